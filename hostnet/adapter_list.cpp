@@ -1,0 +1,20 @@
+#include "hostnet/adapter_list.h"
+
+#include <algorithm>
+
+namespace hostnet {
+
+std::vector<std::string> AdapterListTexts(const HostAddressAnswer& answer) {
+    std::vector<std::string> texts;
+    if (!answer) {
+        return texts;
+    }
+    const std::size_t count = std::min(answer->size(), kMaxAdapterEntries);
+    texts.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        texts.push_back(FormatDottedAddress((*answer)[i]));
+    }
+    return texts;
+}
+
+}  // namespace hostnet

@@ -1,0 +1,53 @@
+// Fills the adapter list from the host's addresses and derives the address defaults from its
+// current item. Written against the list and address-field operations only, so that any control
+// offering them (the dialog's wrappers, a test's fake) can be driven.
+#pragma once
+
+#include "hostnet/address_defaults.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hostnet {
+
+inline constexpr std::size_t kMaxAdapterEntries = 10;
+
+// The host's address-list answer: empty optional when the query failed.
+using HostAddressAnswer = std::optional<std::vector<Ipv4Value>>;
+
+// The list's texts: the first ten addresses of the answer, in its order.
+std::vector<std::string> AdapterListTexts(const HostAddressAnswer& answer);
+
+// Each text goes in at the position after the items already there, so the list keeps the
+// answer's order even when the control would sort; the last item becomes current.
+template <typename ComboBox>
+void FillAdapterList(ComboBox& adapterList, const HostAddressAnswer& answer) {
+    for (const std::string& text : AdapterListTexts(answer)) {
+        adapterList.InsertString(adapterList.GetCount(), text);
+    }
+    adapterList.SetCurSel(adapterList.GetCount() - 1);
+}
+
+// Writes the suggested address, then the class mask. With no current item there is nothing to
+// derive from, and both fields stay as they are.
+template <typename ComboBox, typename AddressControl>
+void ApplyAddressDefaults(const ComboBox& adapterList, AddressControl& addressField,
+                          AddressControl& maskField) {
+    const int current = adapterList.GetCurSel();
+    if (current < 0) {
+        return;
+    }
+    std::string text;
+    adapterList.GetLBText(current, text);
+    const std::optional<Ipv4Value> adapterAddress = ParseDottedAddress(text);
+    if (!adapterAddress) {
+        return;
+    }
+    const Ipv4Value suggested = SuggestedAddress(*adapterAddress);
+    addressField.SetAddress(suggested);
+    maskField.SetAddress(ClassMask(suggested));
+}
+
+}  // namespace hostnet

@@ -1,0 +1,105 @@
+#include "hostnet/adapter_list.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hostnet {
+namespace {
+
+// Behaves like a sorting drop-down list: an item added at a position stays there.
+struct FakeComboBox {
+    std::vector<std::string> items;
+    int current = -1;
+
+    int InsertString(int index, const std::string& text) {
+        items.insert(items.begin() + index, text);
+        return index;
+    }
+    int GetCount() const { return static_cast<int>(items.size()); }
+    int SetCurSel(int index) {
+        current = (index >= 0 && index < GetCount()) ? index : -1;
+        return current;
+    }
+    int GetCurSel() const { return current; }
+    void GetLBText(int index, std::string& text) const {
+        text = items.at(static_cast<std::size_t>(index));
+    }
+};
+
+struct FakeAddressControl {
+    std::optional<Ipv4Value> value;
+    void SetAddress(Ipv4Value address) { value = address; }
+};
+
+std::vector<Ipv4Value> Addresses(std::initializer_list<const char*> texts) {
+    std::vector<Ipv4Value> values;
+    for (const char* text : texts) {
+        values.push_back(ParseDottedAddress(text).value());
+    }
+    return values;
+}
+
+TEST(AdapterListTest, KeepsHostOrderAndDerivesDefaultsFromLastItem) {
+    FakeComboBox list;
+    FakeAddressControl address;
+    FakeAddressControl mask;
+
+    FillAdapterList(list, Addresses({"192.168.0.10", "10.1.2.3"}));
+    ApplyAddressDefaults(list, address, mask);
+
+    EXPECT_EQ(list.items, (std::vector<std::string>{"192.168.0.10", "10.1.2.3"}));
+    EXPECT_EQ(list.GetCurSel(), 1);
+    EXPECT_EQ(address.value, ParseDottedAddress("10.1.2.4"));
+    EXPECT_EQ(mask.value, ParseDottedAddress("255.0.0.0"));
+}
+
+TEST(AdapterListTest, TakesOnlyTheFirstTenAddresses) {
+    std::vector<Ipv4Value> twelve;
+    for (Ipv4Value host = 1; host <= 12; ++host) {
+        twelve.push_back(0xC0000200u + host);  // 192.0.2.1 .. 192.0.2.12
+    }
+    FakeComboBox list;
+    FillAdapterList(list, twelve);
+
+    ASSERT_EQ(list.GetCount(), 10);
+    EXPECT_EQ(list.items.front(), "192.0.2.1");
+    EXPECT_EQ(list.items.back(), "192.0.2.10");
+    EXPECT_EQ(list.GetCurSel(), 9);
+}
+
+TEST(AdapterListTest, PickingAnItemOverwritesBothFields) {
+    FakeComboBox list;
+    FakeAddressControl address;
+    FakeAddressControl mask;
+    FillAdapterList(list, Addresses({"192.168.0.10", "10.1.2.3"}));
+    address.SetAddress(0x01020304u);
+    mask.SetAddress(0u);
+
+    list.SetCurSel(0);
+    ApplyAddressDefaults(list, address, mask);
+
+    EXPECT_EQ(address.value, ParseDottedAddress("192.168.0.11"));
+    EXPECT_EQ(mask.value, ParseDottedAddress("255.255.255.0"));
+}
+
+TEST(AdapterListTest, FailedOrEmptyAnswerLeavesListEmptyAndFieldsUntouched) {
+    for (const HostAddressAnswer& answer : {HostAddressAnswer{}, HostAddressAnswer{std::vector<Ipv4Value>{}}}) {
+        FakeComboBox list;
+        FakeAddressControl address;
+        FakeAddressControl mask;
+
+        FillAdapterList(list, answer);
+        ApplyAddressDefaults(list, address, mask);
+
+        EXPECT_EQ(list.GetCount(), 0);
+        EXPECT_EQ(list.GetCurSel(), -1);
+        EXPECT_FALSE(address.value.has_value());
+        EXPECT_FALSE(mask.value.has_value());
+    }
+}
+
+}  // namespace
+}  // namespace hostnet

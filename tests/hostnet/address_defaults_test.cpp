@@ -1,0 +1,59 @@
+#include "hostnet/address_defaults.h"
+#include "tests/support/case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace hostnet {
+namespace {
+
+struct DefaultsCase {
+    const char* name;
+    const char* adapter;
+    const char* suggested;
+    const char* mask;
+};
+
+class AddressDefaultsTest : public testing::TestWithParam<DefaultsCase> {};
+
+TEST_P(AddressDefaultsTest, SuggestsNextAddressWithMaskOfItsClass) {
+    const DefaultsCase& c = GetParam();
+    const auto adapter = ParseDottedAddress(c.adapter);
+    ASSERT_TRUE(adapter.has_value());
+    const Ipv4Value suggested = SuggestedAddress(*adapter);
+    EXPECT_EQ(FormatDottedAddress(suggested), c.suggested);
+    EXPECT_EQ(FormatDottedAddress(ClassMask(suggested)), c.mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, AddressDefaultsTest,
+    testing::Values(
+        DefaultsCase{"ClassA", "10.1.2.3", "10.1.2.4", "255.0.0.0"},
+        DefaultsCase{"CarryIntoThirdOctet", "192.168.1.255", "192.168.2.0", "255.255.255.0"},
+        DefaultsCase{"LinkLocalIsClassB", "169.254.3.7", "169.254.3.8", "255.255.0.0"},
+        DefaultsCase{"MaskFollowsSuggestedNotAdapter", "191.255.255.255", "192.0.0.0",
+                     "255.255.255.0"},
+        DefaultsCase{"WrapsToZero", "255.255.255.255", "0.0.0.0", "255.0.0.0"},
+        DefaultsCase{"MulticastGetsClassCMask", "224.0.0.5", "224.0.0.6", "255.255.255.0"},
+        DefaultsCase{"LastClassAAddress", "127.255.255.254", "127.255.255.255", "255.0.0.0"},
+        DefaultsCase{"FirstClassBAddress", "127.255.255.255", "128.0.0.0", "255.255.0.0"}),
+    testsupport::CaseName());
+
+TEST(DottedAddressTest, FormatsOctetsWithoutLeadingZeros) {
+    EXPECT_EQ(FormatDottedAddress(0xC0A8000Au), "192.168.0.10");
+    EXPECT_EQ(FormatDottedAddress(0u), "0.0.0.0");
+    EXPECT_EQ(FormatDottedAddress(0xFFFFFFFFu), "255.255.255.255");
+}
+
+TEST(DottedAddressTest, ParsesOnlyFourDecimalOctets) {
+    EXPECT_EQ(ParseDottedAddress("192.168.0.10"), 0xC0A8000Au);
+    EXPECT_EQ(ParseDottedAddress("255.255.255.255"), 0xFFFFFFFFu);
+    for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "1..2.3", "1.2.3.4 ", " 1.2.3.4",
+                            "a.b.c.d", "1.2.3.-4", "1.2.3.4x"}) {
+        EXPECT_FALSE(ParseDottedAddress(bad).has_value()) << '"' << bad << '"';
+    }
+}
+
+}  // namespace
+}  // namespace hostnet
