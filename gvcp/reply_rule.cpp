@@ -1,0 +1,27 @@
+#include "gvcp/reply_rule.h"
+
+#include "gvcp/wire.h"
+
+namespace gvcp {
+
+bool IsAcceptableReply(std::span<const std::uint8_t> datagram, platform::Ipv4Value sender,
+                       const SentCommand& sent, const ReplyRule& rule) {
+    if (datagram.size() < kAckHeaderSize || datagram.size() < rule.minimumLength) {
+        return false;
+    }
+    // The acknowledge must also declare a payload that holds every field the caller reads.
+    const std::size_t declaredLength = kAckHeaderSize + ReadU16(datagram, kAckLengthOffset);
+    if (declaredLength < rule.minimumLength) {
+        return false;
+    }
+    if (ReadU16(datagram, kAckAnswerOffset) != rule.answerCode ||
+        ReadU16(datagram, kAckIdOffset) != sent.requestId) {
+        return false;
+    }
+    if (rule.requireSuccessStatus && ReadU16(datagram, kAckStatusOffset) != kStatusSuccess) {
+        return false;
+    }
+    return !sent.unicastTarget.has_value() || sender == *sent.unicastTarget;
+}
+
+}  // namespace gvcp
