@@ -1,0 +1,86 @@
+#include "tests/doubles/device_double.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+
+namespace doubles {
+namespace {
+
+// How often the serving loop looks at its stop request while idle or delaying an answer.
+constexpr std::chrono::milliseconds kStopCheck{10};
+
+}  // namespace
+
+GvcpDeviceDouble::GvcpDeviceDouble(DeviceDoubleOptions options) : options_(std::move(options)) {
+    if (!socket_.Bind(options_.address, options_.port) ||
+        !otherSocket_.Bind(options_.otherAddress, 0)) {
+        return;
+    }
+    if (const auto local = socket_.LocalAddress()) {
+        port_ = ntohs(local->sin_port);
+    }
+    thread_ = std::jthread([this](const std::stop_token& stop) { Serve(stop); });
+}
+
+GvcpDeviceDouble::~GvcpDeviceDouble() = default;
+
+void GvcpDeviceDouble::SetPlan(std::vector<PlannedAnswer> plan) {
+    const std::lock_guard lock(mutex_);
+    options_.plan = std::move(plan);
+}
+
+std::vector<ReceivedCommand> GvcpDeviceDouble::Received() const {
+    const std::lock_guard lock(mutex_);
+    return received_;
+}
+
+bool GvcpDeviceDouble::WaitForReceived(std::size_t count,
+                                       std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return received_changed_.wait_for(lock, timeout, [&] { return received_.size() >= count; });
+}
+
+void GvcpDeviceDouble::Serve(const std::stop_token& stop) {
+    // Room for more than any command, so an over-long one is recorded whole.
+    std::array<std::uint8_t, 2048> buffer{};
+    while (!stop.stop_requested()) {
+        if (!socket_.WaitReadable(std::chrono::steady_clock::now() + kStopCheck)) {
+            continue;
+        }
+        const auto arrival = std::chrono::steady_clock::now();
+        const auto result = socket_.ReceiveFrom(buffer);
+        if (result.status != platform::UdpSocket::ReceiveStatus::Datagram) {
+            continue;
+        }
+        ReceivedCommand command{Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(result.length)),
+                                result.sender, result.senderPort};
+        std::vector<Answer> answers;
+        {
+            const std::lock_guard lock(mutex_);
+            answers = AnswersTo(command.bytes, options_.identity, options_.plan);
+            received_.push_back(command);
+        }
+        received_changed_.notify_all();
+        Deliver(answers, command, arrival, stop);
+    }
+}
+
+void GvcpDeviceDouble::Deliver(const std::vector<Answer>& answers, const ReceivedCommand& command,
+                               std::chrono::steady_clock::time_point arrival,
+                               const std::stop_token& stop) {
+    for (const Answer& answer : answers) {
+        const auto due = arrival + answer.delay;
+        while (!stop.stop_requested() && std::chrono::steady_clock::now() < due) {
+            std::this_thread::sleep_for(
+                std::min<std::chrono::steady_clock::duration>(kStopCheck, due - std::chrono::steady_clock::now()));
+        }
+        if (stop.stop_requested()) {
+            return;
+        }
+        platform::UdpSocket& from = answer.fromOtherAddress ? otherSocket_ : socket_;
+        from.SendTo(answer.datagram, command.sender, command.senderPort);
+    }
+}
+
+}  // namespace doubles
