@@ -1,0 +1,87 @@
+// A modal dialog built from a template held as data, with a message map, over Qt Widgets.
+#pragma once
+
+#include "platform/dialog/data_exchange.h"
+#include "platform/dialog/dialog_template.h"
+#include "platform/dialog/message_map.h"
+#include "platform/dialog/win_constants.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QDialog;
+class QWidget;
+class DialogWindow;
+
+class CDialog {
+public:
+    // The template must outlive the dialog. The dialog has no parent window.
+    explicit CDialog(const DialogTemplate& dialogTemplate);
+    virtual ~CDialog();
+    CDialog(const CDialog&) = delete;
+    CDialog& operator=(const CDialog&) = delete;
+
+    // Builds the hidden window from the template, runs OnInitDialog, shows the window and
+    // dispatches events one at a time until EndDialog; the window is gone when it returns.
+    // Returns the end code (IDOK, IDCANCEL or what EndDialog was given).
+    int DoModal();
+    void EndDialog(int result);
+
+    // Runs the message map's entry for the message, or the default processing.
+    LRESULT SendMessage(unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // Whole text of an edit control, 8-bit, decoded and encoded as Latin-1. In a multi-line edit
+    // CR LF is a line break, and a line break reads back as CR LF.
+    void SetDlgItemText(int nID, const std::string& text);
+    std::string GetDlgItemText(int nID) const;
+    unsigned IsDlgButtonChecked(int nID) const;  // 1 ticked, 0 clear
+
+    // While the window exists (OnInitDialog and the modal run); nullptr otherwise.
+    QWidget* GetDlgItem(int nID) const;
+    QDialog* Window() const;
+    bool IsWindowVisible() const;
+
+    const DialogTemplate& Template() const { return template_; }
+    virtual const MessageMap& GetMessageMap() const;
+
+protected:
+    // Base: makes the DDX_Control bindings through DoDataExchange. After TRUE the focus goes to
+    // the first control with WS_TABSTOP.
+    virtual bool OnInitDialog();
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void OnOK();      // EndDialog(IDOK)
+    virtual void OnCancel();  // EndDialog(IDCANCEL)
+
+    // Default processing: IDOK and IDCANCEL clicks run OnOK and OnCancel; SC_CLOSE closes the
+    // window, and closing is Cancel. Everything else is ignored.
+    LRESULT DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam);
+
+private:
+    void CreateWindowFromTemplate();
+    void FocusFirstTabStop();
+    void Notify(int controlId, unsigned notification);
+
+    const DialogTemplate& template_;
+    std::unique_ptr<DialogWindow> window_;
+    std::map<int, QWidget*> controls_;  // owned by window_
+    int endCode_ = IDCANCEL;
+    bool ended_ = false;
+};
+
+// Called once per modal run, from inside the modal loop, right after the window first shows.
+// Tests use it to look at the running dialog, send it keys and end the run.
+using ModalHook = std::function<void(CDialog& shownDialog)>;
+
+// Installs a modal hook for the object's life, then puts back the one before it.
+class ScopedModalHook {
+public:
+    explicit ScopedModalHook(ModalHook hook);
+    ~ScopedModalHook();
+    ScopedModalHook(const ScopedModalHook&) = delete;
+    ScopedModalHook& operator=(const ScopedModalHook&) = delete;
+
+private:
+    ModalHook previous_;
+};

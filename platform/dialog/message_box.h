@@ -1,0 +1,34 @@
+// Message boxes: a modal box with the text and one OK button, no icon. Each box goes through a
+// presenter, which tests replace to read the message and answer it.
+#pragma once
+
+#include "platform/dialog/win_constants.h"
+
+#include <functional>
+#include <string>
+
+inline constexpr unsigned MB_OK = 0x0000;
+
+// Shows the 8-bit text and returns the button pressed (IDOK).
+using MessageBoxPresenter =
+    std::function<int(const std::string& text, unsigned type, unsigned helpContext)>;
+
+int AfxMessageBox(const std::string& text, unsigned nType = MB_OK, unsigned nIDHelp = 0);
+// The text of a string-table entry.
+int AfxMessageBox(unsigned nIDPrompt, unsigned nType = MB_OK, unsigned nIDHelp = 0);
+
+// The presenter used when no other is installed: a Qt message box, modal over the running
+// dialog, captioned with the application's name.
+int PresentMessageBox(const std::string& text, unsigned type, unsigned helpContext);
+
+// Installs a presenter for the object's life, then puts back the one before it.
+class ScopedMessageBoxPresenter {
+public:
+    explicit ScopedMessageBoxPresenter(MessageBoxPresenter presenter);
+    ~ScopedMessageBoxPresenter();
+    ScopedMessageBoxPresenter(const ScopedMessageBoxPresenter&) = delete;
+    ScopedMessageBoxPresenter& operator=(const ScopedMessageBoxPresenter&) = delete;
+
+private:
+    MessageBoxPresenter previous_;
+};

@@ -1,0 +1,67 @@
+// A dialog's event table: which message or control notification runs which member function.
+// Events that no entry names get the dialog's default processing.
+#pragma once
+
+#include "platform/dialog/win_constants.h"
+
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+class CDialog;
+
+struct MessageMapEntry {
+    unsigned message = 0;       // WM_COMMAND for control notifications
+    int controlId = 0;          // WM_COMMAND only
+    unsigned notification = 0;  // WM_COMMAND only: BN_CLICKED, CBN_SELCHANGE
+    std::function<LRESULT(CDialog&, WPARAM, LPARAM)> handler;
+
+    // A control's notification, e.g. ForControl(IDC_SCAN, BN_CLICKED, &CMyDlg::OnScan).
+    template <class Dialog>
+    static MessageMapEntry ForControl(int controlId, unsigned notification, void (Dialog::*member)())
+    {
+        return {WM_COMMAND, controlId, notification,
+                [member](CDialog& dialog, WPARAM, LPARAM) -> LRESULT {
+                    (static_cast<Dialog&>(dialog).*member)();
+                    return 0;
+                }};
+    }
+
+    // A window message whose member takes nothing: WM_PAINT (void), WM_QUERYDRAGICON (a handle,
+    // given back as the message's result).
+    template <class Dialog, class Result>
+    static MessageMapEntry ForWindow(unsigned message, Result (Dialog::*member)())
+    {
+        return {message, 0, 0, [member](CDialog& dialog, WPARAM, LPARAM) -> LRESULT {
+                    if constexpr (std::is_void_v<Result>) {
+                        (static_cast<Dialog&>(dialog).*member)();
+                        return 0;
+                    } else if constexpr (std::is_pointer_v<Result>) {
+                        return reinterpret_cast<LRESULT>((static_cast<Dialog&>(dialog).*member)());
+                    } else {
+                        return static_cast<LRESULT>((static_cast<Dialog&>(dialog).*member)());
+                    }
+                }};
+    }
+
+    // WM_SYSCOMMAND: the member takes the command identifier and the second parameter.
+    template <class Dialog>
+    static MessageMapEntry ForWindow(unsigned message, void (Dialog::*member)(unsigned, LPARAM))
+    {
+        return {message, 0, 0, [member](CDialog& dialog, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                    (static_cast<Dialog&>(dialog).*member)(static_cast<unsigned>(wParam), lParam);
+                    return 0;
+                }};
+    }
+
+    bool Matches(unsigned msg, WPARAM wParam) const
+    {
+        if (msg != message) {
+            return false;
+        }
+        return message != WM_COMMAND || (CommandControlId(wParam) == (controlId & 0xFFFF) &&
+                                          CommandNotification(wParam) == notification);
+    }
+};
+
+using MessageMap = std::vector<MessageMapEntry>;

@@ -1,0 +1,18 @@
+// The application object and the runner that main hands it to.
+#pragma once
+
+class CWinApp {
+public:
+    CWinApp() = default;
+    virtual ~CWinApp() = default;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // The start-up hook, called once. The base has nothing to start and returns true; the
+    // result does not matter, as the program has no message loop besides its dialogs' own.
+    virtual bool InitInstance();
+};
+
+// Creates the Qt application (handing it only the program name: the program reads no command
+// line), calls app.InitInstance() once and returns the exit status 0.
+int AfxWinMain(CWinApp& app, int argc, char* argv[]);
