@@ -1,0 +1,148 @@
+// The UDP socket over POSIX, on loopback only.
+#include "platform/net/udp_socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr Ipv4Value kLoopback = 0x7F000001;
+
+std::uint16_t PortOf(const UdpSocket& socket) {
+    const auto local = socket.LocalAddress();
+    return local ? ntohs(local->sin_port) : 0;
+}
+
+class LoopbackPair : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sender_.IsOpen());
+        ASSERT_TRUE(receiver_.Bind(kLoopback, 0));
+        ASSERT_NE(PortOf(receiver_), 0);
+    }
+
+    bool Send(const std::vector<std::uint8_t>& datagram) {
+        return sender_.SendTo(datagram, kLoopback, PortOf(receiver_));
+    }
+
+    UdpSocket sender_;
+    UdpSocket receiver_;
+};
+
+TEST_F(LoopbackPair, ReceivesADatagramWithItsSender) {
+    ASSERT_TRUE(Send({1, 2, 3, 4, 5}));
+    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + 1000ms));
+
+    std::array<std::uint8_t, 16> buffer{};
+    const auto received = receiver_.ReceiveFrom(buffer);
+    EXPECT_EQ(received.status, UdpSocket::ReceiveStatus::Datagram);
+    EXPECT_EQ(received.length, 5u);
+    EXPECT_EQ(received.sender, kLoopback);
+    EXPECT_EQ(received.senderPort, PortOf(sender_));  // the send gave the socket a port
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + 5),
+              (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(LoopbackPair, ALongerDatagramIsCutToTheBufferAndAnEmptyOneIsADatagram) {
+    std::vector<std::uint8_t> longer(300);
+    for (std::size_t index = 0; index < longer.size(); ++index) {
+        longer[index] = static_cast<std::uint8_t>(index);
+    }
+    ASSERT_TRUE(Send(longer));
+    ASSERT_TRUE(Send({}));
+    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + 1000ms));
+
+    std::array<std::uint8_t, 256> buffer{};
+    const auto cut = receiver_.ReceiveFrom(buffer);
+    EXPECT_EQ(cut.status, UdpSocket::ReceiveStatus::Datagram);
+    EXPECT_EQ(cut.length, 256u);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), longer.begin()));
+
+    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + 1000ms));
+    const auto empty = receiver_.ReceiveFrom(buffer);
+    EXPECT_EQ(empty.status, UdpSocket::ReceiveStatus::Datagram);
+    EXPECT_EQ(empty.length, 0u);
+}
+
+TEST_F(LoopbackPair, NothingQueuedReturnsAtOnceAndTheWaitRunsToItsDeadline) {
+    std::array<std::uint8_t, 16> buffer{};
+    EXPECT_EQ(receiver_.ReceiveFrom(buffer).status, UdpSocket::ReceiveStatus::NothingQueued);
+
+    const auto start = Clock::now();
+    EXPECT_FALSE(receiver_.WaitReadable(start + 120ms));
+    EXPECT_GE(Clock::now() - start, 120ms);
+    EXPECT_FALSE(receiver_.WaitReadable(start));  // a deadline already past
+}
+
+TEST(UdpSocket, ReceivingOnAClosedSocketFails) {
+    UdpSocket socket;
+    UdpSocket moved = std::move(socket);
+    std::array<std::uint8_t, 8> buffer{};
+    EXPECT_EQ(socket.ReceiveFrom(buffer).status, UdpSocket::ReceiveStatus::Failed);
+}
+
+TEST(UdpSocket, SetsAndClearsTheBroadcastPermission) {
+    UdpSocket socket;
+    const auto permitted = [&] {
+        int value = -1;
+        socklen_t length = sizeof value;
+        getsockopt(socket.Descriptor(), SOL_SOCKET, SO_BROADCAST, &value, &length);
+        return value;
+    };
+    ASSERT_TRUE(socket.SetBroadcast(true));
+    EXPECT_EQ(permitted(), 1);
+    ASSERT_TRUE(socket.SetBroadcast(false));
+    EXPECT_EQ(permitted(), 0);
+}
+
+TEST(UdpSocket, SetsNonBlockingMode) {
+    UdpSocket socket;
+    ASSERT_TRUE(socket.SetNonBlocking());
+    EXPECT_NE(fcntl(socket.Descriptor(), F_GETFL) & O_NONBLOCK, 0);
+}
+
+TEST(UdpSocket, BindsToTheGivenAddressAndReportsIt) {
+    UdpSocket socket;
+    ASSERT_TRUE(socket.Bind(0x7F000002, 0));
+    const auto local = socket.LocalAddress();
+    ASSERT_TRUE(local.has_value());
+    EXPECT_EQ(local->sin_family, AF_INET);
+    EXPECT_EQ(ntohl(local->sin_addr.s_addr), 0x7F000002u);
+    EXPECT_NE(local->sin_port, 0);
+
+    UdpSocket second;
+    EXPECT_FALSE(second.Bind(0x7F000002, ntohs(local->sin_port)));  // the port is taken
+}
+
+TEST(UdpSocket, MovingHandsOverTheDescriptorAndClosesItOnce) {
+    UdpSocket first;
+    const int descriptor = first.Descriptor();
+    ASSERT_GE(descriptor, 0);
+
+    UdpSocket second = std::move(first);
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_EQ(second.Descriptor(), descriptor);
+
+    UdpSocket third;
+    third = std::move(second);
+    EXPECT_EQ(third.Descriptor(), descriptor);
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_NE(fcntl(descriptor, F_GETFD), -1);
+
+    { UdpSocket owner = std::move(third); }
+    EXPECT_EQ(fcntl(descriptor, F_GETFD), -1);  // closed by the last owner
+}
+
+}  // namespace
+}  // namespace platform
