@@ -3,6 +3,7 @@
 #include "gvcp/command_header.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gvcp {
 

@@ -39,9 +39,8 @@ void ApplyAddressDefaults(const ComboBox& adapterList, AddressControl& addressFi
     if (current < 0) {
         return;
     }
-    std::string text;
-    adapterList.GetLBText(current, text);
-    const std::optional<Ipv4Value> adapterAddress = ParseDottedAddress(text);
+    const std::optional<Ipv4Value> adapterAddress =
+        ParseDottedAddress(adapterList.GetLBText(current));
     if (!adapterAddress) {
         return;
     }

@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace doubles {
 namespace {
@@ -38,7 +40,7 @@ std::vector<ReceivedCommand> GvcpDeviceDouble::Received() const {
 bool GvcpDeviceDouble::WaitForReceived(std::size_t count,
                                        std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
-    return received_changed_.wait_for(lock, timeout, [&] { return received_.size() >= count; });
+    return receivedChanged_.wait_for(lock, timeout, [&] { return received_.size() >= count; });
 }
 
 void GvcpDeviceDouble::Serve(const std::stop_token& stop) {
@@ -53,15 +55,16 @@ void GvcpDeviceDouble::Serve(const std::stop_token& stop) {
         if (result.status != platform::UdpSocket::ReceiveStatus::Datagram) {
             continue;
         }
-        ReceivedCommand command{Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(result.length)),
-                                result.sender, result.senderPort};
+        const auto end = buffer.begin() + static_cast<std::ptrdiff_t>(result.length);
+        const ReceivedCommand command{Bytes(buffer.begin(), end), result.sender,
+                                      result.senderPort};
         std::vector<Answer> answers;
         {
             const std::lock_guard lock(mutex_);
             answers = AnswersTo(command.bytes, options_.identity, options_.plan);
             received_.push_back(command);
         }
-        received_changed_.notify_all();
+        receivedChanged_.notify_all();
         Deliver(answers, command, arrival, stop);
     }
 }
@@ -72,8 +75,8 @@ void GvcpDeviceDouble::Deliver(const std::vector<Answer>& answers, const Receive
     for (const Answer& answer : answers) {
         const auto due = arrival + answer.delay;
         while (!stop.stop_requested() && std::chrono::steady_clock::now() < due) {
-            std::this_thread::sleep_for(
-                std::min<std::chrono::steady_clock::duration>(kStopCheck, due - std::chrono::steady_clock::now()));
+            const auto left = due - std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kStopCheck, left));
         }
         if (stop.stop_requested()) {
             return;

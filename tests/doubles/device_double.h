@@ -58,7 +58,7 @@ private:
     platform::UdpSocket otherSocket_;
     std::uint16_t port_ = 0;
     mutable std::mutex mutex_;
-    mutable std::condition_variable received_changed_;
+    mutable std::condition_variable receivedChanged_;
     std::vector<ReceivedCommand> received_;
     std::jthread thread_;  // last: stops and joins before the sockets close
 };

@@ -24,9 +24,7 @@ struct FakeComboBox {
         return current;
     }
     int GetCurSel() const { return current; }
-    void GetLBText(int index, std::string& text) const {
-        text = items.at(static_cast<std::size_t>(index));
-    }
+    std::string GetLBText(int index) const { return items.at(static_cast<std::size_t>(index)); }
 };
 
 struct FakeAddressControl {
