@@ -10,7 +10,7 @@ namespace doubles {
 namespace {
 
 // How often the serving loop looks at its stop request while idle or delaying an answer.
-constexpr std::chrono::milliseconds kStopCheck{10};
+constexpr std::chrono::steady_clock::duration kStopCheck = std::chrono::milliseconds{10};
 
 }  // namespace
 
@@ -75,8 +75,8 @@ void GvcpDeviceDouble::Deliver(const std::vector<Answer>& answers, const Receive
     for (const Answer& answer : answers) {
         const auto due = arrival + answer.delay;
         while (!stop.stop_requested() && std::chrono::steady_clock::now() < due) {
-            const auto left = due - std::chrono::steady_clock::now();
-            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kStopCheck, left));
+            const std::chrono::steady_clock::duration left = due - std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::min(left, kStopCheck));
         }
         if (stop.stop_requested()) {
             return;
