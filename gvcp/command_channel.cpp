@@ -32,7 +32,8 @@ void CommandChannel::SendCommand(std::span<const std::uint8_t> datagram, bool br
     const platform::Ipv4Value destination = broadcast ? settings_.broadcastAddress : unicastAddress;
     socket.SendTo(datagram, destination, settings_.destinationPort);
     socket.SetNonBlocking();
-    if (const auto local = socket.LocalAddress()) {
+    // A socket that never got a port leaves the record as it was.
+    if (const auto local = socket.LocalAddress(); local && local->sin_port != 0) {
         localEndpoint_ = *local;
     }
 
