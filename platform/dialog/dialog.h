@@ -7,9 +7,9 @@
 #include "platform/dialog/win_constants.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -61,11 +61,11 @@ protected:
 private:
     void CreateWindowFromTemplate();
     void FocusFirstTabStop();
-    void Notify(int controlId, unsigned notification);
+    void RunModalHook();
 
     const DialogTemplate& template_;
     std::unique_ptr<DialogWindow> window_;
-    std::map<int, QWidget*> controls_;  // owned by window_
+    std::vector<QWidget*> controls_;  // in template order, owned by window_
     int endCode_ = IDCANCEL;
     bool ended_ = false;
 };

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+class QKeyEvent;
 class QLineEdit;
 
 class IpAddressEdit : public QWidget {
@@ -25,9 +26,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    enum class Entry { SelectAll, AtStart, AtEnd };
+
     int FieldIndex(const QObject* object) const;
-    void FocusField(int index, bool cursorAtEnd);
+    void FocusField(int index, Entry entry);
     void OnFieldEdited(int index);
+    bool MoveOnKey(int index, const QKeyEvent& key);
 
     std::array<QLineEdit*, kFieldCount> fields_{};
 };

@@ -1,0 +1,33 @@
+#include "platform/dialog/data_exchange.h"
+
+#include "platform/dialog/combo_box.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/ip_address_ctrl.h"
+#include "platform/dialog/ip_address_edit.h"
+
+#include <QComboBox>
+#include <QtGlobal>
+
+namespace {
+
+template <class Widget>
+Widget* ControlOfClass(CDataExchange* pDX, int nIDC, const char* className)
+{
+    auto* control = dynamic_cast<Widget*>(pDX->m_pDlgWnd->GetDlgItem(nIDC));
+    if (control == nullptr) {
+        qFatal("DDX_Control: control %d of the template is no %s", nIDC, className);
+    }
+    return control;
+}
+
+}  // namespace
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CComboBox& rControl)
+{
+    rControl.Attach(ControlOfClass<QComboBox>(pDX, nIDC, "combo box"));
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CIPAddressCtrl& rControl)
+{
+    rControl.Attach(ControlOfClass<IpAddressEdit>(pDX, nIDC, "IP-address control"));
+}
