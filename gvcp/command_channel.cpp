@@ -7,7 +7,7 @@
 
 namespace gvcp {
 
-CommandChannel::CommandChannel(ChannelSettings settings) : settings_(settings) {}
+CommandChannel::CommandChannel(ChannelSettings settings) : settings_(std::move(settings)) {}
 
 std::uint16_t CommandChannel::TakeRequestId() {
     const auto requestId = static_cast<std::uint16_t>(requestCounter_);
@@ -29,8 +29,11 @@ void CommandChannel::SendCommand(std::span<const std::uint8_t> datagram, bool br
 
     platform::UdpSocket socket;
     socket.SetBroadcast(broadcast);
-    const platform::Ipv4Value destination = broadcast ? settings_.broadcastAddress : unicastAddress;
-    socket.SendTo(datagram, destination, settings_.destinationPort);
+    if (broadcast) {
+        Broadcast(socket, datagram);
+    } else {
+        socket.SendTo(datagram, unicastAddress, settings_.destinationPort);
+    }
     socket.SetNonBlocking();
     // A socket that never got a port leaves the record as it was.
     if (const auto local = socket.LocalAddress(); local && local->sin_port != 0) {
@@ -43,6 +46,24 @@ void CommandChannel::SendCommand(std::span<const std::uint8_t> datagram, bool br
     lastSent_.unicastTarget =
         broadcast ? std::nullopt : std::optional<platform::Ipv4Value>(unicastAddress);
     commandSocket_ = std::move(socket);
+}
+
+void CommandChannel::Broadcast(platform::UdpSocket& socket,
+                               std::span<const std::uint8_t> datagram) const {
+    // Only the limited broadcast is spread over the interfaces; any other address, such as a
+    // test's loopback device, is sent to as it is.
+    std::vector<platform::InterfaceIndex> interfaces;
+    if (settings_.broadcastAddress == kLimitedBroadcast && settings_.broadcastInterfaces) {
+        interfaces = settings_.broadcastInterfaces();
+    }
+    if (interfaces.empty()) {
+        socket.SendTo(datagram, settings_.broadcastAddress, settings_.destinationPort);
+        return;
+    }
+    for (const platform::InterfaceIndex interfaceIndex : interfaces) {
+        socket.SendToVia(datagram, settings_.broadcastAddress, settings_.destinationPort,
+                         interfaceIndex);
+    }
 }
 
 bool CommandChannel::WaitForReply(ReplyBuffer& buffer, const ReplyRule& rule) {

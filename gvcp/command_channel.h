@@ -4,16 +4,21 @@
 
 #include "gvcp/reply_rule.h"
 #include "gvcp/wire.h"
+#include "platform/net/broadcast_interfaces.h"
 #include "platform/net/udp_socket.h"
 
 #include <netinet/in.h>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace gvcp {
+
+using BroadcastInterfaceSource = std::function<std::vector<platform::InterfaceIndex>()>;
 
 // Where commands go and how long a reply is waited for. The product uses the defaults;
 // tests aim the channel at a device double on loopback and shorten the wait.
@@ -21,6 +26,9 @@ struct ChannelSettings {
     std::uint16_t destinationPort = kGvcpPort;
     platform::Ipv4Value broadcastAddress = kLimitedBroadcast;
     std::chrono::milliseconds replyWindow{4000};
+    // Asked at every broadcast to the limited broadcast address; an empty list or no source
+    // sends one datagram the way routing picks.
+    BroadcastInterfaceSource broadcastInterfaces = platform::QueryBroadcastInterfaces;
 };
 
 class CommandChannel {
@@ -34,8 +42,11 @@ public:
     void WriteCommandHeader(std::span<std::uint8_t> command, std::uint16_t commandCode,
                             std::uint16_t length);
 
-    // Sends one datagram from a fresh socket, records its local address, and keeps the socket
-    // open so that the reply wait receives on it. A previous command's socket closes here.
+    // Sends the datagram from a fresh socket bound to no address, records its local address,
+    // and keeps the socket open so that the reply wait receives on it. A broadcast to the
+    // limited broadcast address leaves once through every broadcast interface, since routing
+    // alone would pick one NIC and miss cameras on the others. A previous command's socket
+    // closes here.
     void SendCommand(std::span<const std::uint8_t> datagram, bool broadcast,
                      platform::Ipv4Value unicastAddress);
 
@@ -50,6 +61,8 @@ public:
     const sockaddr_in& LocalEndpoint() const { return localEndpoint_; }
 
 private:
+    void Broadcast(platform::UdpSocket& socket, std::span<const std::uint8_t> datagram) const;
+
     ChannelSettings settings_;
     sockaddr_in localEndpoint_{};
     std::int32_t requestCounter_ = 1;

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -72,6 +74,32 @@ bool UdpSocket::SendTo(std::span<const std::uint8_t> datagram, Ipv4Value address
     const ssize_t sent = ::sendto(fd_, datagram.data(), datagram.size(), 0,
                                   reinterpret_cast<const sockaddr*>(&destination),
                                   sizeof destination);
+    return sent >= 0 && static_cast<std::size_t>(sent) == datagram.size();
+}
+
+bool UdpSocket::SendToVia(std::span<const std::uint8_t> datagram, Ipv4Value address,
+                          std::uint16_t port, unsigned interfaceIndex) {
+    sockaddr_in destination = MakeEndpoint(address, port);
+    iovec payload{const_cast<std::uint8_t*>(datagram.data()), datagram.size()};
+
+    alignas(cmsghdr) std::array<std::uint8_t, CMSG_SPACE(sizeof(in_pktinfo))> control{};
+    msghdr message{};
+    message.msg_name = &destination;
+    message.msg_namelen = sizeof destination;
+    message.msg_iov = &payload;
+    message.msg_iovlen = 1;
+    message.msg_control = control.data();
+    message.msg_controllen = control.size();
+
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = IPPROTO_IP;
+    header->cmsg_type = IP_PKTINFO;
+    header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    in_pktinfo info{};
+    info.ipi_ifindex = static_cast<int>(interfaceIndex);  // source address: the interface's own
+    std::memcpy(CMSG_DATA(header), &info, sizeof info);
+
+    const ssize_t sent = ::sendmsg(fd_, &message, 0);
     return sent >= 0 && static_cast<std::size_t>(sent) == datagram.size();
 }
 

@@ -30,6 +30,10 @@ public:
     bool SetNonBlocking();
     bool Bind(Ipv4Value address, std::uint16_t port);
     bool SendTo(std::span<const std::uint8_t> datagram, Ipv4Value address, std::uint16_t port);
+    // As SendTo, but out of the interface `interfaceIndex` whatever the routing table says; the
+    // socket keeps its own binding. No privileges needed.
+    bool SendToVia(std::span<const std::uint8_t> datagram, Ipv4Value address, std::uint16_t port,
+                   unsigned interfaceIndex);
     std::optional<sockaddr_in> LocalAddress() const;
 
     enum class ReceiveStatus { Datagram, NothingQueued, Failed };

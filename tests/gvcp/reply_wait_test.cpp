@@ -222,6 +222,25 @@ TEST_F(ReplyWait, UnicastGoesToTheTargetAndBroadcastToTheConfiguredAddress) {
     EXPECT_EQ(device_.Received().size(), 1u);
 }
 
+// The per-interface spread is for the limited broadcast only: a broadcast aimed at a test's
+// device stays one plain datagram, and no interface list is even read.
+TEST_F(ReplyWait, ABroadcastToAnyOtherAddressIsOneDatagramWithoutAnInterfaceList) {
+    int listsAsked = 0;
+    ChannelSettings settings{device_.Port(), device_.Address(), kWindow};
+    settings.broadcastInterfaces = [&listsAsked] {
+        ++listsAsked;
+        return std::vector<platform::InterfaceIndex>{1, 2, 3};
+    };
+    CommandChannel channel(settings);
+
+    EXPECT_TRUE(RunDiscovery(channel, false, 0).replied);
+    EXPECT_EQ(SetOutcomeMessage(RunStaticAddress(channel, kDeviceMac, kAddress, kMask)), "Success");
+    EXPECT_TRUE(RunDiscovery(channel, true, device_.Address()).replied);
+    EXPECT_EQ(listsAsked, 0);
+    EXPECT_FALSE(device_.WaitForReceived(4, 100ms));
+    EXPECT_EQ(device_.Received().size(), 3u);
+}
+
 struct SetCase {
     const char* name;
     std::vector<PlannedAnswer> plan;

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <net/if.h>
 #include <sys/socket.h>
 
 #include <array>
@@ -52,6 +53,25 @@ TEST_F(LoopbackPair, ReceivesADatagramWithItsSender) {
     EXPECT_EQ(received.senderPort, PortOf(sender_));  // the send gave the socket a port
     EXPECT_EQ(std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + 5),
               (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
+}
+
+// The interface-pinned send on loopback alone: unicast to 127.0.0.1 out of `lo`.
+TEST_F(LoopbackPair, SendsThroughAChosenInterfaceAndRefusesAnUnknownOne) {
+    const unsigned loopbackIndex = ::if_nametoindex("lo");
+    ASSERT_NE(loopbackIndex, 0u);
+    ASSERT_TRUE(sender_.SendToVia(std::vector<std::uint8_t>{9, 8, 7}, kLoopback,
+                                  PortOf(receiver_), loopbackIndex));
+    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + 1000ms));
+    std::array<std::uint8_t, 16> buffer{};
+    const auto received = receiver_.ReceiveFrom(buffer);
+    EXPECT_EQ(received.length, 3u);
+    EXPECT_EQ(received.sender, kLoopback);
+    EXPECT_EQ(received.senderPort, PortOf(sender_));
+
+    constexpr unsigned kNoSuchInterface = 0x7FFFFFF0;
+    EXPECT_FALSE(sender_.SendToVia(std::vector<std::uint8_t>{1}, kLoopback, PortOf(receiver_),
+                                   kNoSuchInterface));
+    EXPECT_FALSE(receiver_.WaitReadable(Clock::now() + 50ms));
 }
 
 TEST_F(LoopbackPair, ALongerDatagramIsCutToTheBufferAndAnEmptyOneIsADatagram) {

@@ -1,0 +1,43 @@
+// Which interfaces a limited broadcast leaves through: the pure filter and the live query.
+#include "platform/net/broadcast_interfaces.h"
+
+#include "tests/platform/net/interface_list.h"
+
+#include <gtest/gtest.h>
+#include <net/if.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr unsigned kBroadcastUp = IFF_UP | IFF_BROADCAST;
+
+TEST(BroadcastInterfaceNamesOf, KeepsUpBroadcastIpv4InterfacesOnceInListOrder) {
+    InterfaceList list;
+    list.Ipv4("lo", 0x7F000001, IFF_UP | IFF_LOOPBACK)
+        .Ipv4("eth1", 0xC6336401, kBroadcastUp)
+        .Ipv6("eth2")
+        .WithoutAddress("eth3")
+        .Ipv4("eth4", 0xC0000201, IFF_BROADCAST)          // down
+        .Ipv4("tun0", 0xCB007101, IFF_UP | IFF_POINTOPOINT)  // cannot broadcast
+        .Ipv4("eth0", 0xC0000202, kBroadcastUp)
+        .Ipv4("eth1", 0xC6336402, kBroadcastUp)  // a second address on eth1
+        .Ipv4("odd", 0x7F000002, kBroadcastUp | IFF_LOOPBACK);
+
+    EXPECT_EQ(BroadcastInterfaceNamesOf(list.First()),
+              (std::vector<std::string>{"eth1", "eth0"}));
+    EXPECT_TRUE(BroadcastInterfaceNamesOf(nullptr).empty());
+}
+
+TEST(QueryBroadcastInterfaces, GivesExistingInterfacesOtherThanLoopback) {
+    for (const InterfaceIndex index : QueryBroadcastInterfaces()) {
+        char name[IF_NAMESIZE] = {};
+        ASSERT_NE(::if_indextoname(index, name), nullptr) << index;
+        EXPECT_NE(std::string(name), "lo");
+    }
+}
+
+}  // namespace
+}  // namespace platform
