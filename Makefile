@@ -4,8 +4,13 @@
 JOBS     ?= $(shell nproc)
 TEST_DIR ?= build/test
 RUN_DIR  ?= build/run
+FUZZ_DIR ?= build/fuzz
+# Seconds per fuzz target: FUZZ_SMOKE_SECONDS within `make test`, FUZZ_SECONDS for `make fuzz`
+# (0: until interrupted).
+FUZZ_SMOKE_SECONDS ?= 30
+FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test run build-test build-run clean
+.PHONY: deps test run build-test build-run clean build-fuzz fuzz-smoke fuzz
 
 deps:
 	scripts/install-deps.sh
@@ -16,6 +21,20 @@ build-test: deps
 
 test: build-test
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets need clang and libFuzzer, so they are a build of their own.
+build-fuzz: deps
+	cmake -S tests/fuzz -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Part of `make test`: each fuzz target for a bounded time, from a copy of its seed corpus.
+test: fuzz-smoke
+fuzz-smoke: build-fuzz
+	tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
+
+# As long as a person wants; what the fuzzers learn is kept in $(FUZZ_DIR)/corpus.
+fuzz: build-fuzz
+	tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_DIR)/corpus
 
 build-run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF

@@ -1,0 +1,150 @@
+// Writes the seed corpus of every fuzz target: real acknowledges from the device double's answer
+// logic, and the edge cases around them. Run once with the corpus folder as its argument; the
+// files it writes are kept in the repository.
+#include "tests/doubles/device_answers.h"
+#include "tests/fuzz/fuzz_input.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+using doubles::AnswerKind;
+using doubles::PlannedAnswer;
+using fuzz::Bytes;
+
+constexpr std::uint16_t kRequestId = 0x1234;
+constexpr fuzz::Ipv4 kCamera = 0x7F000001;
+constexpr fuzz::Ipv4 kOtherHost = 0x7F000002;
+
+const Bytes kDiscoveryCommand{0x42, 0x11, 0x00, 0x02, 0x00, 0x00, 0x12, 0x34};
+
+Bytes StaticAddressCommandFor(const doubles::DeviceIdentity& identity) {
+    Bytes command(64, 0);
+    const Bytes header{0x42, 0x11, 0x00, 0x04, 0x00, 0x38, 0x12, 0x34};
+    std::copy(header.begin(), header.end(), command.begin());
+    std::copy(identity.mac.begin(), identity.mac.end(), command.begin() + 10);
+    return command;
+}
+
+Bytes Answer(const Bytes& command, PlannedAnswer planned) {
+    return doubles::AnswersTo(command, doubles::DeviceIdentity{}, {planned}).at(0).datagram;
+}
+
+Bytes Resized(Bytes bytes, std::size_t size) {
+    bytes.resize(size, 0);
+    return bytes;
+}
+
+void Write(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteAcceptanceSeeds(const std::filesystem::path& folder) {
+    const Bytes discoveryAck = Answer(kDiscoveryCommand, PlannedAnswer{});
+    const Bytes staticCommand = StaticAddressCommandFor(doubles::DeviceIdentity{});
+    struct Seed {
+        std::string name;
+        bool staticAddress;
+        bool unicast;
+        bool fromTarget;
+        Bytes datagram;
+    };
+    const std::vector<Seed> seeds = {
+        {"discovery_ack", false, false, false, discoveryAck},
+        {"discovery_ack_unicast_from_target", false, true, true, discoveryAck},
+        {"discovery_ack_unicast_from_other_host", false, true, false, discoveryAck},
+        {"discovery_ack_143_bytes", false, false, false, Resized(discoveryAck, 143)},
+        {"discovery_ack_144_bytes", false, false, false, Resized(discoveryAck, 144)},
+        {"discovery_ack_header_only", false, false, false, Answer(kDiscoveryCommand, PlannedAnswer(AnswerKind::HeaderOnly))},
+        {"discovery_ack_300_bytes", false, false, false, Answer(kDiscoveryCommand, PlannedAnswer(AnswerKind::OverLong))},
+        {"discovery_ack_error_status", false, false, false, Answer(kDiscoveryCommand, PlannedAnswer(AnswerKind::ErrorStatus))},
+        {"discovery_ack_wrong_id", false, false, false, Answer(kDiscoveryCommand, PlannedAnswer(AnswerKind::WrongAckId))},
+        {"discovery_ack_wrong_code", false, false, false, Answer(kDiscoveryCommand, PlannedAnswer(AnswerKind::WrongAnswerCode))},
+        {"junk", false, false, false, Answer(kDiscoveryCommand, PlannedAnswer(AnswerKind::Junk))},
+        {"empty", false, false, false, Bytes{}},
+        {"seven_bytes", true, false, false, Resized(Answer(staticCommand, PlannedAnswer{}), 7)},
+        {"static_address_ack", true, false, false, Answer(staticCommand, PlannedAnswer{})},
+        {"static_address_ack_error_status", true, false, false, Answer(staticCommand, PlannedAnswer(AnswerKind::ErrorStatus))},
+        {"static_address_ack_wrong_id", true, false, false, Answer(staticCommand, PlannedAnswer(AnswerKind::WrongAckId))},
+        {"static_address_ack_256_bytes", true, false, false, Resized(Answer(staticCommand, PlannedAnswer{}), 256)},
+        {"discovery_ack_to_static_address", true, false, false, discoveryAck},
+    };
+    for (const Seed& seed : seeds) {
+        fuzz::AcceptanceInput input;
+        input.requestId = kRequestId;
+        input.staticAddress = seed.staticAddress;
+        input.unicast = seed.unicast;
+        input.fromTarget = seed.fromTarget;
+        input.target = kCamera;
+        input.otherSender = kOtherHost;
+        input.datagram = seed.datagram;
+        Write(folder, seed.name, fuzz::WriteAcceptanceInput(input));
+    }
+}
+
+void WriteReportSeeds(const std::filesystem::path& folder) {
+    doubles::DeviceIdentity longNames;
+    longNames.manufacturer = std::string(32, 'M');
+    longNames.model = std::string(32, 'N');
+    doubles::DeviceIdentity emptyNames;
+    emptyNames.manufacturer = "";
+    emptyNames.model = "";
+    emptyNames.mac = {0xFF, 0x00, 0x0A, 0xA0, 0x01, 0x10};
+    doubles::DeviceIdentity latin1Names;
+    latin1Names.manufacturer = "M\xFCller \xA9";
+    latin1Names.model = "\x80\xFF";
+    const std::vector<std::pair<std::string, doubles::DeviceIdentity>> identities = {
+        {"discovery_ack", doubles::DeviceIdentity{}},
+        {"names_of_32_bytes", longNames},
+        {"empty_names", emptyNames},
+        {"latin1_names", latin1Names},
+    };
+    for (const auto& [name, identity] : identities) {
+        const Bytes ack = doubles::DiscoveryAck(kRequestId, identity);
+        Write(folder, name, fuzz::WriteReportInput(kRequestId, std::span(ack).subspan(8)));
+    }
+    Write(folder, "header_only", fuzz::WriteReportInput(kRequestId, {}));
+}
+
+void WriteStaticAddressSeeds(const std::filesystem::path& folder) {
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"device_mac", "001A2B3C4D5E"},
+        {"lower_case", "001a2b3c4d5e"},
+        {"all_ff", "FFFFFFFFFFFF"},
+        {"eleven_characters", "0011223344A"},
+        {"thirteen_characters", "0011223344AAB"},
+        {"empty", ""},
+        {"dashes", "00-11-22-33-44-55"},
+        {"leading_space", " 01234567890"},
+        {"minus_sign", "-10011223344"},
+        {"hex_prefix", "0x1122334455"},
+        {"not_hexadecimal", "GHIJKLMNOPQR"},
+        {"high_bytes", "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC"},
+    };
+    for (const auto& [name, text] : texts) {
+        Write(folder, name, fuzz::WriteStaticAddressInput({kRequestId, 0xC0A8000A, 0xFFFFFF00, text}));
+    }
+    Write(folder, "address_zero", fuzz::WriteStaticAddressInput({0xFFFF, 0, 0, "001A2B3C4D5E"}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s CORPUS_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path corpus = argv[1];
+    WriteAcceptanceSeeds(corpus / "reply_acceptance_fuzzer");
+    WriteReportSeeds(corpus / "discovery_report_fuzzer");
+    WriteStaticAddressSeeds(corpus / "static_address_fuzzer");
+    return 0;
+}
