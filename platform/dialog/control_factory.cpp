@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 
 #include <algorithm>
@@ -20,6 +21,19 @@
 namespace {
 
 bool Has(StyleFlags style, StyleFlags flag) { return (style & flag) != 0; }
+
+// The gap between a check box and its text, as narrow as in a Windows dialog, so that a text
+// measured for the dialog font fits the template's width.
+constexpr int kCheckBoxLabelSpacing = 3;
+
+class CheckBoxStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_CheckBoxLabelSpacing ? kCheckBoxLabelSpacing
+                                                 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 // Hands Enter on to the dialog, which presses its default button, instead of letting the
 // control take it: a multi-line edit without ES_WANTRETURN, and a drop-down's edit field.
@@ -48,6 +62,9 @@ QWidget* CreateButton(const ControlTemplate& control, QWidget& window, const Con
     const int id = control.id;
     if (Has(control.style, BS_AUTOCHECKBOX)) {
         auto* box = new QCheckBox(FromLatin1(control.text), &window);
+        auto* style = new CheckBoxStyle;
+        style->setParent(box);
+        box->setStyle(style);
         QObject::connect(box, &QCheckBox::clicked, box, [notify, id] { notify(id, BN_CLICKED); });
         return box;
     }
@@ -85,8 +102,9 @@ QWidget* CreateStatic(const ControlTemplate& control, QWidget& window)
     // An SS_ICON static shows an image, never its text.
     auto* label = new QLabel(Has(control.style, SS_ICON) ? QString() : FromLatin1(control.text), &window);
     label->setTextFormat(Qt::PlainText);
+    // One line, never wrapped: the stand-in font is a pixel wider than the original in places,
+    // and a wrapped second line would fall outside the label's height.
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
     return label;
 }
 

@@ -105,9 +105,19 @@ bool IpAddressEdit::MoveOnKey(int index, const QKeyEvent& key)
     const QLineEdit* field = Field(index);
     const bool first = index == 0;
     const bool last = index + 1 == kFieldCount;
+    const bool backtab =
+        key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && key.modifiers().testFlag(Qt::ShiftModifier));
+    if (backtab && !first) {
+        // Leave the control backwards from its first field, not into a field before.
+        FocusField(0, Entry::SelectAll);
+        focusNextPrevChild(false);
+        return true;
+    }
     switch (key.key()) {
     case Qt::Key_Period:
-        if (!last) {
+        // After a third digit has moved on, the dot the operator types next lands in an empty
+        // field and must not move on a second time.
+        if (!last && !field->text().isEmpty()) {
             FocusField(index + 1, Entry::SelectAll);
         }
         return true;  // a dot is never part of a field
@@ -126,14 +136,6 @@ bool IpAddressEdit::MoveOnKey(int index, const QKeyEvent& key)
     case Qt::Key_Right:
         if (!last && field->cursorPosition() == field->text().size() && !field->hasSelectedText()) {
             FocusField(index + 1, Entry::AtStart);
-            return true;
-        }
-        return false;
-    case Qt::Key_Backtab:
-        if (!first) {
-            // Leave the control backwards from its first field, not into a field before.
-            FocusField(0, Entry::SelectAll);
-            focusNextPrevChild(false);
             return true;
         }
         return false;

@@ -1,5 +1,5 @@
-// The IP-address control: four fields of 0..255 with dots between them. Typing "." or a third
-// digit moves on to the next field; Backspace in an empty field and the arrow keys at a field's
+// The IP-address control: four fields of 0..255 with dots between them. Typing "." (in a field
+// that holds digits) or a third digit moves on to the next field; Backspace in an empty field and the arrow keys at a field's
 // edge move back and forth. Tab enters at the first field and leaves the control.
 #pragma once
 

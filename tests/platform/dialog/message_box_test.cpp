@@ -1,0 +1,118 @@
+#include "platform/dialog/message_box.h"
+
+#include "platform/dialog/string_table.h"
+#include "test_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+#include <vector>
+
+namespace {
+
+struct Shown {
+    std::string text;
+    unsigned type;
+    unsigned helpContext;
+    bool dialogVisible;
+};
+
+TEST(AfxMessageBox, GoesThroughTheInstalledPresenterWithTextTypeAndHelpContext)
+{
+    std::vector<Shown> shown;
+    const ScopedMessageBoxPresenter presenter([&](const std::string& text, unsigned type, unsigned help) {
+        shown.push_back({text, type, help, false});
+        return IDOK;
+    });
+    const ScopedStringTable strings({{103, "from the table"}});
+
+    EXPECT_EQ(AfxMessageBox("timeout", MB_OK, 0), IDOK);
+    EXPECT_EQ(AfxMessageBox(103u), IDOK);
+    EXPECT_EQ(AfxMessageBox(104u), IDOK);
+
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, "timeout");
+    EXPECT_EQ(shown[0].type, MB_OK);
+    EXPECT_EQ(shown[0].helpContext, 0u);
+    EXPECT_EQ(shown[1].text, "from the table");
+    EXPECT_EQ(shown[2].text, "");
+}
+
+TEST(AfxMessageBox, InnerPresenterGivesWayToTheOuterOneWhenItEnds)
+{
+    std::vector<std::string> outerTexts;
+    const ScopedMessageBoxPresenter outer([&](const std::string& text, unsigned, unsigned) {
+        outerTexts.push_back(text);
+        return IDOK;
+    });
+    {
+        const ScopedMessageBoxPresenter inner([](const std::string&, unsigned, unsigned) { return IDCANCEL; });
+        EXPECT_EQ(AfxMessageBox("inner"), IDCANCEL);
+    }
+    EXPECT_EQ(AfxMessageBox("outer"), IDOK);
+    EXPECT_EQ(outerTexts, std::vector<std::string>{"outer"});
+}
+
+TEST(AfxMessageBox, ShownDuringInitialisationComesBeforeTheDialogIsVisible)
+{
+    TestDialog dialog;
+    std::vector<Shown> shown;
+    const ScopedMessageBoxPresenter presenter([&](const std::string& text, unsigned type, unsigned help) {
+        shown.push_back({text, type, help, dialog.IsWindowVisible()});
+        return IDOK;
+    });
+    dialog.onInit = [](TestDialog&) { AfxMessageBox("timeout", MB_OK, 0); };
+    bool visibleInRun = false;
+    const int result = RunModal(dialog, [&](CDialog& running) {
+        visibleInRun = running.IsWindowVisible();
+        AfxMessageBox("Success", MB_OK, 0);
+        running.EndDialog(IDOK);
+    });
+
+    EXPECT_EQ(result, IDOK);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "timeout");
+    EXPECT_FALSE(shown[0].dialogVisible);
+    EXPECT_TRUE(visibleInRun);
+    EXPECT_TRUE(shown[1].dialogVisible);
+}
+
+TEST(AfxMessageBox, DefaultPresenterShowsAModalBoxWithOneOkButtonAndNoIcon)
+{
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    qsizetype buttonCount = 0;
+    bool okButton = false;
+    bool modal = false;
+    // Runs inside the box's own modal loop.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                ADD_FAILURE() << "the message box is not the active modal window";
+                for (QWidget* window : QApplication::topLevelWidgets()) {
+                    box = box != nullptr ? box : qobject_cast<QMessageBox*>(window);
+                }
+            }
+            text = box->text();
+            icon = box->icon();
+            buttonCount = box->buttons().size();
+            okButton = box->button(QMessageBox::Ok) != nullptr;
+            modal = box->isModal();
+            box->button(QMessageBox::Ok)->click();
+        },
+        Qt::QueuedConnection);
+
+    EXPECT_EQ(AfxMessageBox("MAC address should be 12-byte length \xE9", MB_OK, 0), IDOK);
+    EXPECT_EQ(text, QString::fromLatin1("MAC address should be 12-byte length \xE9"));
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    EXPECT_EQ(buttonCount, 1);
+    EXPECT_TRUE(okButton);
+    EXPECT_TRUE(modal);
+}
+
+}  // namespace
