@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace gvcp {
 namespace {
@@ -11,11 +12,20 @@ namespace {
 static_assert(kDiscoveryAckMinimumLength <= kReplyBufferSize,
               "every discovery field lies inside the reply buffer");
 
-// The bytes up to the first zero within the field, or all of them; no conversion.
+// A name fills one line of the report: a control byte, CR and LF among them, would let the camera
+// add lines of its own making, so it shows as '?'.
+char NameCharacter(std::uint8_t byte) {
+    return byte < 0x20 || byte == 0x7F ? '?' : static_cast<char>(byte);
+}
+
+// The bytes up to the first zero within the field, or all of them; no other conversion.
 std::string ReadName(const ReplyBuffer& reply, std::size_t offset) {
     const auto first = reply.begin() + static_cast<std::ptrdiff_t>(offset);
     const auto last = first + static_cast<std::ptrdiff_t>(kAckNameSize);
-    return std::string(first, std::find(first, last, std::uint8_t{0}));
+    std::string name;
+    std::transform(first, std::find(first, last, std::uint8_t{0}), std::back_inserter(name),
+                   NameCharacter);
+    return name;
 }
 
 Octets ReadOctets(const ReplyBuffer& reply, std::size_t offset) {

@@ -1,5 +1,5 @@
 // Any accepted discovery acknowledge: the operator sees six CR LF lines with the fixed labels,
-// the names as the camera sent them, and a MAC text that Set turns back into the same six bytes.
+// the names as the camera sent them (control bytes as '?'), and a MAC text that Set turns back into the same six bytes.
 #include "gvcp/discovery.h"
 #include "gvcp/reply_rule.h"
 #include "gvcp/static_address.h"
@@ -52,8 +52,9 @@ void CheckName(const std::string& line, const gvcp::ReplyBuffer& reply, std::siz
             Require(line.size() == i, "a name ends at the first zero byte of its field");
             return;
         }
-        Require(i < line.size() && static_cast<std::uint8_t>(line[i]) == wire,
-                "a name shows the bytes of its field");
+        const bool control = wire < 0x20 || wire == 0x7F;
+        Require(i < line.size() && line[i] == (control ? '?' : static_cast<char>(wire)),
+                "a name shows the bytes of its field, a control byte as '?'");
     }
     Require(line.size() == 32, "a field without a zero byte shows all 32 bytes");
 }
