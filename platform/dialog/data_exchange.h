@@ -5,15 +5,12 @@ class CDialog;
 class CComboBox;
 class CIPAddressCtrl;
 
+// The dialogs exchange no values, only bindings: the context names the dialog being bound.
 class CDataExchange {
 public:
-    CDataExchange(CDialog& dialog, bool saveAndValidate)
-        : m_pDlgWnd(&dialog), m_bSaveAndValidate(saveAndValidate)
-    {
-    }
+    explicit CDataExchange(CDialog& dialog) : m_pDlgWnd(&dialog) {}
 
     CDialog* m_pDlgWnd;
-    bool m_bSaveAndValidate;  // false while the dialog initialises
 };
 
 // Binds the wrapper to the control with that identifier. A control of another class, or no

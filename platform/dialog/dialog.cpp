@@ -113,7 +113,7 @@ const MessageMap& CDialog::GetMessageMap() const
 
 bool CDialog::OnInitDialog()
 {
-    CDataExchange exchange(*this, false);
+    CDataExchange exchange(*this);
     DoDataExchange(&exchange);
     return true;
 }

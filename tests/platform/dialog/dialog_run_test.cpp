@@ -135,6 +135,16 @@ TEST(DialogRun, SendMessageDispatchesThroughTheMap)
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"apply", "syscommand 10"}));
 }
 
+TEST(DialogRun, WindowMessagesReachTheirMembersWithTheirResults)
+{
+    TestDialog dialog;
+    const LRESULT paintResult = dialog.SendMessage(WM_PAINT);
+    const LRESULT icon = dialog.SendMessage(WM_QUERYDRAGICON);
+    EXPECT_EQ(paintResult, 0);
+    EXPECT_EQ(icon, reinterpret_cast<LRESULT>(&dialog.dragIcon));
+    EXPECT_EQ(dialog.events, std::vector<std::string>{"paint"});
+}
+
 TEST(DialogRun, RunsAgainWithAFreshWindow)
 {
     TestDialog dialog;

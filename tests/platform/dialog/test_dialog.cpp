@@ -51,6 +51,8 @@ const MessageMap& TestDialog::GetMessageMap() const
 {
     static const MessageMap map{
         MessageMapEntry::ForWindow(WM_SYSCOMMAND, &TestDialog::OnSysCommand),
+        MessageMapEntry::ForWindow(WM_PAINT, &TestDialog::OnPaint),
+        MessageMapEntry::ForWindow(WM_QUERYDRAGICON, &TestDialog::OnQueryDragIcon),
         MessageMapEntry::ForControl(IDC_APPLY, BN_CLICKED, &TestDialog::OnApply),
         MessageMapEntry::ForControl(IDC_CHOICES, CBN_SELCHANGE, &TestDialog::OnChoiceChange),
     };
@@ -95,6 +97,10 @@ void TestDialog::OnSysCommand(unsigned nID, LPARAM lParam)
     events.push_back(text.str());
     DefWindowProc(WM_SYSCOMMAND, nID, lParam);
 }
+
+void TestDialog::OnPaint() { events.push_back("paint"); }
+
+const int* TestDialog::OnQueryDragIcon() { return &dragIcon; }
 
 void TestDialog::RecordEnd()
 {

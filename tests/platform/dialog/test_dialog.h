@@ -27,12 +27,13 @@ public:
     const MessageMap& GetMessageMap() const override;
 
     std::function<void(TestDialog&)> onInit;  // runs at the end of OnInitDialog
-    std::vector<std::string> events;          // "apply", "choice <n>", "syscommand <hex>"
+    std::vector<std::string> events;          // "apply", "choice <n>", "syscommand <hex>", "paint"
     std::string notesAtEnd;                   // the notes field when OK or Cancel ended the run
     int choiceCountAtEnd = -1;
 
     CComboBox choices;
     CIPAddressCtrl address;
+    int dragIcon = 0;  // stands in for an icon handle
 
 protected:
     bool OnInitDialog() override;
@@ -44,6 +45,8 @@ private:
     void OnApply();
     void OnChoiceChange();
     void OnSysCommand(unsigned nID, LPARAM lParam);
+    void OnPaint();
+    const int* OnQueryDragIcon();
     void RecordEnd();
 };
 
