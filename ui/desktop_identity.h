@@ -1,0 +1,5 @@
+// Ties the running program to its compiled-in resources and its desktop entry.
+#pragma once
+
+// Call once the application object's Qt application exists, before the first dialog.
+void RegisterDesktopIdentity();

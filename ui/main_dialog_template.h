@@ -1,0 +1,6 @@
+// The main dialog's template: its window and controls, in tab order, in dialog units.
+#pragma once
+
+#include "platform/dialog/dialog_template.h"
+
+const DialogTemplate& MainDialogTemplate();

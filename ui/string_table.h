@@ -1,0 +1,6 @@
+// The program's string table.
+#pragma once
+
+#include "platform/dialog/string_table.h"
+
+StringTable VantrelStringTable();

@@ -1,0 +1,45 @@
+// The main dialog: binds the controls to discovery, static address assignment and the adapter
+// list, and owns the command channel for its whole life.
+#pragma once
+
+#include "gvcp/command_channel.h"
+#include "hostnet/adapter_list.h"
+#include "platform/dialog/combo_box.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/ip_address_ctrl.h"
+
+#include <functional>
+
+// What the dialog reaches outside itself. The product takes the defaults; tests aim the channel
+// at a device double on loopback and hand in the host's addresses.
+struct VantrelDlgEnvironment {
+    gvcp::ChannelSettings channel;
+    std::function<hostnet::HostAddressAnswer()> queryHostAddresses;  // empty: the host's own
+};
+
+class CVantrelDlg : public CDialog {
+public:
+    explicit CVantrelDlg(VantrelDlgEnvironment environment = {});
+    ~CVantrelDlg() override;
+
+    const MessageMap& GetMessageMap() const override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnInitDialog() override;
+
+    void OnScan();
+    void OnSet();
+    void OnNicSelChange();
+
+private:
+    void FillAdapterList();
+    void ApplyAddressDefaults();
+
+    std::function<hostnet::HostAddressAnswer()> queryHostAddresses_;
+    gvcp::CommandChannel channel_;  // the request counter and the local endpoint record
+    CComboBox nicList_;
+    CIPAddressCtrl ipAddress_;
+    CIPAddressCtrl netMask_;
+    CIPAddressCtrl unicastAddress_;
+};
