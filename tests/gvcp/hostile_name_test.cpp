@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ struct NameCase {
     const char* shownManufacturer;
     const char* shownModel;
 };
+
+void PrintTo(const NameCase& row, std::ostream* out) { *out << row.name; }
 
 class HostileName : public testing::TestWithParam<NameCase> {};
 

@@ -1,0 +1,161 @@
+// Thousands of datagrams that are not the acknowledge, sent to the waiting socket by a device
+// double on loopback: they neither end the wait early, nor stretch it, nor reach the operator.
+#include "gvcp/command_channel.h"
+#include "gvcp/discovery.h"
+#include "gvcp/static_address.h"
+#include "tests/doubles/device_double.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace gvcp {
+namespace {
+
+using namespace std::chrono_literals;
+using doubles::AnswerKind;
+using doubles::DeviceIdentity;
+using doubles::PlannedAnswer;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds kWindow = 800ms;
+constexpr int kFloodSize = 4000;
+// The flood is spread over this span, so that the waiting socket's queue, which the wait drains
+// as it goes, never overflows; the acknowledge follows after a quiet gap.
+constexpr std::chrono::milliseconds kFloodSpan = 300ms;
+constexpr std::chrono::milliseconds kAckDelay = kFloodSpan + 100ms;
+constexpr std::chrono::milliseconds kGenerousSlack = 2000ms;
+constexpr const char* kDeviceMac = "001A2B3C4D5E";
+constexpr platform::Ipv4Value kAddress = 0xC0A8000A;
+constexpr platform::Ipv4Value kMask = 0xFFFFFF00;
+
+DeviceIdentity Impostor() {
+    DeviceIdentity identity;
+    identity.manufacturer = "Impostor";
+    identity.model = "Fake";
+    identity.mac = {0xBA, 0xD0, 0xBA, 0xD0, 0xBA, 0xD0};
+    identity.ip = 0x0A000001;
+    return identity;
+}
+
+PlannedAnswer Spoofed(AnswerKind kind) { return PlannedAnswer(kind).FromOtherAddress().Showing(Impostor()); }
+PlannedAnswer Faked(AnswerKind kind) { return PlannedAnswer(kind).Showing(Impostor()); }
+
+std::string ReportOf(const DeviceIdentity& identity) {
+    ReplyBuffer reply{};
+    const auto ack = doubles::DiscoveryAck(1, identity);
+    std::copy(ack.begin(), ack.end(), reply.begin());
+    return FormatDiscoveryReport(ParseDiscoveryAck(reply));
+}
+
+enum class Operation { DiscoveryUnicast, DiscoveryBroadcast, StaticAddress };
+
+struct FloodCase {
+    const char* name;
+    Operation operation;
+    std::vector<PlannedAnswer> floodKinds;  // repeated in turn until the flood is complete
+};
+
+void PrintTo(const FloodCase& row, std::ostream* out) { *out << row.name; }
+
+// What the operator is shown: the discovery report, or the Set message.
+struct Shown {
+    bool replied = false;
+    std::string text;
+};
+
+class Flood : public testing::TestWithParam<FloodCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(device_.IsListening()); }
+
+    // The flood, paced evenly over `span`, then `tail` (if any).
+    void Plan(std::chrono::milliseconds span, std::vector<PlannedAnswer> tail) {
+        const auto& kinds = GetParam().floodKinds;
+        std::vector<PlannedAnswer> plan;
+        for (int i = 0; i < kFloodSize; ++i) {
+            PlannedAnswer answer = kinds[static_cast<std::size_t>(i) % kinds.size()];
+            answer.delay = span * i / kFloodSize;
+            plan.push_back(answer);
+        }
+        plan.insert(plan.end(), tail.begin(), tail.end());
+        device_.SetPlan(std::move(plan));
+    }
+
+    Shown Run() {
+        CommandChannel channel(ChannelSettings{device_.Port(), device_.Address(), kWindow});
+        switch (GetParam().operation) {
+            case Operation::DiscoveryUnicast:
+            case Operation::DiscoveryBroadcast: {
+                const bool unicast = GetParam().operation == Operation::DiscoveryUnicast;
+                const DiscoveryOutcome outcome = RunDiscovery(channel, unicast, device_.Address());
+                EXPECT_EQ(outcome.macText, outcome.replied ? kDeviceMac : "");
+                return Shown{outcome.replied, outcome.report};
+            }
+            case Operation::StaticAddress: {
+                const SetOutcome outcome = RunStaticAddress(channel, kDeviceMac, kAddress, kMask);
+                return Shown{outcome.kind == SetOutcome::Kind::Acknowledged, SetOutcomeMessage(outcome)};
+            }
+        }
+        return {};
+    }
+
+    std::string RightAnswerShown() const {
+        return GetParam().operation == Operation::StaticAddress ? "Success" : ReportOf(DeviceIdentity{});
+    }
+    std::string NoReplyShown() const {
+        return GetParam().operation == Operation::StaticAddress ? "No ACK" : "";
+    }
+
+    doubles::GvcpDeviceDouble device_;
+};
+
+TEST_P(Flood, BeforeTheRightAcknowledgeLeavesItTheReply) {
+    Plan(kFloodSpan, {PlannedAnswer(AnswerKind::Good, kAckDelay)});
+
+    const auto start = Clock::now();
+    const Shown shown = Run();
+    const auto elapsed = Clock::now() - start;
+
+    // A reply is only taken within the window; nothing in the flood was taken before it.
+    EXPECT_TRUE(shown.replied);
+    EXPECT_EQ(shown.text, RightAnswerShown());
+    EXPECT_GE(elapsed, kAckDelay);
+}
+
+TEST_P(Flood, WithoutTheRightAcknowledgeEndsWithNoReplyAtTheDeadline) {
+    // Still flooding when the window closes.
+    Plan(kWindow + 200ms, {});
+
+    const auto start = Clock::now();
+    const Shown shown = Run();
+    const auto elapsed = Clock::now() - start;
+
+    EXPECT_FALSE(shown.replied);
+    EXPECT_EQ(shown.text, NoReplyShown());
+    EXPECT_GE(elapsed, kWindow);
+    EXPECT_LT(elapsed, kWindow + kGenerousSlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Flood,
+    testing::Values(
+        FloodCase{"DiscoveryUnicast", Operation::DiscoveryUnicast,
+                  {PlannedAnswer(AnswerKind::Junk), PlannedAnswer(AnswerKind::Empty), Faked(AnswerKind::WrongAckId),
+                   Faked(AnswerKind::WrongAnswerCode), Faked(AnswerKind::ErrorStatus), Faked(AnswerKind::HeaderOnly),
+                   Spoofed(AnswerKind::Good), Spoofed(AnswerKind::Junk)}},
+        FloodCase{"DiscoveryBroadcast", Operation::DiscoveryBroadcast,
+                  {PlannedAnswer(AnswerKind::Junk), PlannedAnswer(AnswerKind::Empty), Faked(AnswerKind::WrongAckId),
+                   Faked(AnswerKind::WrongAnswerCode), Faked(AnswerKind::ErrorStatus), Faked(AnswerKind::HeaderOnly),
+                   Spoofed(AnswerKind::WrongAckId), Spoofed(AnswerKind::Empty)}},
+        FloodCase{"StaticAddress", Operation::StaticAddress,
+                  {PlannedAnswer(AnswerKind::Junk), PlannedAnswer(AnswerKind::Empty), PlannedAnswer(AnswerKind::WrongAckId),
+                   PlannedAnswer(AnswerKind::WrongAnswerCode), Spoofed(AnswerKind::WrongAckId),
+                   Spoofed(AnswerKind::WrongAnswerCode)}}),
+    [](const testing::TestParamInfo<FloodCase>& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
+}  // namespace gvcp
