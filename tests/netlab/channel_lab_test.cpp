@@ -1,0 +1,188 @@
+// The command channel on a host with two NICs, with Wireshark's GVCP dissector judging every
+// kind of datagram it puts on the wire.
+#include "gvcp/command_channel.h"
+#include "gvcp/discovery.h"
+#include "gvcp/static_address.h"
+#include "tests/netlab/lab_support.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace netlab {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kWindow = 1000ms;
+
+gvcp::ChannelSettings LabSettings() {
+    gvcp::ChannelSettings settings;
+    settings.replyWindow = kWindow;
+    return settings;
+}
+
+struct SecondNicCase {
+    const char* name;
+    bool everyInterface;
+    bool found;
+};
+
+class SecondNic : public LabTest, public testing::WithParamInterface<SecondNicCase> {};
+
+// Routing alone puts the broadcast on eth0 (the default route); the camera on eth1's LAN is
+// reached only when the broadcast leaves through every NIC.
+TEST_P(SecondNic, BroadcastDiscoveryReachesTheCameraOnlyThroughEveryNic) {
+    LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
+    ASSERT_TRUE(far.Ready()) << far.Process().Output();
+
+    gvcp::ChannelSettings settings = LabSettings();
+    if (!GetParam().everyInterface) {
+        settings.broadcastInterfaces = [] { return std::vector<platform::InterfaceIndex>{}; };
+    }
+    gvcp::CommandChannel channel(settings);
+    const gvcp::DiscoveryOutcome outcome = gvcp::RunDiscovery(channel, false, 0);
+    EXPECT_EQ(outcome.replied, GetParam().found);
+    if (GetParam().found) {
+        EXPECT_EQ(outcome.macText, "02005E100003");
+    }
+    const gvcp::SetOutcome set =
+        gvcp::RunStaticAddress(channel, "02005E100003", 0xCB00714D, kMask24);
+    EXPECT_EQ(gvcp::SetOutcomeMessage(set), GetParam().found ? "Success" : "No ACK");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SecondNic,
+                         testing::Values(SecondNicCase{"RoutingAlone", false, false},
+                                         SecondNicCase{"EveryNic", true, true}),
+                         [](const testing::TestParamInfo<SecondNicCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// One GVCP command as tshark decodes it, numbers in the dissector's hexadecimal.
+struct Decoded {
+    std::string interfaceName, source, destination, key, flags, ackRequired, broadcastAckAllowed,
+        command, payloadLength, requestId, mac, ip, mask, gateway, malformed, expertSeverity;
+};
+
+const std::vector<std::string> kFields{
+    "frame.interface_name", "ip.src", "ip.dst", "gvcp.message_key_code", "gvcp.cmd.flags",
+    "gvcp.cmd.flag.acq_required", "gvcp.cmd.flag.allowbroadcastacq", "gvcp.cmd.command",
+    "gvcp.cmd.payloadlength", "gvcp.cmd.req_id", "gvcp.cmd.forceip.macaddress",
+    "gvcp.cmd.forceip.ip", "gvcp.cmd.forceip.subnetmask", "gvcp.cmd.forceip.defaultgateway",
+    "_ws.malformed", "_ws.expert.severity"};
+
+// Every datagram sent to port 3956 in the capture, decoded by the GVCP dissector.
+std::vector<Decoded> Decode(const std::string& pcap) {
+    std::vector<std::string> command{"tshark", "-r", pcap, "-d", "udp.port==3956,gvcp", "-Y",
+                                     "udp.dstport==3956", "-T", "fields", "-E", "separator=/t",
+                                     "-E", "occurrence=f"};
+    for (const std::string& field : kFields) {
+        command.insert(command.end(), {"-e", field});
+    }
+    int status = -1;
+    const std::string table = RunToEnd(command, &status);
+    EXPECT_EQ(status, 0) << table;
+
+    std::vector<Decoded> rows;
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, '\t');) {
+            cells.push_back(cell);
+        }
+        cells.resize(kFields.size());
+        rows.push_back(Decoded{cells[0], cells[1], cells[2], cells[3], cells[4], cells[5],
+                               cells[6], cells[7], cells[8], cells[9], cells[10], cells[11],
+                               cells[12], cells[13], cells[14], cells[15]});
+    }
+    return rows;
+}
+
+std::vector<Decoded> Matching(const std::vector<Decoded>& rows, const std::string& command,
+                              const std::string& destination) {
+    std::vector<Decoded> matching;
+    for (const Decoded& row : rows) {
+        if (row.command == command && row.destination == destination) {
+            matching.push_back(row);
+        }
+    }
+    return matching;
+}
+
+// A broadcast leaves once out of each NIC, from that NIC's own address.
+void ExpectOncePerNic(const std::vector<Decoded>& copies) {
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_NE(copies[0].interfaceName, copies[1].interfaceName);
+    for (const Decoded& copy : copies) {
+        EXPECT_EQ(copy.source, copy.interfaceName == "eth0" ? "198.51.100.1" : "203.0.113.1");
+    }
+}
+
+TEST_F(LabTest, TsharkDecodesEveryKindOfCommandAsSentAndFindsNothingMalformed) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    ASSERT_TRUE(near.Ready()) << near.Process().Output();
+
+    const std::string pcap = "/tmp/" + LabPrefix() + "-commands.pcapng";
+    {
+        ChildProcess capture({"tshark", "-i", "eth0", "-i", "eth1", "-f", "udp port 3956", "-w",
+                              pcap},
+                             true, SIGINT);
+        ASSERT_TRUE(capture.WaitForOutput("Capture started", 15s)) << capture.Output();
+
+        gvcp::CommandChannel channel(LabSettings());  // ids 1, 2, 3 in this order
+        EXPECT_TRUE(gvcp::RunDiscovery(channel, false, 0).replied);
+        EXPECT_TRUE(gvcp::RunDiscovery(channel, true, kNear).replied);
+        EXPECT_EQ(gvcp::SetOutcomeMessage(
+                      gvcp::RunStaticAddress(channel, "02005E100001", 0xC633644D, kMask24)),
+                  "Success");
+        // Let the capture take the last datagrams before it is stopped.
+        std::this_thread::sleep_for(300ms);
+        capture.Stop();
+    }
+    const std::vector<Decoded> rows = Decode(pcap);
+    ::unlink(pcap.c_str());
+    ASSERT_EQ(rows.size(), 5u);
+
+    const auto discoveryBroadcast = Matching(rows, "0x0002", "255.255.255.255");
+    ExpectOncePerNic(discoveryBroadcast);
+    for (const Decoded& row : discoveryBroadcast) {
+        EXPECT_EQ(row.payloadLength, "0x0000");
+        EXPECT_EQ(row.requestId, "0x0001");
+    }
+
+    const auto discoveryUnicast = Matching(rows, "0x0002", "198.51.100.10");
+    ASSERT_EQ(discoveryUnicast.size(), 1u);
+    EXPECT_EQ(discoveryUnicast[0].interfaceName, "eth0");
+    EXPECT_EQ(discoveryUnicast[0].source, "198.51.100.1");
+    EXPECT_EQ(discoveryUnicast[0].payloadLength, "0x0000");
+    EXPECT_EQ(discoveryUnicast[0].requestId, "0x0002");
+
+    const auto staticAddress = Matching(rows, "0x0004", "255.255.255.255");
+    ExpectOncePerNic(staticAddress);
+    for (const Decoded& row : staticAddress) {
+        EXPECT_EQ(row.payloadLength, "0x0038");
+        EXPECT_EQ(row.requestId, "0x0003");
+        EXPECT_EQ(row.mac, "02:00:5e:10:00:01");
+        EXPECT_EQ(row.ip, "198.51.100.77");
+        EXPECT_EQ(row.mask, "255.255.255.0");
+        EXPECT_EQ(row.gateway, "198.51.100.77");
+    }
+
+    for (const Decoded& row : rows) {
+        EXPECT_EQ(row.key, "0x42");
+        EXPECT_EQ(row.flags, "0x11");
+        EXPECT_EQ(row.ackRequired, "1");
+        EXPECT_EQ(row.broadcastAckAllowed, "1");
+        EXPECT_EQ(row.malformed, "");
+        EXPECT_EQ(row.expertSeverity, "");
+    }
+}
+
+}  // namespace
+}  // namespace netlab

@@ -1,0 +1,100 @@
+// What the test-network programs share: the network's layout, a guard that refuses to send
+// anywhere else, child processes, cameras in their namespaces and a capture for tshark.
+#pragma once
+
+#include "platform/net/udp_socket.h"
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace netlab {
+
+// The layout that tests/netlab/lab.sh builds.
+inline constexpr platform::Ipv4Value kHostNicA = 0xC6336401;  // 198.51.100.1, eth0, LAN A
+inline constexpr platform::Ipv4Value kHostNicB = 0xCB007101;  // 203.0.113.1, eth1, LAN B
+inline constexpr platform::Ipv4Value kNear = 0xC633640A;      // 198.51.100.10, LAN A
+inline constexpr platform::Ipv4Value kOff = 0xC0000214;       // 192.0.2.20, LAN A, other subnet
+inline constexpr platform::Ipv4Value kArv = 0xC6336428;       // 198.51.100.40, LAN A
+inline constexpr platform::Ipv4Value kFar = 0xCB00711E;       // 203.0.113.30, LAN B
+inline constexpr platform::Ipv4Value kMask24 = 0xFFFFFF00;
+
+std::string Dotted(platform::Ipv4Value address);
+
+// The name the running network was given (VANTREL_LAB), empty outside one.
+std::string LabPrefix();
+
+// Every test here starts with this: it fails, before anything is sent, unless the thread runs
+// in a namespace made with `ip netns add` whose addresses all lie in the test network.
+class LabTest : public testing::Test {
+protected:
+    void SetUp() override;
+};
+
+// A child process with its standard output (and error, when asked) on a pipe. Ends with
+// SIGTERM (SIGKILL after a grace period) when destroyed.
+class ChildProcess {
+public:
+    ChildProcess(std::vector<std::string> argv, bool mergeError = false,
+                 std::optional<int> stopSignal = std::nullopt);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // Reads output until a line contains `text`; false at the deadline or at the end of output.
+    bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout);
+    // Reads all output until the child closes it and waits for the exit (bounded); the exit
+    // status, or -1 when it had to be stopped.
+    int Finish(std::chrono::milliseconds timeout);
+    const std::string& Output() const { return output_; }
+    // Sends the stop signal and waits (bounded) for the exit; the exit status, or -1.
+    int Stop();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    bool ReadSome(Clock::time_point deadline);  // false at the end of output or the deadline
+
+    pid_t pid_ = -1;
+    int output_fd_ = -1;
+    int stopSignal_;
+    std::string output_;
+};
+
+// Runs a command to its end (bounded) and gives its standard output; exit status in `status`.
+std::string RunToEnd(const std::vector<std::string>& argv, int* status = nullptr);
+
+// The project's device double, started in namespace PREFIX-<name> after its interface got
+// `address` (CIDR text) back, so every case starts from the layout.
+class LabCamera {
+public:
+    LabCamera(const std::string& name, const std::string& address, const std::string& mac,
+              const std::string& manufacturer, const std::string& model);
+    bool Ready() const { return ready_; }
+    ChildProcess& Process() { return process_; }
+
+private:
+    // Gives the interface its layout address back, then names the camera command.
+    static std::vector<std::string> ResetAndCommand(const std::string& name, const std::string& address,
+                                            const std::string& mac, const std::string& manufacturer,
+                                            const std::string& model);
+    ChildProcess process_;
+    bool ready_ = false;
+};
+
+// The independent fake camera in PREFIX-arv, ready once it answers a unicast discovery.
+class IndependentCamera {
+public:
+    IndependentCamera();
+    bool Ready() const { return ready_; }
+
+private:
+    ChildProcess process_;
+    bool ready_ = false;
+};
+
+}  // namespace netlab
