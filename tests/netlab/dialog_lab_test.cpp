@@ -1,0 +1,217 @@
+// The dialog as the operator meets it on a host with two NICs: cameras on the host's subnet,
+// on another subnet of the same LAN, on the second LAN, and an implementation nobody here
+// wrote. The channel keeps the product's settings but for a shorter reply window.
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/ip_address_edit.h"
+#include "platform/dialog/message_box.h"
+#include "platform/dialog/win_constants.h"
+#include "platform/net/broadcast_interfaces.h"
+#include "tests/doubles/test_network.h"
+#include "tests/netlab/lab_support.h"
+#include "ui/resource.h"
+#include "ui/string_table.h"
+#include "ui/vantrel_dlg.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <net/if.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace netlab {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kLeftOpen = 99;
+
+std::string ReportOf(const std::string& manufacturer, const std::string& model,
+                     const std::string& mac, const std::string& ip, const std::string& mask,
+                     const std::string& gateway) {
+    return manufacturer + "\r\n" + model + "\r\n" + "MAC Address    : " + mac + "\r\n" +
+           "IP Address     : " + ip + "\r\n" + "NetMask        : " + mask + "\r\n" +
+           "DefaultGateway : " + gateway + "\r\n";
+}
+
+class DialogInLab : public LabTest {
+protected:
+    // Runs the dialog with the product's channel but a 1 s window; `whileShown` acts on it
+    // once it shows, and a run it leaves open is ended.
+    void Run(const std::function<void(CVantrelDlg&)>& whileShown) {
+        VantrelDlgEnvironment environment;
+        environment.channel.replyWindow = 1000ms;
+        CVantrelDlg dialog(std::move(environment));
+        const ScopedModalHook hook([&](CDialog&) {
+            whileShown(dialog);
+            if (dialog.IsWindowVisible()) {
+                dialog.EndDialog(kLeftOpen);
+            }
+        });
+        dialog.DoModal();
+    }
+
+    static void Press(CVantrelDlg& dialog, int id) {
+        dialog.SendMessage(WM_COMMAND, CommandWParam(id, BN_CLICKED));
+    }
+    static void SetAddress(CVantrelDlg& dialog, int id, platform::Ipv4Value address) {
+        static_cast<IpAddressEdit*>(dialog.GetDlgItem(id))->SetAddress(address);
+    }
+    static void TickUnicast(CVantrelDlg& dialog) {
+        qobject_cast<QCheckBox*>(dialog.GetDlgItem(IDC_USE_UNICAST))->setChecked(true);
+    }
+
+    std::vector<std::string> messages_;
+
+private:
+    const ScopedStringTable strings_{VantrelStringTable()};
+    const ScopedMessageBoxPresenter presenter_{[this](const std::string& text, unsigned, unsigned) {
+        messages_.push_back(text);
+        return IDOK;
+    }};
+};
+
+TEST_F(DialogInLab, StartFindsTheCameraOnAnotherSubnetThatAnswersByBroadcast) {
+    LabCamera off("off", "192.0.2.20/24", "02005E100002", "Kestrel Optics", "KX-OFF");
+    ASSERT_TRUE(off.Ready()) << off.Process().Output();
+
+    Run([&](CVantrelDlg& dialog) {
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_REPORT),
+                  ReportOf("Kestrel Optics", "KX-OFF", "02005E100002", "192.0.2.20",
+                           "255.255.255.0", "0.0.0.0"));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_MAC_ADDRESS), "02005E100002");
+    });
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(DialogInLab, ScanFindsTheCameraOnTheSecondNic) {
+    std::optional<LabCamera> far;
+    Run([&](CVantrelDlg& dialog) {
+        far.emplace("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
+        ASSERT_TRUE(far->Ready()) << far->Process().Output();
+        Press(dialog, IDC_SCAN);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_REPORT),
+                  ReportOf("Kestrel Optics", "KX-FAR", "02005E100003", "203.0.113.30",
+                           "255.255.255.0", "0.0.0.0"));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_MAC_ADDRESS), "02005E100003");
+    });
+    EXPECT_EQ(messages_, std::vector<std::string>{"timeout"});  // at start, before the camera
+}
+
+TEST_F(DialogInLab, UnicastScanReadsTheIndependentCamerasReport) {
+    IndependentCamera arv;
+    ASSERT_TRUE(arv.Ready());
+
+    std::string report;
+    std::string macText;
+    Run([&](CVantrelDlg& dialog) {
+        dialog.SetDlgItemText(IDC_MAC_ADDRESS, "");
+        TickUnicast(dialog);
+        SetAddress(dialog, IDC_UNICAST_ADDRESS, kArv);
+        Press(dialog, IDC_SCAN);
+        report = dialog.GetDlgItemText(IDC_REPORT);
+        macText = dialog.GetDlgItemText(IDC_MAC_ADDRESS);
+    });
+    EXPECT_TRUE(messages_.empty());
+    std::cout << "The independent camera's report:\n" << report;
+    RecordProperty("independent_camera_report", report);
+
+    // The fields as Wireshark's dissector reads the same acknowledge: that camera reports no
+    // MAC address, mask or gateway, only its address.
+    EXPECT_EQ(report, ReportOf("Aravis", "Fake", "000000000000", "198.51.100.40", "0.0.0.0",
+                               "0.0.0.0"));
+    EXPECT_EQ(macText, "000000000000");
+}
+
+TEST_F(DialogInLab, SetReaddressesTheCameraAndScanShowsItsNewConfiguration) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    ASSERT_TRUE(near.Ready()) << near.Process().Output();
+
+    // To another subnet, from which the camera can answer only by broadcast.
+    constexpr platform::Ipv4Value kNewAddress = 0xC0000263;  // 192.0.2.99
+    constexpr platform::Ipv4Value kNewMask = 0xFFFFFF80;     // 255.255.255.128
+    Run([&](CVantrelDlg& dialog) {
+        ASSERT_EQ(dialog.GetDlgItemText(IDC_MAC_ADDRESS), "02005E100001");  // found at start
+        SetAddress(dialog, IDC_IP_ADDRESS, kNewAddress);
+        SetAddress(dialog, IDC_NET_MASK, kNewMask);
+        Press(dialog, IDC_SET);
+        Press(dialog, IDC_SCAN);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_REPORT),
+                  ReportOf("Kestrel Optics", "KX-NEAR", "02005E100001", "192.0.2.99",
+                           "255.255.255.128", "192.0.2.99"));
+    });
+    EXPECT_EQ(messages_, std::vector<std::string>{"Success"});
+    EXPECT_NE(RunToEnd({"ip", "-n", LabPrefix() + "-near", "-4", "-br", "addr", "show", "eth0"})
+                  .find("192.0.2.99/25"),
+              std::string::npos);
+}
+
+TEST_F(DialogInLab, SetForAMacNobodyHasGetsNoAck) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    ASSERT_TRUE(near.Ready()) << near.Process().Output();
+
+    Run([&](CVantrelDlg& dialog) {
+        dialog.SetDlgItemText(IDC_MAC_ADDRESS, "02005E1000FF");
+        Press(dialog, IDC_SET);
+    });
+    EXPECT_EQ(messages_, std::vector<std::string>{"No ACK"});
+}
+
+// Everything the dialog sends, caught on every interface of the host: it leaves through the
+// two NICs of the test network only, and to or from no address outside it.
+TEST_F(DialogInLab, SendsNothingOutsideTheTestNetwork) {
+    std::set<std::string> names;
+    for (const platform::InterfaceIndex index : platform::QueryBroadcastInterfaces()) {
+        char name[IF_NAMESIZE] = {};
+        names.insert(::if_indextoname(index, name) != nullptr ? name : "?");
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"eth0", "eth1"}));
+
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    ASSERT_TRUE(near.Ready()) << near.Process().Output();
+    const std::string pcap = "/tmp/" + LabPrefix() + "-dialog.pcapng";
+    {
+        ChildProcess capture({"tshark", "-i", "any", "-f", "ip", "-w", pcap}, true, SIGINT);
+        ASSERT_TRUE(capture.WaitForOutput("Capture started", 15s)) << capture.Output();
+        Run([&](CVantrelDlg& dialog) {
+            TickUnicast(dialog);
+            SetAddress(dialog, IDC_UNICAST_ADDRESS, kNear);
+            Press(dialog, IDC_SCAN);
+            Press(dialog, IDC_SET);  // the defaults from 203.0.113.1: 203.0.113.2/24
+        });
+        std::this_thread::sleep_for(300ms);
+        capture.Stop();
+    }
+    int status = -1;
+    const std::string table = RunToEnd(
+        {"tshark", "-r", pcap, "-T", "fields", "-E", "separator=/t", "-e", "ip.src", "-e", "ip.dst"},
+        &status);
+    ::unlink(pcap.c_str());
+    ASSERT_EQ(status, 0) << table;
+
+    std::istringstream lines(table);
+    int packets = 0;
+    for (std::string source, destination; lines >> source >> destination; ++packets) {
+        for (const std::string& address : {source, destination}) {
+            in_addr parsed{};
+            ASSERT_EQ(::inet_pton(AF_INET, address.c_str(), &parsed), 1) << address;
+            const platform::Ipv4Value value = ntohl(parsed.s_addr);
+            EXPECT_TRUE(doubles::IsTestNetworkAddress(value) || value == 0xFFFFFFFFu) << address;
+        }
+    }
+    EXPECT_GE(packets, 6);  // start, Set and Scan with their answers
+    EXPECT_EQ(messages_, std::vector<std::string>{"Success"});
+}
+
+}  // namespace
+}  // namespace netlab
