@@ -4,13 +4,14 @@
 JOBS     ?= $(shell nproc)
 TEST_DIR ?= build/test
 RUN_DIR  ?= build/run
+LAB_DIR  ?= build/lab
 FUZZ_DIR ?= build/fuzz
 # Seconds per fuzz target: FUZZ_SMOKE_SECONDS within `make test`, FUZZ_SECONDS for `make fuzz`
 # (0: until interrupted).
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test run build-test build-run clean build-fuzz fuzz-smoke fuzz
+.PHONY: deps test run lab build-test build-run clean build-fuzz fuzz-smoke fuzz
 
 deps:
 	scripts/install-deps.sh
@@ -42,6 +43,13 @@ build-run: deps
 
 run: build-run
 	$(RUN_DIR)/app/vantrel
+
+# The tool on a test network of namespaces with a few cameras (needs root); on DISPLAY when
+# set, else under Xvfb with a screenshot in $(LAB_DIR)/vantrel-lab.png.
+lab: deps
+	cmake -S . -B $(LAB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
+	cmake --build $(LAB_DIR) -j $(JOBS) --target vantrel vantrel-fake-camera
+	tests/netlab/try_in_lab.sh $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-lab.png
 
 clean:
 	rm -rf build
