@@ -1,6 +1,7 @@
 #include "platform/dialog/control_factory.h"
 
 #include "platform/dialog/dialog_units.h"
+#include "platform/dialog/icon.h"
 #include "platform/dialog/ip_address_edit.h"
 #include "platform/dialog/latin1_text.h"
 #include "platform/dialog/win_constants.h"
@@ -8,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,8 +101,14 @@ QWidget* CreateEdit(const ControlTemplate& control, QWidget& window)
 
 QWidget* CreateStatic(const ControlTemplate& control, QWidget& window)
 {
-    // An SS_ICON static shows an image, never its text.
-    auto* label = new QLabel(Has(control.style, SS_ICON) ? QString() : FromLatin1(control.text), &window);
+    if (Has(control.style, SS_ICON)) {
+        auto* image = new QLabel(&window);
+        if (const HICON icon = LoadIcon(control.icon)) {
+            image->setPixmap(icon->pixmap(kStandardIconSize, kStandardIconSize));
+        }
+        return image;
+    }
+    auto* label = new QLabel(FromLatin1(control.text), &window);
     label->setTextFormat(Qt::PlainText);
     // One line, never wrapped: the stand-in font is a pixel wider than the original in places,
     // and a wrapped second line would fall outside the label's height.
@@ -169,6 +177,9 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& window, const Co
     const PixelRect place = MapDialogRect(control.rect);
     if (auto* combo = dynamic_cast<QComboBox*>(widget)) {
         PlaceComboBox(*combo, place);
+    } else if (control.controlClass == ControlClass::Static && Has(control.style, SS_ICON)) {
+        // An icon static takes the icon's size, whatever the template gives.
+        widget->setGeometry(place.left, place.top, kStandardIconSize, kStandardIconSize);
     } else {
         widget->setGeometry(place.left, place.top, place.Width(), place.Height());
     }

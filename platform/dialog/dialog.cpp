@@ -6,7 +6,9 @@
 #include "platform/dialog/latin1_text.h"
 
 #include <QCheckBox>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 
 #include <utility>
@@ -34,6 +36,9 @@ Qt::WindowFlags WindowFlagsFor(const DialogTemplate& dialogTemplate)
     return flags;
 }
 
+// The entries a dialog's window menu offers of itself: a fixed-size dialog can only be closed.
+CMenu PlatformSystemMenu() { return CMenu({{false, SC_CLOSE, "&Close"}}); }
+
 QFont DialogFontFor(const DialogTemplate& dialogTemplate)
 {
     QFont font(QString::fromStdString(DisplayFontFace(dialogTemplate.font.face)));
@@ -59,6 +64,7 @@ int CDialog::DoModal()
         window_->exec();
     }
     controls_.clear();
+    systemMenu_.reset();
     window_.reset();
     return endCode_;
 }
@@ -82,7 +88,7 @@ LRESULT CDialog::SendMessage(unsigned message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(message, wParam, lParam);
 }
 
-LRESULT CDialog::DefWindowProc(unsigned message, WPARAM wParam, LPARAM /*lParam*/)
+LRESULT CDialog::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
@@ -100,6 +106,13 @@ LRESULT CDialog::DefWindowProc(unsigned message, WPARAM wParam, LPARAM /*lParam*
     case WM_CLOSE:
         SendMessage(WM_COMMAND, CommandWParam(IDCANCEL, BN_CLICKED));
         return 0;
+    case WM_SETICON:
+        return SetIcon(wParam, reinterpret_cast<HICON>(lParam));
+    case WM_ICONERASEBKGND:
+        if (auto* painter = reinterpret_cast<QPainter*>(wParam); painter != nullptr && window_) {
+            painter->fillRect(window_->rect(), window_->palette().window());
+        }
+        return 1;
     default:
         return 0;
     }
@@ -119,6 +132,10 @@ bool CDialog::OnInitDialog()
 }
 
 void CDialog::DoDataExchange(CDataExchange* /*pDX*/) {}
+
+void CDialog::OnSysCommand(unsigned nID, LPARAM lParam) { DefWindowProc(WM_SYSCOMMAND, nID, lParam); }
+
+void CDialog::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
 
 void CDialog::OnOK() { EndDialog(IDOK); }
 
@@ -167,9 +184,45 @@ QDialog* CDialog::Window() const { return window_.get(); }
 
 bool CDialog::IsWindowVisible() const { return window_ && window_->isVisible(); }
 
+bool CDialog::IsIconic() const { return window_ && window_->isMinimized(); }
+
+void CDialog::GetClientRect(CRect* rect) const
+{
+    *rect = window_ ? CRect{0, 0, window_->width(), window_->height()} : CRect{};
+}
+
+CMenu* CDialog::GetSystemMenu(bool revert)
+{
+    if (!systemMenu_) {
+        return nullptr;
+    }
+    if (revert) {
+        systemMenu_ = PlatformSystemMenu();
+        return nullptr;
+    }
+    return &*systemMenu_;
+}
+
+LRESULT CDialog::SetIcon(WPARAM role, HICON icon)
+{
+    HICON& slot = role == ICON_BIG ? bigIcon_ : smallIcon_;
+    const HICON previous = std::exchange(slot, icon);
+    // Qt keeps one window icon and reduces it for the small places itself.
+    const HICON shown = bigIcon_ != nullptr ? bigIcon_ : smallIcon_;
+    if (window_) {
+        window_->setWindowIcon(shown != nullptr ? *shown : QIcon());
+    }
+    return reinterpret_cast<LRESULT>(previous);
+}
+
 void CDialog::CreateWindowFromTemplate()
 {
     window_ = std::make_unique<DialogWindow>(*this, [this] { RunModalHook(); });
+    bigIcon_ = nullptr;
+    smallIcon_ = nullptr;
+    if ((template_.style & WS_SYSMENU) != 0) {
+        systemMenu_ = PlatformSystemMenu();
+    }
     window_->setWindowFlags(WindowFlagsFor(template_));
     window_->setWindowTitle(FromLatin1(template_.caption));
     window_->setFont(DialogFontFor(template_));

@@ -3,17 +3,23 @@
 
 #include "platform/dialog/data_exchange.h"
 #include "platform/dialog/dialog_template.h"
+#include "platform/dialog/dialog_units.h"
+#include "platform/dialog/icon.h"
+#include "platform/dialog/menu.h"
 #include "platform/dialog/message_map.h"
 #include "platform/dialog/win_constants.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QDialog;
 class QWidget;
 class DialogWindow;
+
+using CRect = PixelRect;
 
 class CDialog {
 public:
@@ -42,6 +48,13 @@ public:
     QWidget* GetDlgItem(int nID) const;
     QDialog* Window() const;
     bool IsWindowVisible() const;
+    bool IsIconic() const;  // minimised
+    void GetClientRect(CRect* rect) const;
+
+    // With false: the system menu in use, whose entries the window pops up on Alt+Space and on a
+    // right click on its background; nullptr without WS_SYSMENU or outside the window's life.
+    // With true: puts back the platform's own entries and returns nullptr.
+    CMenu* GetSystemMenu(bool revert);
 
     const DialogTemplate& Template() const { return template_; }
     virtual const MessageMap& GetMessageMap() const;
@@ -54,18 +67,29 @@ protected:
     virtual void OnOK();      // EndDialog(IDOK)
     virtual void OnCancel();  // EndDialog(IDCANCEL)
 
+    // Default processing of a system command and of painting.
+    void OnSysCommand(unsigned nID, LPARAM lParam);
+    void OnPaint();
+
     // Default processing: IDOK and IDCANCEL clicks run OnOK and OnCancel; SC_CLOSE closes the
-    // window, and closing is Cancel. Everything else is ignored.
+    // window, and closing is Cancel; WM_SETICON sets the window's icon in that role and gives
+    // back the one before; WM_ICONERASEBKGND fills the client area with the window's
+    // background through the given paint context. Painting is Qt's own. Everything else is
+    // ignored.
     LRESULT DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam);
 
 private:
     void CreateWindowFromTemplate();
     void FocusFirstTabStop();
     void RunModalHook();
+    LRESULT SetIcon(WPARAM role, HICON icon);
 
     const DialogTemplate& template_;
     std::unique_ptr<DialogWindow> window_;
     std::vector<QWidget*> controls_;  // in template order, owned by window_
+    std::optional<CMenu> systemMenu_;  // while the window exists, with WS_SYSMENU
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
     int endCode_ = IDCANCEL;
     bool ended_ = false;
 };

@@ -71,6 +71,7 @@ struct ControlTemplate {
     std::string text;  // 8-bit text
     DialogRect rect;
     StyleFlags style = 0;
+    unsigned icon = 0;  // SS_ICON: the icon's resource id
 };
 
 struct DialogTemplate {

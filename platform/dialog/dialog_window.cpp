@@ -1,18 +1,47 @@
 #include "platform/dialog/dialog_window.h"
 
 #include "platform/dialog/dialog.h"
+#include "platform/dialog/latin1_text.h"
+#include "platform/dialog/menu.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QShortcut>
 #include <QShowEvent>
 
 #include <utility>
 
 DialogWindow::DialogWindow(CDialog& owner, std::function<void()> firstShown)
-    : QDialog(nullptr), owner_(owner), firstShown_(std::move(firstShown))
+    : QDialog(nullptr), owner_(owner), firstShown_(std::move(firstShown)), systemMenuPopup_(new QMenu(this))
 {
+    // A window manager's own window menu takes no entries from a program, so the dialog shows
+    // its own, on the key that opens a window menu.
+    auto* openSystemMenu = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(openSystemMenu, &QShortcut::activated, this, [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0))); });
+    connect(systemMenuPopup_, &QMenu::triggered, this, [this](QAction* entry) {
+        owner_.SendMessage(WM_SYSCOMMAND, entry->data().toUInt());
+    });
 }
 
 void DialogWindow::reject() { owner_.SendMessage(WM_COMMAND, CommandWParam(IDCANCEL, BN_CLICKED)); }
+
+void DialogWindow::ShowSystemMenu(const QPoint& globalPos)
+{
+    const CMenu* menu = owner_.GetSystemMenu(false);
+    if (menu == nullptr) {
+        return;
+    }
+    systemMenuPopup_->clear();
+    for (const MenuEntry& entry : menu->Entries()) {
+        if (entry.separator) {
+            systemMenuPopup_->addSeparator();
+        } else {
+            systemMenuPopup_->addAction(FromLatin1(entry.text))->setData(entry.command);
+        }
+    }
+    systemMenuPopup_->popup(globalPos);
+}
 
 void DialogWindow::closeEvent(QCloseEvent* event)
 {
@@ -26,5 +55,20 @@ void DialogWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (firstShown_) {
         QMetaObject::invokeMethod(this, std::exchange(firstShown_, nullptr), Qt::QueuedConnection);
+    }
+}
+
+void DialogWindow::paintEvent(QPaintEvent* /*event*/)
+{
+    painting_ = true;
+    owner_.SendMessage(WM_PAINT);
+    painting_ = false;
+}
+
+void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click on the background, not on a control, opens the system menu.
+    if (event->reason() == QContextMenuEvent::Mouse && childAt(event->pos()) == nullptr) {
+        ShowSystemMenu(event->globalPos());
     }
 }

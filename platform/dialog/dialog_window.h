@@ -1,5 +1,6 @@
 // The top-level window of a running dialog. It turns Qt's window events into the dialog's
-// messages: Esc is the IDCANCEL command, the close box and the window's Close are SC_CLOSE.
+// messages: Esc is the IDCANCEL command, the close box and the window's Close are SC_CLOSE,
+// a paint is WM_PAINT, and an entry of the system menu is WM_SYSCOMMAND with its command.
 #pragma once
 
 #include <QDialog>
@@ -7,6 +8,8 @@
 #include <functional>
 
 class CDialog;
+class CMenu;
+class QMenu;
 
 class DialogWindow : public QDialog {
 public:
@@ -15,11 +18,21 @@ public:
 
     void reject() override;
 
+    // Pops up the dialog's system menu at `globalPos`; nothing when the dialog has none.
+    void ShowSystemMenu(const QPoint& globalPos);
+
+    // True while the window paints itself, the only time a paint context can draw on it.
+    bool IsPainting() const { return painting_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     CDialog& owner_;
     std::function<void()> firstShown_;
+    QMenu* systemMenuPopup_;  // a child of the window, refilled from the dialog's menu each time
+    bool painting_ = false;
 };

@@ -15,13 +15,19 @@ inline constexpr int IDC_STATIC = -1;  // a label with no identifier of its own
 
 inline constexpr unsigned WM_PAINT = 0x000F;
 inline constexpr unsigned WM_CLOSE = 0x0010;
+inline constexpr unsigned WM_ICONERASEBKGND = 0x0027;  // wParam: the paint context's HDC
 inline constexpr unsigned WM_QUERYDRAGICON = 0x0037;
+inline constexpr unsigned WM_SETICON = 0x0080;  // wParam: ICON_BIG or ICON_SMALL; lParam: HICON
 inline constexpr unsigned WM_COMMAND = 0x0111;   // wParam: control id and notification
 inline constexpr unsigned WM_SYSCOMMAND = 0x0112;  // wParam: the system command
 
 // Control notifications carried by WM_COMMAND.
 inline constexpr unsigned BN_CLICKED = 0;
 inline constexpr unsigned CBN_SELCHANGE = 1;
+
+// The two roles of WM_SETICON.
+inline constexpr WPARAM ICON_SMALL = 0;
+inline constexpr WPARAM ICON_BIG = 1;
 
 // System commands; the low four bits are the platform's own.
 inline constexpr unsigned SC_CLOSE = 0xF060;

@@ -142,7 +142,7 @@ TEST(DialogRun, WindowMessagesReachTheirMembersWithTheirResults)
     const LRESULT icon = dialog.SendMessage(WM_QUERYDRAGICON);
     EXPECT_EQ(paintResult, 0);
     EXPECT_EQ(icon, reinterpret_cast<LRESULT>(&dialog.dragIcon));
-    EXPECT_EQ(dialog.events, std::vector<std::string>{"paint"});
+    EXPECT_EQ(dialog.paints, 1);
 }
 
 TEST(DialogRun, RunsAgainWithAFreshWindow)

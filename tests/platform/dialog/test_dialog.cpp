@@ -98,7 +98,7 @@ void TestDialog::OnSysCommand(unsigned nID, LPARAM lParam)
     DefWindowProc(WM_SYSCOMMAND, nID, lParam);
 }
 
-void TestDialog::OnPaint() { events.push_back("paint"); }
+void TestDialog::OnPaint() { ++paints; }
 
 const int* TestDialog::OnQueryDragIcon() { return &dragIcon; }
 

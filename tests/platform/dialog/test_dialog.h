@@ -27,7 +27,8 @@ public:
     const MessageMap& GetMessageMap() const override;
 
     std::function<void(TestDialog&)> onInit;  // runs at the end of OnInitDialog
-    std::vector<std::string> events;          // "apply", "choice <n>", "syscommand <hex>", "paint"
+    std::vector<std::string> events;          // "apply", "choice <n>", "syscommand <hex>"
+    int paints = 0;                           // WM_PAINT, which comes whenever the window repaints
     std::string notesAtEnd;                   // the notes field when OK or Cancel ended the run
     int choiceCountAtEnd = -1;
 

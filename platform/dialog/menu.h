@@ -1,0 +1,32 @@
+// A window's system menu as data: its entries in order. The window shows it as a popup and
+// sends the chosen entry's command as WM_SYSCOMMAND.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+inline constexpr unsigned MF_STRING = 0x0000;
+inline constexpr unsigned MF_SEPARATOR = 0x0800;
+
+struct MenuEntry {
+    bool separator = false;
+    unsigned command = 0;
+    std::string text;  // 8-bit; '&' marks the mnemonic
+    friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
+};
+
+class CMenu {
+public:
+    CMenu() = default;
+    explicit CMenu(std::vector<MenuEntry> entries) : entries_(std::move(entries)) {}
+
+    // Appends after the entries already there: a separator with MF_SEPARATOR (the command and
+    // text are not used), else a text entry. Always succeeds.
+    bool AppendMenu(unsigned flags, unsigned command = 0, const std::string& text = {});
+
+    const std::vector<MenuEntry>& Entries() const { return entries_; }
+
+private:
+    std::vector<MenuEntry> entries_;
+};

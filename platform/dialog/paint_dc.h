@@ -1,0 +1,29 @@
+// The paint context of a dialog's window, for a WM_PAINT handler.
+#pragma once
+
+#include "platform/dialog/icon.h"
+
+#include <memory>
+
+class CDialog;
+class QPainter;
+
+using HDC = QPainter*;
+
+class CPaintDC {
+public:
+    // Begins painting the dialog's window. Outside the window's own paint, and so outside a
+    // WM_PAINT that the window sent, the context draws nothing.
+    explicit CPaintDC(CDialog* dialog);
+    ~CPaintDC();  // ends painting
+    CPaintDC(const CPaintDC&) = delete;
+    CPaintDC& operator=(const CPaintDC&) = delete;
+
+    HDC GetSafeHdc() const;  // nullptr when the context draws nothing
+
+    // Draws the icon at its standard size with its top-left corner at (x, y) of the client area.
+    bool DrawIcon(int x, int y, HICON icon);
+
+private:
+    std::unique_ptr<QPainter> painter_;
+};
