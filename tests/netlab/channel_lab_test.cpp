@@ -63,10 +63,53 @@ INSTANTIATE_TEST_SUITE_P(Rows, SecondNic,
                              return std::string(row.param.name);
                          });
 
+// A vision PC often has no default route at all; routing then has no way for 255.255.255.255
+// and a plain send fails with ENETUNREACH, while the per-NIC send needs no route.
+class NoDefaultRoute : public LabTest {
+protected:
+    void SetUp() override {
+        LabTest::SetUp();
+        if (!HasFatalFailure()) {
+            ASSERT_EQ(RunIp({"route", "del", "default"}), 0);
+        }
+    }
+    void TearDown() override {
+        RunIp({"route", "add", "default", "via", "198.51.100.254", "dev", "eth0"});
+    }
+    static int RunIp(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "ip");
+        int status = -1;
+        RunToEnd(arguments, &status);
+        return status;
+    }
+};
+
+TEST_F(NoDefaultRoute, BroadcastsStillLeaveThroughEveryNic) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
+    ASSERT_TRUE(near.Ready() && far.Ready());
+
+    gvcp::ChannelSettings routingAlone = LabSettings();
+    routingAlone.broadcastInterfaces = [] { return std::vector<platform::InterfaceIndex>{}; };
+    gvcp::CommandChannel plain(routingAlone);
+    EXPECT_FALSE(gvcp::RunDiscovery(plain, false, 0).replied);
+
+    gvcp::CommandChannel channel(LabSettings());
+    EXPECT_TRUE(gvcp::RunDiscovery(channel, false, 0).replied);
+    // Each camera to another subnet, from which it answers by broadcast.
+    EXPECT_EQ(gvcp::SetOutcomeMessage(
+                  gvcp::RunStaticAddress(channel, "02005E100001", 0xC0000262, kMask24)),
+              "Success");
+    EXPECT_EQ(gvcp::SetOutcomeMessage(
+                  gvcp::RunStaticAddress(channel, "02005E100003", 0xC0000263, kMask24)),
+              "Success");
+}
+
 // One GVCP command as tshark decodes it, numbers in the dissector's hexadecimal.
 struct Decoded {
     std::string interfaceName, source, destination, key, flags, ackRequired, broadcastAckAllowed,
-        command, payloadLength, requestId, mac, ip, mask, gateway, malformed, expertSeverity;
+        command, payloadLength, requestId, mac, ip, mask, gateway, malformed, expertSeverity,
+        expertMessage;
 };
 
 const std::vector<std::string> kFields{
@@ -74,13 +117,13 @@ const std::vector<std::string> kFields{
     "gvcp.cmd.flag.acq_required", "gvcp.cmd.flag.allowbroadcastacq", "gvcp.cmd.command",
     "gvcp.cmd.payloadlength", "gvcp.cmd.req_id", "gvcp.cmd.forceip.macaddress",
     "gvcp.cmd.forceip.ip", "gvcp.cmd.forceip.subnetmask", "gvcp.cmd.forceip.defaultgateway",
-    "_ws.malformed", "_ws.expert.severity"};
+    "_ws.malformed", "_ws.expert.severity", "_ws.expert.message"};
 
 // Every datagram sent to port 3956 in the capture, decoded by the GVCP dissector.
 std::vector<Decoded> Decode(const std::string& pcap) {
     std::vector<std::string> command{"tshark", "-r", pcap, "-d", "udp.port==3956,gvcp", "-Y",
                                      "udp.dstport==3956", "-T", "fields", "-E", "separator=/t",
-                                     "-E", "occurrence=f"};
+                                     "-E", "occurrence=a", "-E", "aggregator=;"};
     for (const std::string& field : kFields) {
         command.insert(command.end(), {"-e", field});
     }
@@ -99,7 +142,7 @@ std::vector<Decoded> Decode(const std::string& pcap) {
         cells.resize(kFields.size());
         rows.push_back(Decoded{cells[0], cells[1], cells[2], cells[3], cells[4], cells[5],
                                cells[6], cells[7], cells[8], cells[9], cells[10], cells[11],
-                               cells[12], cells[13], cells[14], cells[15]});
+                               cells[12], cells[13], cells[14], cells[15], cells[16]});
     }
     return rows;
 }
@@ -113,6 +156,18 @@ std::vector<Decoded> Matching(const std::vector<Decoded>& rows, const std::strin
         }
     }
     return matching;
+}
+
+// Expert notes of chat or note level are information; a warning or an error is a finding.
+bool BelowWarning(const std::string& severities) {
+    constexpr unsigned long kWarning = 0x00600000;  // Wireshark's PI_WARN
+    std::istringstream list(severities);
+    for (std::string severity; std::getline(list, severity, ';');) {
+        if (std::stoul(severity) >= kWarning) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // A broadcast leaves once out of each NIC, from that NIC's own address.
@@ -180,7 +235,8 @@ TEST_F(LabTest, TsharkDecodesEveryKindOfCommandAsSentAndFindsNothingMalformed) {
         EXPECT_EQ(row.ackRequired, "1");
         EXPECT_EQ(row.broadcastAckAllowed, "1");
         EXPECT_EQ(row.malformed, "");
-        EXPECT_EQ(row.expertSeverity, "");
+        EXPECT_TRUE(BelowWarning(row.expertSeverity))
+            << row.interfaceName << " " << row.command << ": " << row.expertMessage;
     }
 }
 
