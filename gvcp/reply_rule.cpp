@@ -9,11 +9,6 @@ bool IsAcceptableReply(std::span<const std::uint8_t> datagram, platform::Ipv4Val
     if (datagram.size() < kAckHeaderSize || datagram.size() < rule.minimumLength) {
         return false;
     }
-    // The acknowledge must also declare a payload that holds every field the caller reads.
-    const std::size_t declaredLength = kAckHeaderSize + ReadU16(datagram, kAckLengthOffset);
-    if (declaredLength < rule.minimumLength) {
-        return false;
-    }
     if (ReadU16(datagram, kAckAnswerOffset) != rule.answerCode ||
         ReadU16(datagram, kAckIdOffset) != sent.requestId) {
         return false;

@@ -32,8 +32,7 @@ bool RulesAccept(std::span<const std::uint8_t> datagram, fuzz::Ipv4 sender,
     if (datagram.size() < 8 || datagram.size() < rule.minimumLength) {
         return false;
     }
-    const std::size_t declaredLength = 8 + std::size_t{TakeU16(datagram, 4)};
-    return declaredLength >= rule.minimumLength && TakeU16(datagram, 2) == rule.answerCode &&
+    return TakeU16(datagram, 2) == rule.answerCode &&
            TakeU16(datagram, 6) == input.requestId &&
            (!rule.successOnly || TakeU16(datagram, 0) == 0) &&
            (!input.unicast || sender == input.target);

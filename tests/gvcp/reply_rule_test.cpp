@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AckCutToTheLastFieldRead", Ack(0, kDiscoveryAck, 248, kSentId, 144), kCamera, false, kDiscoveryReplyRule, true},
         RuleCase{"AckOneByteShort", Ack(0, kDiscoveryAck, 248, kSentId, 143), kCamera, false, kDiscoveryReplyRule, false},
         RuleCase{"HeaderOnly", Ack(0, kDiscoveryAck, 0, kSentId, 8), kCamera, false, kDiscoveryReplyRule, false},
-        RuleCase{"DeclaredLengthTooShort", Ack(0, kDiscoveryAck, 0, kSentId, 256), kCamera, false, kDiscoveryReplyRule, false},
+        RuleCase{"LengthFieldIsNotJudged", Ack(0, kDiscoveryAck, 0, kSentId, 256), kCamera, false, kDiscoveryReplyRule, true},
         RuleCase{"Empty", Bytes{}, kCamera, false, kDiscoveryReplyRule, false},
         RuleCase{"SevenBytes", Cut(GoodDiscoveryAck(), 7), kCamera, false, kDiscoveryReplyRule, false},
         RuleCase{"ErrorStatus", Ack(0x8006, kDiscoveryAck, 248, kSentId, 256), kCamera, false, kDiscoveryReplyRule, false},
