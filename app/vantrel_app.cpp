@@ -1,7 +1,9 @@
 #include "app/vantrel_app.h"
 
+#include "platform/dialog/icon.h"
 #include "platform/dialog/string_table.h"
 #include "ui/desktop_identity.h"
+#include "ui/icon_table.h"
 #include "ui/string_table.h"
 #include "ui/vantrel_dlg.h"
 
@@ -11,6 +13,7 @@ bool CVantrelApp::InitInstance() {
     // before the dialog.
     RegisterDesktopIdentity();
     const ScopedStringTable strings(VantrelStringTable());
+    const ScopedIconTable icons(VantrelIconTable());
 
     CVantrelDlg dialog;
     dialog.DoModal();

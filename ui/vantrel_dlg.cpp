@@ -3,7 +3,11 @@
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "platform/dialog/message_box.h"
+#include "platform/dialog/paint_dc.h"
+#include "platform/dialog/string_table.h"
 #include "platform/net/host_addresses.h"
+#include "ui/about_dlg.h"
+#include "ui/icon_origin.h"
 #include "ui/main_dialog_template.h"
 #include "ui/resource.h"
 
@@ -12,6 +16,7 @@
 
 CVantrelDlg::CVantrelDlg(VantrelDlgEnvironment environment)
     : CDialog(MainDialogTemplate()),
+      icon_(LoadIcon(IDR_MAINFRAME)),
       queryHostAddresses_(environment.queryHostAddresses
                               ? std::move(environment.queryHostAddresses)
                               : platform::QueryHostIpv4Addresses),
@@ -21,6 +26,9 @@ CVantrelDlg::~CVantrelDlg() = default;
 
 const MessageMap& CVantrelDlg::GetMessageMap() const {
     static const MessageMap messageMap = {
+        MessageMapEntry::ForWindow(WM_SYSCOMMAND, &CVantrelDlg::OnSysCommand),
+        MessageMapEntry::ForWindow(WM_PAINT, &CVantrelDlg::OnPaint),
+        MessageMapEntry::ForWindow(WM_QUERYDRAGICON, &CVantrelDlg::OnQueryDragIcon),
         MessageMapEntry::ForControl(IDC_SCAN, BN_CLICKED, &CVantrelDlg::OnScan),
         MessageMapEntry::ForControl(IDC_SET, BN_CLICKED, &CVantrelDlg::OnSet),
         MessageMapEntry::ForControl(IDC_NIC, CBN_SELCHANGE, &CVantrelDlg::OnNicSelChange),
@@ -39,6 +47,17 @@ void CVantrelDlg::DoDataExchange(CDataExchange* pDX) {
 bool CVantrelDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
+    if (CMenu* systemMenu = GetSystemMenu(false)) {
+        const std::string aboutEntry = LoadString(IDS_ABOUTBOX);
+        if (!aboutEntry.empty()) {
+            systemMenu->AppendMenu(MF_SEPARATOR);
+            systemMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, aboutEntry);
+        }
+    }
+
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+
     FillAdapterList();
     ApplyAddressDefaults();
 
@@ -49,6 +68,31 @@ bool CVantrelDlg::OnInitDialog() {
 
     return true;
 }
+
+void CVantrelDlg::OnSysCommand(unsigned nID, LPARAM lParam) {
+    if ((nID & 0xFFF0u) == IDM_ABOUTBOX) {
+        CAboutDlg aboutDlg;
+        aboutDlg.DoModal();
+    } else {
+        CDialog::OnSysCommand(nID, lParam);
+    }
+}
+
+void CVantrelDlg::OnPaint() {
+    if (!IsIconic()) {
+        CDialog::OnPaint();
+        return;
+    }
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    const int iconWidth = GetSystemMetrics(SM_CXICON);
+    const int iconHeight = GetSystemMetrics(SM_CYICON);
+    CRect client;
+    GetClientRect(&client);
+    dc.DrawIcon(IconOrigin(client.Width(), iconWidth), IconOrigin(client.Height(), iconHeight), icon_);
+}
+
+HICON CVantrelDlg::OnQueryDragIcon() { return icon_; }
 
 void CVantrelDlg::OnScan() {
     SetDlgItemText(IDC_REPORT, "");

@@ -6,6 +6,7 @@
 #include "hostnet/adapter_list.h"
 #include "platform/dialog/combo_box.h"
 #include "platform/dialog/dialog.h"
+#include "platform/dialog/icon.h"
 #include "platform/dialog/ip_address_ctrl.h"
 
 #include <functional>
@@ -28,6 +29,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnInitDialog() override;
 
+    void OnSysCommand(unsigned nID, LPARAM lParam);
+    void OnPaint();
+    HICON OnQueryDragIcon();
     void OnScan();
     void OnSet();
     void OnNicSelChange();
@@ -36,6 +40,7 @@ private:
     void FillAdapterList();
     void ApplyAddressDefaults();
 
+    HICON icon_;  // IDR_MAINFRAME, shared by the caption, the taskbar and the minimised window
     std::function<hostnet::HostAddressAnswer()> queryHostAddresses_;
     gvcp::CommandChannel channel_;  // the request counter and the local endpoint record
     CComboBox nicList_;

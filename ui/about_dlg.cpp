@@ -1,0 +1,14 @@
+#include "ui/about_dlg.h"
+
+#include "ui/about_dialog_template.h"
+
+CAboutDlg::CAboutDlg() : CDialog(AboutDialogTemplate()) {}
+
+CAboutDlg::~CAboutDlg() = default;
+
+const MessageMap& CAboutDlg::GetMessageMap() const {
+    static const MessageMap messageMap;
+    return messageMap;
+}
+
+void CAboutDlg::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
