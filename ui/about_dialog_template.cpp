@@ -18,7 +18,7 @@ DialogTemplate MakeAboutDialogTemplate() {
         {IDC_STATIC, ControlClass::Static, "", {11, 17, 20, 20}, kChild | SS_ICON, IDR_MAINFRAME},
         {IDC_STATIC, ControlClass::Static, "Vantrel Version 1.0", {40, 10, 119, 8},
          kChild | SS_LEFT | SS_NOPREFIX | WS_GROUP},
-        {IDC_STATIC, ControlClass::Static, "GigE Vision camera IP configuration", {40, 25, 119, 8},
+        {IDC_STATIC, ControlClass::Static, "GigE Vision camera IP setup", {40, 25, 119, 8},
          kChild | SS_LEFT | WS_GROUP},
         {IDOK, ControlClass::Button, "OK", {178, 7, 50, 16},
          kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},

@@ -40,6 +40,7 @@ constexpr int kLeftOpen = 99;
 struct AboutSeen {
     std::string caption;
     std::vector<std::string> texts;  // its text labels, in template order
+    bool textsFit = true;            // each text within its label's width, which clips it
     QImage icon;                     // what its icon static shows
     bool modal = false;              // the application's modal window
     bool okFocused = false;
@@ -86,6 +87,8 @@ protected:
         for (const QLabel* label : about.Window()->findChildren<QLabel*>()) {
             if (label->pixmap().isNull()) {
                 seen.texts.push_back(label->text().toStdString());
+                seen.textsFit = seen.textsFit &&
+                                label->fontMetrics().horizontalAdvance(label->text()) <= label->width();
             } else {
                 seen.icon = label->pixmap().toImage();
             }
@@ -225,7 +228,8 @@ TEST_F(AboutBoxTest, AboutBoxShowsTheIconNameAndVersionAndEndsOnEnter) {
     const AboutSeen& about = abouts_[0];
     EXPECT_EQ(about.caption, "About Vantrel");
     EXPECT_EQ(about.texts,
-              (std::vector<std::string>{"Vantrel Version 1.0", "GigE Vision camera IP configuration"}));
+              (std::vector<std::string>{"Vantrel Version 1.0", "GigE Vision camera IP setup"}));
+    EXPECT_TRUE(about.textsFit);
     EXPECT_EQ(about.icon.convertToFormat(QImage::Format_ARGB32),
               LoadIcon(IDR_MAINFRAME)->pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32));
     EXPECT_TRUE(about.okFocused);

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Vantrel Version 1.0", {40, 10, 119, 8}, SS_LEFT | SS_NOPREFIX | WS_GROUP,
                         0},
         AboutControlRow{"SecondLine", 2, IDC_STATIC, ControlClass::Static,
-                        "GigE Vision camera IP configuration", {40, 25, 119, 8}, SS_LEFT | WS_GROUP,
+                        "GigE Vision camera IP setup", {40, 25, 119, 8}, SS_LEFT | WS_GROUP,
                         0},
         AboutControlRow{"Ok", 3, IDOK, ControlClass::Button, "OK", {178, 7, 50, 16},
                         BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0}),
