@@ -1,32 +1,22 @@
 #include "tests/doubles/camera_readdress.h"
 
 #include "gvcp/wire.h"
+#include "tests/doubles/device_layout.h"
 
 #include <algorithm>
 
 namespace doubles {
-namespace {
-
-// The device's own view of the command layout, apart from the client's constants.
-constexpr std::size_t kCommandSize = 64;
-constexpr std::uint16_t kForceIpCommandCode = 0x0004;
-constexpr std::size_t kMacOffset = 10;
-constexpr std::size_t kIpOffset = 28;
-constexpr std::size_t kMaskOffset = 44;
-constexpr std::size_t kGatewayOffset = 60;
-
-}  // namespace
-
 std::optional<IpConfiguration> RequestedConfiguration(std::span<const std::uint8_t> command,
                                                       const std::array<std::uint8_t, 6>& mac) {
-    if (command.size() < kCommandSize || command[0] != 0x42 ||
-        gvcp::ReadU16(command, 2) != kForceIpCommandCode ||
-        !std::equal(mac.begin(), mac.end(), command.begin() + kMacOffset)) {
+    using namespace layout;
+    if (command.size() < kForceIpCommandSize || command[0] != kCommandKey ||
+        gvcp::ReadU16(command, kCommandCodeOffset) != kForceIpCommandCode ||
+        !std::equal(mac.begin(), mac.end(), command.begin() + kForceIpMacOffset)) {
         return std::nullopt;
     }
-    const IpConfiguration requested{gvcp::ReadU32(command, kIpOffset),
-                                    gvcp::ReadU32(command, kMaskOffset),
-                                    gvcp::ReadU32(command, kGatewayOffset)};
+    const IpConfiguration requested{gvcp::ReadU32(command, kForceIpAddressOffset),
+                                    gvcp::ReadU32(command, kForceIpMaskOffset),
+                                    gvcp::ReadU32(command, kForceIpGatewayOffset)};
     if (requested.ip == 0) {
         return std::nullopt;
     }

@@ -1,22 +1,14 @@
 #include "tests/doubles/device_answers.h"
 
 #include "gvcp/wire.h"
+#include "tests/doubles/device_layout.h"
 
 #include <algorithm>
 
 namespace doubles {
 namespace {
 
-// The device's own view of the layout, written down apart from the client's constants so that
-// a wrong offset in the client is not mirrored here.
-constexpr std::size_t kHeaderSize = 8;
-constexpr std::uint16_t kDiscoveryCommandCode = 0x0002;
-constexpr std::uint16_t kDiscoveryAckCode = 0x0003;
-constexpr std::uint16_t kForceIpCommandCode = 0x0004;
-constexpr std::uint16_t kForceIpAckCode = 0x0005;
-constexpr std::uint16_t kDiscoveryPayloadLength = 248;
-constexpr std::size_t kForceIpCommandSize = 64;
-constexpr std::size_t kForceIpMacOffset = 10;
+using namespace layout;
 
 void WriteAckHeader(Bytes& datagram, std::uint16_t status, std::uint16_t answerCode,
                     std::uint16_t length, std::uint16_t ackId) {
@@ -80,8 +72,8 @@ Bytes BuildAnswer(std::uint16_t commandCode, std::uint16_t requestId,
 Bytes DiscoveryAck(std::uint16_t requestId, const DeviceIdentity& identity) {
     Bytes datagram(kHeaderSize + kDiscoveryPayloadLength, 0);
     WriteAckHeader(datagram, 0, kDiscoveryAckCode, kDiscoveryPayloadLength, requestId);
-    gvcp::WriteU16(datagram, 8, 1);   // spec version major
-    gvcp::WriteU16(datagram, 10, 2);  // spec version minor
+    gvcp::WriteU16(datagram, 8, 1);   // GigE Vision version, major
+    gvcp::WriteU16(datagram, 10, 2);  // GigE Vision version, minor
     std::copy(identity.mac.begin(), identity.mac.end(), datagram.begin() + 18);
     gvcp::WriteU32(datagram, 44, identity.ip);
     gvcp::WriteU32(datagram, 60, identity.mask);
@@ -96,10 +88,10 @@ Bytes DiscoveryAck(std::uint16_t requestId, const DeviceIdentity& identity) {
 std::vector<Answer> AnswersTo(std::span<const std::uint8_t> command,
                               const DeviceIdentity& identity,
                               const std::vector<PlannedAnswer>& plan) {
-    if (command.size() < kHeaderSize || command[0] != 0x42) {
+    if (command.size() < kHeaderSize || command[0] != kCommandKey) {
         return {};
     }
-    const std::uint16_t commandCode = gvcp::ReadU16(command, 2);
+    const std::uint16_t commandCode = gvcp::ReadU16(command, kCommandCodeOffset);
     const std::uint16_t requestId = gvcp::ReadU16(command, 6);
     if (commandCode == kForceIpCommandCode) {
         if (command.size() < kForceIpCommandSize ||
