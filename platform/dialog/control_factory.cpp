@@ -24,8 +24,8 @@ namespace {
 
 bool Has(StyleFlags style, StyleFlags flag) { return (style & flag) != 0; }
 
-// The gap between a check box and its text, as narrow as in a Windows dialog, so that a text
-// measured for the dialog font fits the template's width.
+// The gap between a check box and its text, as narrow as the template's measures assume, so
+// that a text measured for the dialog font fits the template's width.
 constexpr int kCheckBoxLabelSpacing = 3;
 
 class CheckBoxStyle : public QProxyStyle {
@@ -123,6 +123,9 @@ QWidget* CreateComboBox(const ControlTemplate& control, QWidget& window, const C
     combo->setInsertPolicy(QComboBox::NoInsert);
     if (combo->isEditable()) {
         combo->setCompleter(nullptr);  // typing never chooses an item
+        // Nor does leaving the text field: Qt would make an item whose text was typed current
+        // and report it as activated, as though the operator had picked it.
+        QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
         combo->lineEdit()->installEventFilter(new EnterToDialog(combo));
     }
     combo->installEventFilter(new EnterToDialog(combo));

@@ -136,6 +136,28 @@ TEST(ComboBox, TypingAnItemsTextAndEnterChoosesNothingAndInsertsNothing)
     EXPECT_EQ(dialog.choiceCountAtEnd, 3);
 }
 
+TEST(ComboBox, LeavingTheTextFieldAfterTypingAnItemsTextChoosesNothing)
+{
+    TestDialog dialog;
+    dialog.onInit = [](TestDialog& d) {
+        InsertUnsorted(d);
+        d.choices.SetCurSel(0);
+    };
+    int currentAfterLeaving = -2;
+    RunModal(dialog, [&](CDialog&) {
+        dialog.Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.Window()));
+        dialog.GetDlgItem(IDC_CHOICES)->setFocus();
+        ChoicesWidget(dialog)->lineEdit()->selectAll();
+        TypeText(dialog, "10.1.2.3");
+        PressKey(dialog, Qt::Key_Tab);
+        currentAfterLeaving = dialog.choices.GetCurSel();
+        dialog.EndDialog(IDOK);
+    });
+    EXPECT_EQ(currentAfterLeaving, 0);
+    EXPECT_TRUE(dialog.events.empty());
+}
+
 TEST(ComboBox, WrapperOutsideTheRunDoesNothing)
 {
     CComboBox unbound;
