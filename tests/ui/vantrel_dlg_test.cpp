@@ -180,6 +180,7 @@ struct ScanRow {
     bool tickUnicast;
     const char* target;
     bool expectUnicast;
+    friend void PrintTo(const ScanRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class ScanDestinationTest : public VantrelDlgTest, public testing::WithParamInterface<ScanRow> {};
@@ -256,6 +257,7 @@ struct SetRow {
     const char* address;
     const char* expectedMessage;  // empty: no message box
     bool expectSent;
+    friend void PrintTo(const SetRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class SetMessageTest : public VantrelDlgTest, public testing::WithParamInterface<SetRow> {};
@@ -315,7 +317,11 @@ TEST_F(VantrelDlgTest, AdapterListKeepsHostOrderAndOnlyAPickChangesTheFields) {
         EXPECT_EQ(AddressIn(dialog, IDC_NET_MASK), 0xFF000000u);
 
         TypeAddress(dialog, IDC_IP_ADDRESS, "1.2.3.4");
+        list->setFocus();
+        list->lineEdit()->selectAll();
         QTest::keyClicks(list->lineEdit(), "192.168.0.10");
+        QTest::keyClick(list->lineEdit(), Qt::Key_Tab);  // leaving the field is no pick either
+        EXPECT_EQ(list->currentIndex(), 1);
         EXPECT_EQ(AddressIn(dialog, IDC_IP_ADDRESS), 0x01020304u);
 
         list->setFocus();
@@ -344,6 +350,7 @@ struct KeyRow {
     int focusId;
     Qt::Key key;
     int expectedEnd;
+    friend void PrintTo(const KeyRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class DialogKeyTest : public VantrelDlgTest, public testing::WithParamInterface<KeyRow> {};
