@@ -86,7 +86,8 @@ Destination ChooseDiscoveryDestination(bool unicastFlag, platform::Ipv4Value uni
 
 DiscoveryOutcome RunDiscovery(CommandChannel& channel, bool unicastFlag,
                               platform::Ipv4Value unicastTarget) {
-    const auto command = FrameDiscoveryCommand(channel.TakeRequestId());
+    std::array<std::uint8_t, kCommandHeaderSize> command{};
+    channel.WriteCommandHeader(command, kDiscoveryCommand, 0);
     const Destination destination = ChooseDiscoveryDestination(unicastFlag, unicastTarget);
     channel.SendCommand(command, destination.broadcast, destination.unicastAddress);
 
