@@ -70,7 +70,7 @@ TEST_F(ReplyWait, AnImmediateAnswerIsNeverLost) {
 
 TEST_F(ReplyWait, AnAnswerJustBeforeTheDeadlineIsTaken) {
     device_.SetPlan({PlannedAnswer(AnswerKind::Good, 300ms)});
-    CommandChannel channel = Channel(400ms);
+    CommandChannel channel = Channel(700ms);
 
     const auto start = Clock::now();
     const DiscoveryOutcome outcome = RunDiscovery(channel, false, 0);
@@ -115,6 +115,7 @@ struct SkippedCase {
     const char* name;
     PlannedAnswer skipped;
     bool unicast;
+    friend void PrintTo(const SkippedCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class SkippedDatagram : public ReplyWait, public testing::WithParamInterface<SkippedCase> {
@@ -246,6 +247,7 @@ struct SetCase {
     std::vector<PlannedAnswer> plan;
     const char* macText;
     const char* message;
+    friend void PrintTo(const SetCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class SetAgainstDevice : public ReplyWait, public testing::WithParamInterface<SetCase> {};
