@@ -1,4 +1,4 @@
-// The command channel on a host with two NICs, with Wireshark's GVCP dissector judging every
+// The command channel on a host with two NICs, with tshark's GVCP dissector judging every
 // kind of datagram it puts on the wire.
 #include "gvcp/command_channel.h"
 #include "gvcp/discovery.h"
@@ -31,6 +31,7 @@ struct SecondNicCase {
     const char* name;
     bool everyInterface;
     bool found;
+    friend void PrintTo(const SecondNicCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class SecondNic : public LabTest, public testing::WithParamInterface<SecondNicCase> {};
@@ -160,7 +161,7 @@ std::vector<Decoded> Matching(const std::vector<Decoded>& rows, const std::strin
 
 // Expert notes of chat or note level are information; a warning or an error is a finding.
 bool BelowWarning(const std::string& severities) {
-    constexpr unsigned long kWarning = 0x00600000;  // Wireshark's PI_WARN
+    constexpr unsigned long kWarning = 0x00600000;  // tshark's PI_WARN severity
     std::istringstream list(severities);
     for (std::string severity; std::getline(list, severity, ';');) {
         if (std::stoul(severity) >= kWarning) {

@@ -126,7 +126,7 @@ TEST_F(DialogInLab, UnicastScanReadsTheIndependentCamerasReport) {
     std::cout << "The independent camera's report:\n" << report;
     RecordProperty("independent_camera_report", report);
 
-    // The fields as Wireshark's dissector reads the same acknowledge: that camera reports no
+    // The fields as tshark's dissector reads the same acknowledge: that camera reports no
     // MAC address, mask or gateway, only its address.
     EXPECT_EQ(report, ReportOf("Aravis", "Fake", "000000000000", "198.51.100.40", "0.0.0.0",
                                "0.0.0.0"));

@@ -17,4 +17,6 @@ ip netns del "$prefix-probe"
 trap '"$here/lab.sh" down "$prefix"' EXIT
 trap 'exit 130' INT TERM
 "$here/lab.sh" up "$prefix" || exit 1
-VANTREL_LAB="$prefix" ip netns exec "$prefix-host" "$@"
+# Ends the test well before ctest's own time-out would kill this script, so that the network
+# is always taken down.
+VANTREL_LAB="$prefix" timeout -k 10 270 ip netns exec "$prefix-host" "$@"
