@@ -49,6 +49,7 @@ struct HeaderCase {
     std::uint16_t length;
     Bytes expected;
     std::uint16_t nextId;  // WriteCommandHeader takes exactly one id
+    friend void PrintTo(const HeaderCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class CommandHeader : public testing::TestWithParam<HeaderCase> {};
@@ -122,6 +123,7 @@ struct RefusalCase {
     std::string_view macText;
     MacTextRefusal refusal;
     const char* message;
+    friend void PrintTo(const RefusalCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class MacTextRefusalTable : public testing::TestWithParam<RefusalCase> {};

@@ -39,6 +39,7 @@ struct RuleCase {
     bool unicast;
     ReplyRule rule;
     bool accepted;
+    friend void PrintTo(const RuleCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ReplyRuleTable : public testing::TestWithParam<RuleCase> {};

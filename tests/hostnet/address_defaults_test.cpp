@@ -13,6 +13,7 @@ struct DefaultsCase {
     const char* adapter;
     const char* suggested;
     const char* mask;
+    friend void PrintTo(const DefaultsCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class AddressDefaultsTest : public testing::TestWithParam<DefaultsCase> {};

@@ -175,6 +175,7 @@ struct OtherCommandRow {
     const char* name;
     unsigned command;
     int endCode;
+    friend void PrintTo(const OtherCommandRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class OtherCommandTest : public AboutBoxTest, public testing::WithParamInterface<OtherCommandRow> {};
@@ -252,6 +253,7 @@ TEST_F(AboutBoxTest, WindowCarriesTheIconLoadedAt32By32AndGivesItForDragging) {
 struct PaintRow {
     const char* name;
     bool minimised;
+    friend void PrintTo(const PaintRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class MinimisedPaintTest : public AboutBoxTest, public testing::WithParamInterface<PaintRow> {};

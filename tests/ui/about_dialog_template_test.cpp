@@ -20,6 +20,7 @@ struct AboutControlRow {
     DialogRect rect;
     StyleFlags otherStyles;
     unsigned icon;
+    friend void PrintTo(const AboutControlRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class AboutControlTest : public testing::TestWithParam<AboutControlRow> {};
@@ -70,6 +71,7 @@ struct OriginRow {
     int client;
     int icon;
     int origin;
+    friend void PrintTo(const OriginRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class IconOriginTest : public testing::TestWithParam<OriginRow> {};

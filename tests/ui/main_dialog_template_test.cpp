@@ -19,6 +19,7 @@ struct ControlRow {
     const char* text;
     PixelRect pixels;  // left, top, right, bottom
     StyleFlags otherStyles;
+    friend void PrintTo(const ControlRow& row, std::ostream* out) { *out << row.name; }
 };
 
 constexpr PixelRect Px(int left, int top, int width, int height) {
