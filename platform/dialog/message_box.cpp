@@ -1,7 +1,6 @@
 #include "platform/dialog/message_box.h"
 
 #include "platform/dialog/latin1_text.h"
-#include "platform/dialog/string_table.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,11 +22,6 @@ int AfxMessageBox(const std::string& text, unsigned nType, unsigned nIDHelp)
     // A copy, so that a presenter may replace itself while it runs.
     const MessageBoxPresenter presenter = InstalledPresenter();
     return presenter ? presenter(text, nType, nIDHelp) : PresentMessageBox(text, nType, nIDHelp);
-}
-
-int AfxMessageBox(unsigned nIDPrompt, unsigned nType, unsigned nIDHelp)
-{
-    return AfxMessageBox(LoadString(nIDPrompt), nType, nIDHelp);
 }
 
 int PresentMessageBox(const std::string& text, unsigned /*type: MB_OK is the only one*/,

@@ -14,8 +14,6 @@ using MessageBoxPresenter =
     std::function<int(const std::string& text, unsigned type, unsigned helpContext)>;
 
 int AfxMessageBox(const std::string& text, unsigned nType = MB_OK, unsigned nIDHelp = 0);
-// The text of a string-table entry.
-int AfxMessageBox(unsigned nIDPrompt, unsigned nType = MB_OK, unsigned nIDHelp = 0);
 
 // The presenter used when no other is installed: a Qt message box, modal over the running
 // dialog, captioned with the application's name.

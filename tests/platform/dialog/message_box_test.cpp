@@ -1,6 +1,5 @@
 #include "platform/dialog/message_box.h"
 
-#include "platform/dialog/string_table.h"
 #include "test_dialog.h"
 
 #include <gtest/gtest.h>
@@ -27,18 +26,13 @@ TEST(AfxMessageBox, GoesThroughTheInstalledPresenterWithTextTypeAndHelpContext)
         shown.push_back({text, type, help, false});
         return IDOK;
     });
-    const ScopedStringTable strings({{103, "from the table"}});
 
     EXPECT_EQ(AfxMessageBox("timeout", MB_OK, 0), IDOK);
-    EXPECT_EQ(AfxMessageBox(103u), IDOK);
-    EXPECT_EQ(AfxMessageBox(104u), IDOK);
 
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "timeout");
     EXPECT_EQ(shown[0].type, MB_OK);
     EXPECT_EQ(shown[0].helpContext, 0u);
-    EXPECT_EQ(shown[1].text, "from the table");
-    EXPECT_EQ(shown[2].text, "");
 }
 
 TEST(AfxMessageBox, InnerPresenterGivesWayToTheOuterOneWhenItEnds)
