@@ -1,10 +1,11 @@
 #include "platform/net/broadcast_interfaces.h"
 
+#include "platform/net/interface_list.h"
+
 #include <net/if.h>
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace platform {
 
@@ -26,13 +27,9 @@ std::vector<std::string> BroadcastInterfaceNamesOf(const ifaddrs* first) {
 }
 
 std::vector<InterfaceIndex> QueryBroadcastInterfaces() {
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0) {
-        return {};
-    }
-    const std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> owner(list, &::freeifaddrs);
+    const InterfaceList list = QueryInterfaceList();
     std::vector<InterfaceIndex> indices;
-    for (const std::string& name : BroadcastInterfaceNamesOf(owner.get())) {
+    for (const std::string& name : BroadcastInterfaceNamesOf(list.get())) {
         // An interface that vanished since the list was read has no index any more.
         if (const InterfaceIndex index = ::if_nametoindex(name.c_str()); index != 0) {
             indices.push_back(index);

@@ -1,10 +1,9 @@
 #include "platform/net/host_addresses.h"
 
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
+#include "platform/net/interface_list.h"
 
-#include <memory>
+#include <arpa/inet.h>
+#include <net/if.h>
 
 namespace platform {
 
@@ -22,12 +21,11 @@ std::vector<Ipv4Value> Ipv4AddressesOf(const ifaddrs* first) {
 }
 
 std::optional<std::vector<Ipv4Value>> QueryHostIpv4Addresses() {
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0) {
+    const InterfaceList list = QueryInterfaceList();
+    if (!list) {
         return std::nullopt;
     }
-    const std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> owner(list, &::freeifaddrs);
-    return Ipv4AddressesOf(owner.get());
+    return Ipv4AddressesOf(list.get());
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 // a static-address command for its MAC arrives, and broadcasts its acknowledge when the
 // requester lies outside its subnet. It prints "ready" once it listens.
 #include "gvcp/wire.h"
+#include "hostnet/address_defaults.h"
+#include "platform/net/interface_list.h"
 #include "platform/net/udp_socket.h"
 #include "tests/doubles/camera_readdress.h"
 #include "tests/doubles/device_answers.h"
@@ -41,11 +43,6 @@ struct Interface {
     IpConfiguration configuration;
 };
 
-std::string Dotted(platform::Ipv4Value address) {
-    return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
-           std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
-}
-
 std::optional<std::array<std::uint8_t, 6>> ParseMac(const std::string& text) {
     std::array<std::uint8_t, 6> mac{};
     if (text.size() != 12 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
@@ -61,13 +58,12 @@ std::optional<std::array<std::uint8_t, 6>> ParseMac(const std::string& text) {
 // not exactly one, or when any address of the namespace lies outside the test ranges: this
 // program broadcasts and must never run on a real network.
 std::optional<Interface> ReadOwnInterface() {
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0) {
+    const platform::InterfaceList list = platform::QueryInterfaceList();
+    if (!list) {
         return std::nullopt;
     }
-    const std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> owner(list, &::freeifaddrs);
     std::optional<Interface> found;
-    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+    for (const ifaddrs* entry = list.get(); entry != nullptr; entry = entry->ifa_next) {
         if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET ||
             (entry->ifa_flags & IFF_LOOPBACK) != 0) {
             continue;
@@ -77,7 +73,7 @@ std::optional<Interface> ReadOwnInterface() {
         const platform::Ipv4Value ip = ntohl(address->sin_addr.s_addr);
         if (!doubles::IsTestNetworkAddress(ip)) {
             std::fprintf(stderr, "vantrel-fake-camera: %s has %s, outside the test network\n",
-                         entry->ifa_name, Dotted(ip).c_str());
+                         entry->ifa_name, hostnet::FormatDottedAddress(ip).c_str());
             return std::nullopt;
         }
         if (found && found->name != entry->ifa_name) {
@@ -114,7 +110,7 @@ bool Readdress(Interface& own, const IpConfiguration& requested) {
     if (!prefix || !doubles::IsTestNetworkAddress(requested.ip)) {
         return false;
     }
-    const std::string address = Dotted(requested.ip) + "/" + std::to_string(*prefix);
+    const std::string address = hostnet::FormatDottedAddress(requested.ip) + "/" + std::to_string(*prefix);
     if (!RunIp({"-4", "addr", "flush", "dev", own.name}) ||
         !RunIp({"addr", "add", address, "broadcast", "+", "dev", own.name})) {
         return false;
@@ -140,10 +136,10 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::DeviceIdentity i
         if (const auto requested = doubles::RequestedConfiguration(command, identity.mac)) {
             if (!Readdress(own, *requested)) {
                 std::fprintf(stderr, "vantrel-fake-camera: cannot take %s\n",
-                             Dotted(requested->ip).c_str());
+                             hostnet::FormatDottedAddress(requested->ip).c_str());
                 continue;
             }
-            std::printf("readdressed %s\n", Dotted(own.configuration.ip).c_str());
+            std::printf("readdressed %s\n", hostnet::FormatDottedAddress(own.configuration.ip).c_str());
             std::fflush(stdout);
         }
         identity.ip = own.configuration.ip;
@@ -198,7 +194,7 @@ int main(int argc, char** argv) {
     identity.mac = *mac;
     identity.manufacturer = argv[2];
     identity.model = argv[3];
-    std::printf("ready %s\n", Dotted(own->configuration.ip).c_str());
+    std::printf("ready %s\n", hostnet::FormatDottedAddress(own->configuration.ip).c_str());
     std::fflush(stdout);
     return Serve(socket, *own, identity);
 }

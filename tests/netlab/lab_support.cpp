@@ -2,6 +2,8 @@
 
 #include "gvcp/command_channel.h"
 #include "gvcp/discovery.h"
+#include "hostnet/address_defaults.h"
+#include "platform/net/interface_list.h"
 #include "tests/doubles/test_network.h"
 
 #include <arpa/inet.h>
@@ -31,12 +33,11 @@ constexpr std::chrono::milliseconds kLongestCommand = 60s;
 
 std::vector<std::string> NonTestAddresses() {
     std::vector<std::string> found;
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0) {
+    const platform::InterfaceList list = platform::QueryInterfaceList();
+    if (!list) {
         return {"(no interface list)"};
     }
-    const std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> owner(list, &::freeifaddrs);
-    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+    for (const ifaddrs* entry = list.get(); entry != nullptr; entry = entry->ifa_next) {
         if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET ||
             (entry->ifa_flags & IFF_LOOPBACK) != 0) {
             continue;
@@ -44,7 +45,7 @@ std::vector<std::string> NonTestAddresses() {
         const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
         const platform::Ipv4Value ip = ntohl(address->sin_addr.s_addr);
         if (!doubles::IsTestNetworkAddress(ip)) {
-            found.push_back(std::string(entry->ifa_name) + " " + Dotted(ip));
+            found.push_back(std::string(entry->ifa_name) + " " + hostnet::FormatDottedAddress(ip));
         }
     }
     return found;
@@ -62,11 +63,6 @@ bool WaitExited(pid_t pid, Clock::time_point deadline, int* status) {
 }
 
 }  // namespace
-
-std::string Dotted(platform::Ipv4Value address) {
-    return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
-           std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
-}
 
 std::string LabPrefix() {
     const char* prefix = std::getenv("VANTREL_LAB");

@@ -23,8 +23,6 @@ inline constexpr platform::Ipv4Value kArv = 0xC6336428;       // 198.51.100.40, 
 inline constexpr platform::Ipv4Value kFar = 0xCB00711E;       // 203.0.113.30, LAN B
 inline constexpr platform::Ipv4Value kMask24 = 0xFFFFFF00;
 
-std::string Dotted(platform::Ipv4Value address);
-
 // The name the running network was given (VANTREL_LAB), empty outside one.
 std::string LabPrefix();
 
