@@ -4,6 +4,7 @@
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "tests/doubles/device_double.h"
+#include "tests/gvcp/known_camera.h"
 
 #include <gtest/gtest.h>
 
@@ -29,28 +30,8 @@ constexpr int kFloodSize = 4000;
 constexpr std::chrono::milliseconds kFloodSpan = 300ms;
 constexpr std::chrono::milliseconds kAckDelay = kFloodSpan + 100ms;
 constexpr std::chrono::milliseconds kGenerousSlack = 2000ms;
-constexpr const char* kDeviceMac = "001A2B3C4D5E";
-constexpr platform::Ipv4Value kAddress = 0xC0A8000A;
-constexpr platform::Ipv4Value kMask = 0xFFFFFF00;
-
-DeviceIdentity Impostor() {
-    DeviceIdentity identity;
-    identity.manufacturer = "Impostor";
-    identity.model = "Fake";
-    identity.mac = {0xBA, 0xD0, 0xBA, 0xD0, 0xBA, 0xD0};
-    identity.ip = 0x0A000001;
-    return identity;
-}
-
 PlannedAnswer Spoofed(AnswerKind kind) { return PlannedAnswer(kind).FromOtherAddress().Showing(Impostor()); }
 PlannedAnswer Faked(AnswerKind kind) { return PlannedAnswer(kind).Showing(Impostor()); }
-
-std::string ReportOf(const DeviceIdentity& identity) {
-    ReplyBuffer reply{};
-    const auto ack = doubles::DiscoveryAck(1, identity);
-    std::copy(ack.begin(), ack.end(), reply.begin());
-    return FormatDiscoveryReport(ParseDiscoveryAck(reply));
-}
 
 enum class Operation { DiscoveryUnicast, DiscoveryBroadcast, StaticAddress };
 

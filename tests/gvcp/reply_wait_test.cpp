@@ -3,6 +3,7 @@
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "tests/doubles/device_double.h"
+#include "tests/gvcp/known_camera.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -24,24 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kWindow = 300ms;
 constexpr platform::Ipv4Value kNobodyListens = 0x7F000003;  // 127.0.0.3
-constexpr const char* kDeviceMac = "001A2B3C4D5E";
-constexpr platform::Ipv4Value kAddress = 0xC0A8000A;
-constexpr platform::Ipv4Value kMask = 0xFFFFFF00;
-
-DeviceIdentity Impostor() {
-    DeviceIdentity identity;
-    identity.manufacturer = "Impostor";
-    identity.mac = {0xBA, 0xD0, 0xBA, 0xD0, 0xBA, 0xD0};
-    return identity;
-}
-
-std::string ReportOf(const DeviceIdentity& identity) {
-    ReplyBuffer reply{};
-    const auto ack = doubles::DiscoveryAck(1, identity);
-    std::copy(ack.begin(), ack.end(), reply.begin());
-    return FormatDiscoveryReport(ParseDiscoveryAck(reply));
-}
-
 std::uint16_t RequestIdOf(const doubles::ReceivedCommand& command) {
     return command.bytes.size() >= kCommandHeaderSize ? ReadU16(command.bytes, kRequestIdOffset) : 0;
 }
