@@ -1,4 +1,4 @@
-// Ties the running program to its compiled-in resources and its desktop entry.
+// Ties the running program to its desktop entry.
 #pragma once
 
 // Call once the application object's Qt application exists, before the first dialog.
