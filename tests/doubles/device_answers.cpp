@@ -15,11 +15,11 @@ void WriteAckHeader(Bytes& datagram, std::uint16_t status, std::uint16_t answerC
     gvcp::WriteU16(datagram, 0, status);
     gvcp::WriteU16(datagram, 2, answerCode);
     gvcp::WriteU16(datagram, 4, length);
-    gvcp::WriteU16(datagram, 6, ackId);
+    gvcp::WriteU16(datagram, kAckIdOffset, ackId);
 }
 
-void WriteName(Bytes& datagram, std::size_t offset, const std::string& name) {
-    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 32),
+void WriteName(Bytes& datagram, std::size_t offset, std::size_t width, const std::string& name) {
+    std::copy_n(name.begin(), std::min(name.size(), width),
                 datagram.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
@@ -41,7 +41,7 @@ Bytes BuildAnswer(std::uint16_t commandCode, std::uint16_t requestId,
         case AnswerKind::Good:
             break;
         case AnswerKind::WrongAckId:
-            gvcp::WriteU16(datagram, 6, static_cast<std::uint16_t>(requestId + 1));
+            gvcp::WriteU16(datagram, kAckIdOffset, static_cast<std::uint16_t>(requestId + 1));
             break;
         case AnswerKind::WrongAnswerCode:
             gvcp::WriteU16(datagram, 2,
@@ -78,10 +78,10 @@ Bytes DiscoveryAck(std::uint16_t requestId, const DeviceIdentity& identity) {
     gvcp::WriteU32(datagram, 44, identity.ip);
     gvcp::WriteU32(datagram, 60, identity.mask);
     gvcp::WriteU32(datagram, 76, identity.gateway);
-    WriteName(datagram, 80, identity.manufacturer);
-    WriteName(datagram, 112, identity.model);
-    WriteName(datagram, 144, "1.0");         // device version
-    WriteName(datagram, 224, "SN-0001");     // serial number
+    WriteName(datagram, 80, 32, identity.manufacturer);
+    WriteName(datagram, 112, 32, identity.model);
+    WriteName(datagram, 144, 32, "1.0");  // device version
+    WriteName(datagram, 224, 16, identity.serialNumber);
     return datagram;
 }
 
@@ -92,7 +92,7 @@ std::vector<Answer> AnswersTo(std::span<const std::uint8_t> command,
         return {};
     }
     const std::uint16_t commandCode = gvcp::ReadU16(command, kCommandCodeOffset);
-    const std::uint16_t requestId = gvcp::ReadU16(command, 6);
+    const std::uint16_t requestId = gvcp::ReadU16(command, kRequestIdOffset);
     if (commandCode == kForceIpCommandCode) {
         if (command.size() < kForceIpCommandSize ||
             !std::equal(identity.mac.begin(), identity.mac.end(),

@@ -24,6 +24,7 @@ struct DeviceIdentity {
     platform::Ipv4Value gateway = 0xC0A80001;  // 192.168.0.1
     std::string manufacturer = "Kestrel Optics";
     std::string model = "KX-200";
+    std::string serialNumber = "SN-0001";  // at most 16 bytes are sent
 };
 
 // The faults a test can ask for, each in place of the correct acknowledge.
