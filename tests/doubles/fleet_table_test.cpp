@@ -80,6 +80,7 @@ struct HearingCase {
     const char* name;
     platform::Ipv4Value destination;
     std::vector<std::size_t> hearing;
+    friend void PrintTo(const HearingCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class HearingRows : public ThreeCameras, public testing::WithParamInterface<HearingCase> {};
@@ -139,6 +140,7 @@ struct RequestIdCase {
     const char* name;
     Bytes command;
     std::optional<std::uint16_t> requestId;
+    friend void PrintTo(const RequestIdCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class DiscoveryRequestIdRows : public testing::TestWithParam<RequestIdCase> {};

@@ -12,6 +12,7 @@ struct ParseCase {
     const char* name;
     const char* text;
     std::optional<Mac> parsed;
+    friend void PrintTo(const ParseCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ParseMacRows : public testing::TestWithParam<ParseCase> {};
