@@ -5,7 +5,8 @@
 // from FIRST_MAC. One socket on UDP 3956 takes every command together with the address it was
 // sent to; every camera that hears it answers from its own address, all in one batch. A
 // static-address command for a camera's MAC moves that camera, and only it, to the new
-// address on the interface. It prints "camera MAC ADDRESS" for each camera, then "ready N".
+// address on the interface. It prints "camera MAC ADDRESS SERIAL" for each camera, then
+// "ready N".
 #include "gvcp/wire.h"
 #include "hostnet/address_defaults.h"
 #include "tests/doubles/camera_readdress.h"
@@ -159,8 +160,9 @@ int main(int argc, char** argv) {
     }
     FleetTable table(addresses, *firstMac, argv[2], argv[3]);
     for (std::size_t camera = 0; camera < table.Size(); ++camera) {
-        std::printf("camera %s %s\n", doubles::FormatMac(table.Camera(camera).mac).c_str(),
-                    hostnet::FormatDottedAddress(table.Camera(camera).ip).c_str());
+        const doubles::DeviceIdentity& identity = table.Camera(camera);
+        std::printf("camera %s %s %s\n", doubles::FormatMac(identity.mac).c_str(),
+                    hostnet::FormatDottedAddress(identity.ip).c_str(), identity.serialNumber.c_str());
     }
     std::printf("ready %zu\n", table.Size());
     std::fflush(stdout);
