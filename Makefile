@@ -6,12 +6,13 @@ TEST_DIR ?= build/test
 RUN_DIR  ?= build/run
 LAB_DIR  ?= build/lab
 FUZZ_DIR ?= build/fuzz
+BENCH_DIR ?= build/bench
 # Seconds per fuzz target: FUZZ_SMOKE_SECONDS within `make test`, FUZZ_SECONDS for `make fuzz`
 # (0: until interrupted).
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test run lab build-test build-run clean build-fuzz fuzz-smoke fuzz
+.PHONY: deps test run lab build-test build-run clean build-fuzz fuzz-smoke fuzz bench-scan
 
 deps:
 	scripts/install-deps.sh
@@ -50,6 +51,15 @@ lab: deps
 	cmake -S . -B $(LAB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
 	cmake --build $(LAB_DIR) -j $(JOBS) --target vantrel vantrel-fake-camera
 	tests/netlab/try_in_lab.sh $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-lab.png
+
+# As root: vantrel-cli scan beside arv-tool-0.8 in fleets of 1, 100, 1000 and 4000 cameras on
+# a network of namespaces, printed as a table (BENCH_SIZES and BENCH_RUNS change the runs).
+bench-scan: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target vantrel-fake-fleet vantrel_scan_trace
+	cli=$(BENCH_DIR)/cli/vantrel-cli; [ -x $$cli ] || cli=""; \
+	tests/bench/scan_bench.sh $(BENCH_DIR)/tests/doubles/vantrel-fake-fleet \
+	    $(BENCH_DIR)/tests/bench/libvantrel_scan_trace.so $$cli
 
 clean:
 	rm -rf build
