@@ -2,7 +2,7 @@
 # The fleet test network, built from network namespaces only and linked to no real interface.
 #
 #   fleet.sh up PREFIX COUNT   build it (namespaces PREFIX-host and PREFIX-fleet)
-#   fleet.sh down PREFIX       remove every namespace whose name starts with PREFIX-
+#   fleet.sh down PREFIX       remove every namespace whose name starts with PREFIX- (as lab.sh)
 #
 #   host  eth0 198.18.0.1/15 ----- veth ----- fleet eth0 COUNT addresses in 198.18.0.0/15:
 #                                             198.18.1.1 to .250, 198.18.2.1 to .250, ...
@@ -57,18 +57,8 @@ up() {
     ip -n "$fleet" link set eth0 up
 }
 
-down() {
-    local ns
-    for ns in $(ip netns list | awk '{print $1}'); do
-        case "$ns" in
-            "$prefix"-*) ip netns pids "$ns" 2>/dev/null | xargs -r kill 2>/dev/null || true
-                         ip netns del "$ns" ;;
-        esac
-    done
-}
-
 case "$command" in
     up) up "${3:?$usage}" ;;
-    down) down ;;
+    down) "$(dirname "$0")/lab.sh" down "$prefix" ;;
     *) echo "fleet.sh: unknown command $command" >&2; exit 2 ;;
 esac
