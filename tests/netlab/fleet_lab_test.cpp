@@ -75,7 +75,7 @@ protected:
 
 TEST_F(FleetLab, OneBroadcastIsAnsweredByEveryCameraOnceFromItsOwnAddress) {
     const auto heard = DiscoverAll(0x0101);
-    EXPECT_EQ(CamerasOf(heard), Sorted(fleet.Cameras()));
+    EXPECT_EQ(ListDifference(fleet.Cameras(), CamerasOf(heard)), "");
     for (const HeardCamera& one : heard) {
         ASSERT_EQ(one.ackIp, one.camera.ip) << one.camera.mac;
     }
@@ -91,7 +91,7 @@ TEST_F(FleetLab, AStaticAddressCommandMovesOnlyTheCameraWithItsMac) {
     std::vector<FleetCamera> expected = fleet.Cameras();
     std::replace(expected.begin(), expected.end(), moved, FleetCamera{moved.mac, newAddress});
     EXPECT_EQ(FleetAddresses().find(" " + moved.ip + "/"), std::string::npos);
-    EXPECT_EQ(CamerasOf(DiscoverAll(0x0202)), Sorted(expected));
+    EXPECT_EQ(ListDifference(expected, CamerasOf(DiscoverAll(0x0202))), "");
 
     // A unicast discovery reaches the one camera on that address, and both once a second
     // camera shares it.
@@ -155,7 +155,7 @@ TEST_F(FleetLab, ScanListsEveryCameraExactlyOnce) {
     int status = -1;
     const std::string json = RunToEnd({VANTREL_CLI, "scan", "--json"}, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ScannedCameras(json), Sorted(fleet.Cameras()));
+    EXPECT_EQ(ListDifference(fleet.Cameras(), ScannedCameras(json)), "");
 #else
     GTEST_SKIP() << "vantrel-cli is not part of this build";
 #endif

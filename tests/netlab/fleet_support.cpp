@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 namespace netlab {
@@ -118,6 +119,42 @@ std::vector<HeardCamera> DiscoveryAcks(const std::vector<Heard>& heard, std::uin
 std::vector<FleetCamera> Sorted(std::vector<FleetCamera> list) {
     std::sort(list.begin(), list.end());
     return list;
+}
+
+std::string ListDifference(const std::vector<FleetCamera>& expected,
+                           const std::vector<FleetCamera>& listed) {
+    constexpr std::size_t kShown = 5;
+    std::map<FleetCamera, int> count;
+    for (const FleetCamera& camera : expected) {
+        --count[camera];
+    }
+    for (const FleetCamera& camera : listed) {
+        ++count[camera];
+    }
+    std::vector<std::string> missing, repeated, unexpected;
+    for (const auto& [camera, times] : count) {
+        const std::string text = camera.mac + " " + camera.ip;
+        if (times < 0) {
+            missing.push_back(text);
+        } else if (times > 0 && std::find(expected.begin(), expected.end(), camera) != expected.end()) {
+            repeated.push_back(text);
+        } else if (times > 0) {
+            unexpected.push_back(text);
+        }
+    }
+    std::ostringstream difference;
+    for (const auto& [name, list] : {std::pair{"missing", &missing}, std::pair{"more than once", &repeated},
+                                     std::pair{"unexpected", &unexpected}}) {
+        if (list->empty()) {
+            continue;
+        }
+        difference << list->size() << " " << name << ":";
+        for (std::size_t shown = 0; shown < std::min(kShown, list->size()); ++shown) {
+            difference << " " << (*list)[shown] << ";";
+        }
+        difference << " ";
+    }
+    return difference.str();
 }
 
 }  // namespace netlab

@@ -6,6 +6,7 @@
 #include "tests/netlab/lab_support.h"
 
 #include <chrono>
+#include <ostream>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -26,6 +27,9 @@ struct FleetCamera {
     std::string ip;   // dotted
     friend bool operator==(const FleetCamera&, const FleetCamera&) = default;
     friend auto operator<=>(const FleetCamera&, const FleetCamera&) = default;
+    friend void PrintTo(const FleetCamera& camera, std::ostream* out) {
+        *out << camera.mac << " " << camera.ip;
+    }
 };
 
 // vantrel-fake-fleet in PREFIX-fleet, one camera per address there, MACs from `firstMac`.
@@ -82,5 +86,11 @@ std::vector<HeardCamera> DiscoveryAcks(const std::vector<Heard>& heard, std::uin
 
 // Pure: the cameras of `list`, sorted.
 std::vector<FleetCamera> Sorted(std::vector<FleetCamera> list);
+
+// Pure: empty when `listed` holds each camera of `expected` exactly once and nothing else;
+// else what is missing, what is there more than once and what should not be there, a few of
+// each, so that a failure in a list of thousands reads in one line.
+std::string ListDifference(const std::vector<FleetCamera>& expected,
+                           const std::vector<FleetCamera>& listed);
 
 }  // namespace netlab
