@@ -4,6 +4,8 @@
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "tests/netlab/lab_support.h"
+#include "ui/scan_operation.h"
+#include "ui/set_operation.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -47,14 +49,14 @@ TEST_P(SecondNic, BroadcastDiscoveryReachesTheCameraOnlyThroughEveryNic) {
         settings.broadcastInterfaces = [] { return std::vector<platform::InterfaceIndex>{}; };
     }
     gvcp::CommandChannel channel(settings);
-    const gvcp::DiscoveryOutcome outcome = gvcp::RunDiscovery(channel, false, 0);
+    const ui::DiscoveryOutcome outcome = ui::RunDiscovery(channel, false, 0);
     EXPECT_EQ(outcome.replied, GetParam().found);
     if (GetParam().found) {
         EXPECT_EQ(outcome.macText, "02005E100003");
     }
-    const gvcp::SetOutcome set =
-        gvcp::RunStaticAddress(channel, "02005E100003", 0xCB00714D, kMask24);
-    EXPECT_EQ(gvcp::SetOutcomeMessage(set), GetParam().found ? "Success" : "No ACK");
+    const ui::SetOutcome set =
+        ui::RunStaticAddress(channel, "02005E100003", 0xCB00714D, kMask24);
+    EXPECT_EQ(ui::SetOutcomeMessage(set), GetParam().found ? "Success" : "No ACK");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SecondNic,
@@ -93,16 +95,16 @@ TEST_F(NoDefaultRoute, BroadcastsStillLeaveThroughEveryNic) {
     gvcp::ChannelSettings routingAlone = LabSettings();
     routingAlone.broadcastInterfaces = [] { return std::vector<platform::InterfaceIndex>{}; };
     gvcp::CommandChannel plain(routingAlone);
-    EXPECT_FALSE(gvcp::RunDiscovery(plain, false, 0).replied);
+    EXPECT_FALSE(ui::RunDiscovery(plain, false, 0).replied);
 
     gvcp::CommandChannel channel(LabSettings());
-    EXPECT_TRUE(gvcp::RunDiscovery(channel, false, 0).replied);
+    EXPECT_TRUE(ui::RunDiscovery(channel, false, 0).replied);
     // Each camera to another subnet, from which it answers by broadcast.
-    EXPECT_EQ(gvcp::SetOutcomeMessage(
-                  gvcp::RunStaticAddress(channel, "02005E100001", 0xC0000262, kMask24)),
+    EXPECT_EQ(ui::SetOutcomeMessage(
+                  ui::RunStaticAddress(channel, "02005E100001", 0xC0000262, kMask24)),
               "Success");
-    EXPECT_EQ(gvcp::SetOutcomeMessage(
-                  gvcp::RunStaticAddress(channel, "02005E100003", 0xC0000263, kMask24)),
+    EXPECT_EQ(ui::SetOutcomeMessage(
+                  ui::RunStaticAddress(channel, "02005E100003", 0xC0000263, kMask24)),
               "Success");
 }
 
@@ -192,10 +194,10 @@ TEST_F(LabTest, TsharkDecodesEveryKindOfCommandAsSentAndFindsNothingMalformed) {
         ASSERT_TRUE(capture.WaitForOutput("Capture started", 15s)) << capture.Output();
 
         gvcp::CommandChannel channel(LabSettings());  // ids 1, 2, 3 in this order
-        EXPECT_TRUE(gvcp::RunDiscovery(channel, false, 0).replied);
-        EXPECT_TRUE(gvcp::RunDiscovery(channel, true, kNear).replied);
-        EXPECT_EQ(gvcp::SetOutcomeMessage(
-                      gvcp::RunStaticAddress(channel, "02005E100001", 0xC633644D, kMask24)),
+        EXPECT_TRUE(ui::RunDiscovery(channel, false, 0).replied);
+        EXPECT_TRUE(ui::RunDiscovery(channel, true, kNear).replied);
+        EXPECT_EQ(ui::SetOutcomeMessage(
+                      ui::RunStaticAddress(channel, "02005E100001", 0xC633644D, kMask24)),
                   "Success");
         // Let the capture take the last datagrams before it is stopped.
         std::this_thread::sleep_for(300ms);

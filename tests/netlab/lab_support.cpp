@@ -5,6 +5,7 @@
 #include "hostnet/address_defaults.h"
 #include "platform/net/interface_list.h"
 #include "tests/doubles/test_network.h"
+#include "ui/scan_operation.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -208,7 +209,7 @@ IndependentCamera::IndependentCamera()
     gvcp::CommandChannel channel(settings);
     constexpr int kTries = 25;
     for (int attempt = 0; attempt < kTries && !ready_; ++attempt) {
-        ready_ = gvcp::RunDiscovery(channel, true, kArv).replied;
+        ready_ = ui::RunDiscovery(channel, true, kArv).replied;
     }
 }
 
