@@ -7,6 +7,8 @@
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <net/if.h>
 #include <nlohmann/json.hpp>
 
@@ -145,6 +147,7 @@ struct SetCase {
     ExitStatus status;
     const char* line;
     const char* outcome;
+    friend void PrintTo(const SetCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class SetAgainstDevice : public Commands, public testing::WithParamInterface<SetCase> {};
@@ -220,6 +223,7 @@ struct BadInputCase {
     const char* name;
     std::vector<std::string> arguments;
     const char* message;
+    friend void PrintTo(const BadInputCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class BadInput : public Commands, public testing::WithParamInterface<BadInputCase> {};

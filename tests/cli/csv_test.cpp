@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct RecordCase {
     std::string text;
     std::vector<Fields> records;
     std::vector<std::size_t> lines;
+    friend void PrintTo(const RecordCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class CsvRecords : public testing::TestWithParam<RecordCase> {};
@@ -59,6 +61,7 @@ struct ErrorCase {
     std::size_t line;
     std::string message;
     std::size_t recordsKept;
+    friend void PrintTo(const ErrorCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class CsvErrors : public testing::TestWithParam<ErrorCase> {};

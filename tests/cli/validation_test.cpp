@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@ struct AssignmentCase {
     const char* mask;
     std::optional<const char*> gateway;
     const char* refusal;  // empty: accepted
+    friend void PrintTo(const AssignmentCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class AssignmentCheck : public testing::TestWithParam<AssignmentCase> {};

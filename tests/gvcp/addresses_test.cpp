@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <optional>
 #include <string_view>
 
@@ -17,6 +18,7 @@ struct MacCase {
     const char* name;
     std::string_view text;
     bool accepted;
+    friend void PrintTo(const MacCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class MacNotation : public testing::TestWithParam<MacCase> {};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -91,6 +92,7 @@ struct ShortCase {
     bool manufacturerInfo;
     bool serialNumber;
     bool userDefinedName;
+    friend void PrintTo(const ShortCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ShortAck : public testing::TestWithParam<ShortCase> {};
