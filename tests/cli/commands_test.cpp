@@ -7,12 +7,11 @@
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 #include <net/if.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
