@@ -1,6 +1,8 @@
 // A fleet of cameras from one fleet double, VANTREL_FLEET_SIZE of them, each on its own
-// address in 198.18.0.0/15: every one answers one broadcast once, from its own address, and a
-// static-address command moves only the camera it names.
+// address in 198.18.0.0/15: every one answers one broadcast once, from its own address; a
+// static-address command moves only the camera it names; `vantrel-cli scan` and Debian's
+// arv-tool-0.8 list every camera once.
+#include "gvcp/addresses.h"
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "hostnet/address_defaults.h"
@@ -10,9 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
+#include <map>
 #include <sstream>
-#include <variant>
 
 namespace netlab {
 namespace {
@@ -37,7 +38,8 @@ protected:
 
     // Broadcasts one discovery and keeps every acknowledge that comes.
     std::vector<HeardCamera> DiscoverAll(std::uint16_t requestId) {
-        EXPECT_TRUE(requester.Broadcast(gvcp::FrameDiscoveryCommand(requestId)));
+        const auto sent = requester.Broadcast(gvcp::FrameDiscoveryCommand(requestId));
+        EXPECT_TRUE(sent.Ok()) << sent.Text();
         return DiscoveryAcks(requester.Collect(FleetSize(), kAnswers), requestId);
     }
 
@@ -52,9 +54,11 @@ protected:
     // Sends the client's static-address command for `mac` by broadcast and waits for the
     // fleet to move that camera and acknowledge from its new address.
     void MoveCamera(std::uint16_t requestId, const std::string& mac, platform::Ipv4Value ip) {
-        const auto built = gvcp::BuildStaticAddressCommand(requestId, mac, ip, kFleetMask);
-        ASSERT_TRUE(std::holds_alternative<gvcp::StaticAddressCommand>(built));
-        ASSERT_TRUE(requester.Broadcast(std::get<gvcp::StaticAddressCommand>(built)));
+        const auto parsed = gvcp::ParseMacAddress(mac);
+        ASSERT_TRUE(parsed.has_value()) << mac;
+        const auto sent = requester.Broadcast(gvcp::BuildStaticAddressCommand(
+            requestId, *parsed, gvcp::Ipv4Address{ip}, gvcp::Ipv4Address{kFleetMask}, gvcp::Ipv4Address{}));
+        ASSERT_TRUE(sent.Ok()) << sent.Text();
         ASSERT_TRUE(fleet.WaitForReaddress(mac, 10s)) << fleet.Process().Output();
         const auto heard = requester.Collect(1, kAnswers);
         ASSERT_EQ(heard.size(), 1u);
@@ -95,12 +99,12 @@ TEST_F(FleetLab, AStaticAddressCommandMovesOnlyTheCameraWithItsMac) {
 
     // A unicast discovery reaches the one camera on that address, and both once a second
     // camera shares it.
-    ASSERT_TRUE(requester.SendTo(gvcp::FrameDiscoveryCommand(0x0203), kNewAddress));
+    ASSERT_TRUE(requester.SendTo(gvcp::FrameDiscoveryCommand(0x0203), kNewAddress).Ok());
     EXPECT_EQ(CamerasOf(DiscoveryAcks(requester.Collect(1, kAnswers), 0x0203)),
               (std::vector<FleetCamera>{{moved.mac, newAddress}}));
     if (FleetSize() > 1) {
         MoveCamera(0x0204, second.mac, kNewAddress);
-        ASSERT_TRUE(requester.SendTo(gvcp::FrameDiscoveryCommand(0x0205), kNewAddress));
+        ASSERT_TRUE(requester.SendTo(gvcp::FrameDiscoveryCommand(0x0205), kNewAddress).Ok());
         EXPECT_EQ(CamerasOf(DiscoveryAcks(requester.Collect(2, kAnswers), 0x0205)),
                   Sorted({{moved.mac, newAddress}, {second.mac, newAddress}}));
         // The address stays while one camera still holds it.
@@ -129,36 +133,47 @@ TEST_F(FleetLab, TheIndependentToolListsEveryCameraWithItsAddress) {
     EXPECT_EQ(lines, expected);
 }
 
-#ifdef VANTREL_CLI
-// Reads `vantrel-cli scan --json`: its cameras, each with the MAC and address it reported.
-std::vector<FleetCamera> ScannedCameras(const std::string& json) {
-    const auto document = nlohmann::json::parse(json);
-    const auto& list = document.is_array() ? document : document.at("cameras");
-    std::vector<FleetCamera> cameras;
-    for (const auto& camera : list) {
-        std::string mac;
-        for (const char digit : camera.at("mac").get<std::string>()) {
-            if (std::isxdigit(static_cast<unsigned char>(digit)) != 0) {
-                mac += static_cast<char>(std::toupper(static_cast<unsigned char>(digit)));
-            }
-        }
-        cameras.push_back(FleetCamera{mac, camera.at("ip").get<std::string>()});
+// What a scan lists of every camera beyond its MAC and address, as the fleet set it up: its
+// serial number, the one interface it answered on, and no mark.
+std::string Oddities(const nlohmann::json& camera, const std::string& serialNumber) {
+    std::string odd;
+    if (camera.at("serial_number") != serialNumber) {
+        odd += " serial number " + camera.at("serial_number").dump();
     }
-    std::sort(cameras.begin(), cameras.end());
-    return cameras;
+    const auto& interfaces = camera.at("interfaces");
+    if (interfaces.size() != 1 || interfaces[0].at("name") != "eth0" ||
+        interfaces[0].at("in_subnet") != true) {
+        odd += " interfaces " + interfaces.dump();
+    }
+    if (camera.at("off_subnet") != false || camera.at("duplicate_ip") != false) {
+        odd += " marked";
+    }
+    return odd;
 }
 
-#endif
-
 TEST_F(FleetLab, ScanListsEveryCameraExactlyOnce) {
-#ifdef VANTREL_CLI
+    std::map<std::string, std::string> serialNumberOf;
+    for (std::size_t camera = 0; camera < fleet.Cameras().size(); ++camera) {
+        serialNumberOf[fleet.Cameras()[camera].mac] = fleet.SerialNumbers()[camera];
+    }
     int status = -1;
-    const std::string json = RunToEnd({VANTREL_CLI, "scan", "--json"}, &status);
+    const auto scan = nlohmann::json::parse(RunToEnd({VANTREL_CLI, "scan", "--json"}, &status));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ListDifference(fleet.Cameras(), ScannedCameras(json)), "");
-#else
-    GTEST_SKIP() << "vantrel-cli is not part of this build";
-#endif
+    EXPECT_EQ(scan.at("count"), FleetSize());
+
+    std::vector<FleetCamera> listed;
+    std::vector<std::string> oddities;
+    for (const auto& camera : scan.at("cameras")) {
+        const auto mac = gvcp::ParseMacAddress(camera.at("mac").get<std::string>());
+        ASSERT_TRUE(mac.has_value()) << camera.at("mac");
+        const FleetCamera one{gvcp::FormatMacAddress(*mac, ""), camera.at("ip").get<std::string>()};
+        listed.push_back(one);
+        if (const std::string odd = Oddities(camera, serialNumberOf[one.mac]); !odd.empty()) {
+            oddities.push_back(one.mac + odd);
+        }
+    }
+    EXPECT_EQ(ListDifference(fleet.Cameras(), listed), "");
+    EXPECT_TRUE(oddities.empty()) << oddities.size() << " odd, the first: " << oddities.front();
 }
 
 }  // namespace

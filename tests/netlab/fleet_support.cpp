@@ -68,12 +68,12 @@ Requester::Requester() {
              ::setsockopt(socket_.Descriptor(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size) == 0);
 }
 
-bool Requester::Broadcast(std::span<const std::uint8_t> command) {
+platform::SystemStatus Requester::Broadcast(std::span<const std::uint8_t> command) {
     return socket_.SendToVia(command, gvcp::kLimitedBroadcast, gvcp::kGvcpPort,
                              ::if_nametoindex("eth0"));
 }
 
-bool Requester::SendTo(std::span<const std::uint8_t> command, platform::Ipv4Value address) {
+platform::SystemStatus Requester::SendTo(std::span<const std::uint8_t> command, platform::Ipv4Value address) {
     return socket_.SendTo(command, address, gvcp::kGvcpPort);
 }
 

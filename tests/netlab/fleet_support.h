@@ -2,6 +2,7 @@
 // PREFIX-fleet, the cameras it answers for, and a collecting wait for their acknowledges.
 #pragma once
 
+#include "platform/net/system_status.h"
 #include "platform/net/udp_socket.h"
 #include "tests/netlab/lab_support.h"
 
@@ -64,8 +65,8 @@ public:
     Requester();
     bool IsOpen() const { return open_; }
     // Out of eth0 to the limited broadcast, or to one address.
-    bool Broadcast(std::span<const std::uint8_t> command);
-    bool SendTo(std::span<const std::uint8_t> command, platform::Ipv4Value address);
+    platform::SystemStatus Broadcast(std::span<const std::uint8_t> command);
+    platform::SystemStatus SendTo(std::span<const std::uint8_t> command, platform::Ipv4Value address);
     // Keeps every datagram until `count` have come or the deadline; then also whatever is
     // already queued, so that a duplicate shows.
     std::vector<Heard> Collect(std::size_t count, std::chrono::milliseconds timeout);
