@@ -59,11 +59,10 @@ lab: deps
 # As root: vantrel-cli scan beside arv-tool-0.8 in fleets of 1, 100, 1000 and 4000 cameras on
 # a network of namespaces, printed as a table (BENCH_SIZES and BENCH_RUNS change the runs).
 bench-scan: deps
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=ON
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target vantrel-fake-fleet vantrel_scan_trace
-	cli=$(BENCH_DIR)/cli/vantrel-cli; [ -x $$cli ] || cli=""; \
-	tests/bench/scan_bench.sh $(BENCH_DIR)/tests/doubles/vantrel-fake-fleet \
-	    $(BENCH_DIR)/tests/bench/libvantrel_scan_trace.so $$cli
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target vantrel-cli vantrel-fake-fleet vantrel_scan_trace
+	tests/bench/scan_bench.sh $(BENCH_DIR)/cli/vantrel-cli $(BENCH_DIR)/tests/doubles/vantrel-fake-fleet \
+	    $(BENCH_DIR)/tests/bench/libvantrel_scan_trace.so
 
 clean:
 	rm -rf build

@@ -1,8 +1,8 @@
 #!/bin/bash
-# scan_bench.sh FAKE_FLEET SCAN_TRACE [VANTREL_CLI]
+# scan_bench.sh VANTREL_CLI FAKE_FLEET SCAN_TRACE
 #
 # How fast a scan takes in a fleet's acknowledges, and how many it keeps: vantrel-cli scan
-# (when VANTREL_CLI is given) beside Debian's arv-tool-0.8, one after the other in the same
+# beside Debian's arv-tool-0.8, one after the other in the same
 # fleet network, for fleets of BENCH_SIZES cameras (default "1 100 1000 4000"), BENCH_RUNS
 # runs each (default 5). For every run SCAN_TRACE, preloaded into the program, notes the
 # first discovery it sends and each discovery acknowledge its receive calls hand it; the
@@ -19,13 +19,13 @@ fleet_script="$here/../netlab/fleet.sh"
 # Inside the host namespace: run the programs BENCH_RUNS times, one line per run:
 #   PROGRAM LISTED ACKS_TAKEN_IN LAST_ACK_US WALL_S USER_S SYSTEM_S
 measure() {
-    local trace_library=$1 cli=$2 work=$3 run program
+    local cli=$1 trace_library=$2 work=$3 run program
     local -a command
     TIMEFORMAT='%3R %3U %3S'
     for ((run = 0; run < ${BENCH_RUNS:-5}; run++)); do
         for program in vantrel-cli arv-tool; do
             case $program in
-                vantrel-cli) [ -n "$cli" ] || continue; command=("$cli" scan --json) ;;
+                vantrel-cli) command=("$cli" scan --json) ;;
                 arv-tool) command=(arv-tool-0.8) ;;
             esac
             rm -f "$work/trace"
@@ -33,12 +33,12 @@ measure() {
                   "${command[@]}" >"$work/listed" 2>"$work/errors" || true; } 2>"$work/time"
             local listed acks last
             case $program in
-                vantrel-cli) listed=$(grep -o '"mac"' "$work/listed" | wc -l) ;;
+                vantrel-cli) listed=$(sed -n 's/^  "count": \([0-9]*\).*/\1/p' "$work/listed") ;;
                 arv-tool) listed=$(grep -c ' (' "$work/listed" || true) ;;
             esac
             acks=$(sed -n 's/.*acks=\([0-9]*\).*/\1/p' "$work/trace")
             last=$(sed -n 's/.*last_ack_us=\([-0-9.]*\).*/\1/p' "$work/trace")
-            echo "$program $listed ${acks:-0} ${last:--1} $(cat "$work/time")"
+            echo "$program ${listed:-0} ${acks:-0} ${last:--1} $(cat "$work/time")"
         done
     done
 }
@@ -69,7 +69,7 @@ summarize() {
 }
 
 bench_size() {
-    local fleet=$1 trace_library=$2 cli=$3 cameras=$4 work=$5
+    local cli=$1 fleet=$2 trace_library=$3 cameras=$4 work=$5
     local prefix="vtb$$"
     "$fleet_script" up "$prefix" "$cameras"
     ip netns exec "$prefix-fleet" "$fleet" 02005E300000 "Kestrel Optics" KX-FLEET >"$work/fleet" 2>&1 &
@@ -79,23 +79,22 @@ bench_size() {
         sleep 0.1
     done
     grep -q '^ready' "$work/fleet" || { echo "scan_bench: the fleet did not start" >&2; return 1; }
-    ip netns exec "$prefix-host" timeout 600 "$0" --measure "$trace_library" "$cli" "$work" >"$work/runs"
+    ip netns exec "$prefix-host" timeout 600 "$0" --measure "$cli" "$trace_library" "$work" >"$work/runs"
     "$fleet_script" down "$prefix"
     summarize "$cameras" vantrel-cli "$work/runs"
     summarize "$cameras" arv-tool "$work/runs"
 }
 
 main() {
-    local fleet trace_library cli
-    fleet=$(realpath "${1:?usage: scan_bench.sh FAKE_FLEET SCAN_TRACE [VANTREL_CLI]}")
-    trace_library=$(realpath "${2:?usage: scan_bench.sh FAKE_FLEET SCAN_TRACE [VANTREL_CLI]}")
-    cli=${3:+$(realpath "$3")}
+    local usage="usage: scan_bench.sh VANTREL_CLI FAKE_FLEET SCAN_TRACE" cli fleet trace_library
+    cli=$(realpath "${1:?$usage}")
+    fleet=$(realpath "${2:?$usage}")
+    trace_library=$(realpath "${3:?$usage}")
     if [ "$(id -u)" -ne 0 ]; then
         echo "scan_bench: building network namespaces needs root" >&2
         exit 1
     fi
     command -v arv-tool-0.8 >/dev/null || { echo "scan_bench: arv-tool-0.8 is missing (aravis-tools-cli)" >&2; exit 1; }
-    [ -n "$cli" ] || echo "scan_bench: no vantrel-cli given; measuring arv-tool-0.8 only" >&2
 
     work=$(mktemp -d)
     trap '"$fleet_script" down "vtb$$"; rm -rf "$work"' EXIT
@@ -105,7 +104,7 @@ main() {
         "to last ack" "CPU" "wall"
     local cameras
     for cameras in ${BENCH_SIZES:-1 100 1000 4000}; do
-        bench_size "$fleet" "$trace_library" "$cli" "$cameras" "$work"
+        bench_size "$cli" "$fleet" "$trace_library" "$cameras" "$work"
     done
 }
 

@@ -4,17 +4,18 @@
 #include "tests/doubles/device_layout.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 namespace doubles {
 namespace {
 
 constexpr platform::Ipv4Value kLimitedBroadcast = 0xFFFFFFFFu;
 
+// "FL" and the camera's number, at least six digits.
 std::string SerialNumber(std::size_t index) {
-    char text[17];
-    std::snprintf(text, sizeof text, "FL%06zu", index + 1);
-    return text;
+    const std::string number = std::to_string(index + 1);
+    constexpr std::size_t kDigits = 6;
+    return "FL" + std::string(kDigits - std::min(kDigits, number.size()), '0') + number;
 }
 
 }  // namespace
