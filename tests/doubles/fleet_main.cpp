@@ -17,7 +17,6 @@
 #include "tests/doubles/namespace_interface.h"
 #include "tests/doubles/test_network.h"
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -33,6 +32,8 @@ constexpr const char* kProgram = "vantrel-fake-fleet";
 // Bounds on a run, so a forgotten fleet stops by itself.
 constexpr auto kLongestRun = std::chrono::minutes{30};
 constexpr int kMostCommands = 100'000;
+constexpr std::size_t kCommandsAtOnce = 16;
+constexpr std::size_t kLongestCommand = 2048;  // longer ones are cut, and no command is
 
 std::string WithPrefix(const IpConfiguration& configuration, unsigned prefix) {
     return hostnet::FormatDottedAddress(configuration.ip) + "/" + std::to_string(prefix);
@@ -63,7 +64,7 @@ bool MoveOnInterface(const doubles::NamespaceInterface& own, FleetTable& table,
 // Where a camera's answer goes: to the requester inside its subnet, by broadcast out of the
 // interface to one outside it.
 FleetSocket::Answer AnswerFrom(const IpConfiguration& camera, const doubles::NamespaceInterface& own,
-                               const FleetSocket::Command& command,
+                               const platform::ReceivedDatagram& command,
                                std::span<const std::uint8_t> datagram) {
     if (doubles::AnswersByBroadcast(camera, command.sender)) {
         return {datagram, camera.ip, gvcp::kLimitedBroadcast, command.senderPort, own.index};
@@ -72,9 +73,9 @@ FleetSocket::Answer AnswerFrom(const IpConfiguration& camera, const doubles::Nam
 }
 
 void AnswerDiscovery(FleetSocket& socket, FleetTable& table, const doubles::NamespaceInterface& own,
-                     const FleetSocket::Command& command, std::uint16_t requestId) {
+                     const platform::ReceivedDatagram& command, std::uint16_t requestId) {
     std::vector<FleetSocket::Answer> answers;
-    for (const std::size_t camera : table.Hearing(command.destination)) {
+    for (const std::size_t camera : table.Hearing(command.arrival.destination)) {
         answers.push_back(AnswerFrom(table.ConfigurationOf(camera), own, command,
                                      table.DiscoveryAck(camera, requestId)));
     }
@@ -85,9 +86,9 @@ void AnswerDiscovery(FleetSocket& socket, FleetTable& table, const doubles::Name
 }
 
 void AnswerStaticAddress(FleetSocket& socket, FleetTable& table,
-                         const doubles::NamespaceInterface& own, const FleetSocket::Command& command,
-                         std::span<const std::uint8_t> datagram) {
-    const auto readdress = table.StaticAddressFor(datagram, command.destination);
+                         const doubles::NamespaceInterface& own,
+                         const platform::ReceivedDatagram& command) {
+    const auto readdress = table.StaticAddressFor(command.bytes, command.arrival.destination);
     if (!readdress) {
         return;
     }
@@ -100,7 +101,8 @@ void AnswerStaticAddress(FleetSocket& socket, FleetTable& table,
     std::printf("readdressed %s %s\n", doubles::FormatMac(camera.mac).c_str(),
                 hostnet::FormatDottedAddress(camera.ip).c_str());
     std::fflush(stdout);
-    for (const doubles::Answer& answer : doubles::AnswersTo(datagram, camera, {doubles::PlannedAnswer{}})) {
+    for (const doubles::Answer& answer :
+         doubles::AnswersTo(command.bytes, camera, {doubles::PlannedAnswer{}})) {
         const FleetSocket::Answer sent =
             AnswerFrom(table.ConfigurationOf(readdress->camera), own, command, answer.datagram);
         socket.Send({&sent, 1});
@@ -109,18 +111,18 @@ void AnswerStaticAddress(FleetSocket& socket, FleetTable& table,
 
 int Serve(FleetSocket& socket, FleetTable& table, const doubles::NamespaceInterface& own) {
     const auto end = std::chrono::steady_clock::now() + kLongestRun;
-    std::array<std::uint8_t, 2048> buffer{};
+    platform::DatagramBatch commands(kCommandsAtOnce, kLongestCommand);
     for (int handled = 0; handled < kMostCommands && socket.WaitReadable(end);) {
-        const auto command = socket.Receive(buffer);
-        if (!command) {
+        if (socket.Receive(commands) != platform::UdpSocket::ReceiveStatus::Datagram) {
             continue;
         }
-        ++handled;
-        const std::span<const std::uint8_t> datagram(buffer.data(), command->length);
-        if (const auto requestId = doubles::DiscoveryRequestId(datagram)) {
-            AnswerDiscovery(socket, table, own, *command, *requestId);
-        } else {
-            AnswerStaticAddress(socket, table, own, *command, datagram);
+        for (const platform::ReceivedDatagram& command : commands) {
+            ++handled;
+            if (const auto requestId = doubles::DiscoveryRequestId(command.bytes)) {
+                AnswerDiscovery(socket, table, own, command, *requestId);
+            } else {
+                AnswerStaticAddress(socket, table, own, command);
+            }
         }
     }
     return 0;

@@ -26,48 +26,13 @@ sockaddr_in MakeEndpoint(platform::Ipv4Value address, std::uint16_t port) {
 }  // namespace
 
 FleetSocket::FleetSocket(std::uint16_t port) {
-    const int on = 1;
     open_ = socket_.IsOpen() && socket_.Bind(0, port) && socket_.SetBroadcast(true) &&
-            ::setsockopt(socket_.Descriptor(), IPPROTO_IP, IP_PKTINFO, &on, sizeof on) == 0;
+            socket_.ReportArrival();
 }
 
 std::uint16_t FleetSocket::Port() const {
     const auto local = socket_.LocalAddress();
     return local ? ntohs(local->sin_port) : 0;
-}
-
-std::optional<FleetSocket::Command> FleetSocket::Receive(std::span<std::uint8_t> buffer) {
-    sockaddr_in sender{};
-    iovec payload{buffer.data(), buffer.size()};
-    alignas(cmsghdr) std::array<std::uint8_t, kControlSize> control{};
-    msghdr message{};
-    message.msg_name = &sender;
-    message.msg_namelen = sizeof sender;
-    message.msg_iov = &payload;
-    message.msg_iovlen = 1;
-    message.msg_control = control.data();
-    message.msg_controllen = control.size();
-
-    ssize_t length = -1;
-    do {
-        length = ::recvmsg(socket_.Descriptor(), &message, MSG_DONTWAIT);
-    } while (length < 0 && errno == EINTR);
-    if (length < 0 || message.msg_namelen != sizeof sender || sender.sin_family != AF_INET) {
-        return std::nullopt;
-    }
-    Command command;
-    command.length = std::min(static_cast<std::size_t>(length), buffer.size());
-    command.sender = ntohl(sender.sin_addr.s_addr);
-    command.senderPort = ntohs(sender.sin_port);
-    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
-         header = CMSG_NXTHDR(&message, header)) {
-        if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
-            in_pktinfo info{};
-            std::memcpy(&info, CMSG_DATA(header), sizeof info);
-            command.destination = ntohl(info.ipi_addr.s_addr);
-        }
-    }
-    return command;
 }
 
 std::size_t FleetSocket::Send(std::span<const Answer> answers) {

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace doubles {
@@ -19,14 +18,11 @@ public:
     bool IsOpen() const { return open_; }
     std::uint16_t Port() const;
 
-    struct Command {
-        std::size_t length = 0;  // bytes copied into the buffer; a longer datagram is cut to it
-        platform::Ipv4Value sender = 0;
-        std::uint16_t senderPort = 0;
-        platform::Ipv4Value destination = 0;  // as addressed by the sender, broadcast or not
-    };
-    // Takes the first queued datagram without blocking; none when nothing is queued.
-    std::optional<Command> Receive(std::span<std::uint8_t> buffer);
+    // Takes the queued commands, each with the address it was sent to (its arrival's
+    // destination), without blocking.
+    platform::UdpSocket::ReceiveStatus Receive(platform::DatagramBatch& commands) {
+        return socket_.ReceiveBatch(commands);
+    }
     bool WaitReadable(std::chrono::steady_clock::time_point deadline) {
         return socket_.WaitReadable(deadline);
     }
@@ -36,7 +32,7 @@ public:
         platform::Ipv4Value source = 0;  // one of the interface's addresses
         platform::Ipv4Value destination = 0;
         std::uint16_t port = 0;
-        unsigned interfaceIndex = 0;  // 0: where routing sends it
+        platform::InterfaceIndex interfaceIndex = 0;  // 0: where routing sends it
     };
     // Sends every answer, in batches; the number the system refused.
     std::size_t Send(std::span<const Answer> answers);

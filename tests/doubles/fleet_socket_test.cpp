@@ -28,14 +28,13 @@ TEST(FleetSocket, ReportsTheAddressedDestinationAndAnswersFromEachNamedSource) {
     const std::array<std::uint8_t, 4> command{1, 2, 3, 4};
     ASSERT_TRUE(requester.SendTo(command, kThirdLoopback, fleet.Port()));
     ASSERT_TRUE(fleet.WaitReadable(std::chrono::steady_clock::now() + 5s));
-    std::array<std::uint8_t, 64> buffer{};
-    const auto received = fleet.Receive(buffer);
-    ASSERT_TRUE(received.has_value());
-    EXPECT_EQ(received->length, command.size());
-    EXPECT_EQ(received->sender, kLoopback);
-    EXPECT_EQ(received->senderPort, requesterPort);
-    EXPECT_EQ(received->destination, kThirdLoopback);
-    EXPECT_FALSE(fleet.Receive(buffer).has_value());
+    platform::DatagramBatch commands(4, 64);
+    ASSERT_EQ(fleet.Receive(commands), platform::UdpSocket::ReceiveStatus::Datagram);
+    ASSERT_EQ(commands.Size(), 1u);
+    EXPECT_EQ(commands[0].bytes.size(), command.size());
+    EXPECT_EQ(commands[0].sender, kLoopback);
+    EXPECT_EQ(commands[0].senderPort, requesterPort);
+    EXPECT_EQ(commands[0].arrival.destination, kThirdLoopback);
 
     const std::vector<platform::Ipv4Value> sources{kLoopback, kOtherLoopback, kThirdLoopback};
     std::vector<std::array<std::uint8_t, 1>> datagrams;
@@ -48,6 +47,7 @@ TEST(FleetSocket, ReportsTheAddressedDestinationAndAnswersFromEachNamedSource) {
     }
     EXPECT_EQ(fleet.Send(answers), 0u);
 
+    std::array<std::uint8_t, 64> buffer{};
     std::set<std::pair<std::uint8_t, platform::Ipv4Value>> arrived;
     while (arrived.size() < sources.size() &&
            requester.WaitReadable(std::chrono::steady_clock::now() + 5s)) {

@@ -5,7 +5,6 @@
 #include "tests/doubles/mac_text.h"
 
 #include <net/if.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,10 +61,8 @@ bool LabFleet::WaitForReaddress(const std::string& mac, std::chrono::millisecond
 }
 
 Requester::Requester() {
-    const int size = kReceiveBuffer;
     open_ = socket_.IsOpen() && socket_.Bind(kFleetHost, 0) && socket_.SetBroadcast(true) &&
-            (::setsockopt(socket_.Descriptor(), SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) == 0 ||
-             ::setsockopt(socket_.Descriptor(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size) == 0);
+            socket_.EnlargeReceiveBuffer(kReceiveBuffer) >= kReceiveBuffer;
 }
 
 platform::SystemStatus Requester::Broadcast(std::span<const std::uint8_t> command) {
