@@ -2,9 +2,8 @@
 # scan_bench.sh VANTREL_CLI FAKE_FLEET SCAN_TRACE
 #
 # How fast a scan takes in a fleet's acknowledges, and how many it keeps: vantrel-cli scan
-# beside Debian's arv-tool-0.8, one after the other in the same
-# fleet network, for fleets of BENCH_SIZES cameras (default "1 100 1000 4000"), BENCH_RUNS
-# runs each (default 5). For every run SCAN_TRACE, preloaded into the program, notes the
+# beside Debian's arv-tool-0.8, one after the other in the same fleet network, for fleets of
+# BENCH_SIZES cameras (default "1 100 1000 4000"), BENCH_RUNS runs each (default 5). For every run SCAN_TRACE, preloaded into the program, notes the
 # first discovery it sends and each discovery acknowledge its receive calls hand it; the
 # table gives the medians of the time from that send to the last acknowledge taken in, of the
 # CPU time (user + system) and of the whole run, and the range of cameras listed.
