@@ -3,10 +3,11 @@
 #
 # How fast a scan takes in a fleet's acknowledges, and how many it keeps: vantrel-cli scan
 # beside Debian's arv-tool-0.8, one after the other in the same fleet network, for fleets of
-# BENCH_SIZES cameras (default "1 100 1000 4000"), BENCH_RUNS runs each (default 5). For every run SCAN_TRACE, preloaded into the program, notes the
-# first discovery it sends and each discovery acknowledge its receive calls hand it; the
-# table gives the medians of the time from that send to the last acknowledge taken in, of the
-# CPU time (user + system) and of the whole run, and the range of cameras listed.
+# BENCH_SIZES cameras (default "1 100 1000 4000"), BENCH_RUNS runs each (default 5). For
+# every run SCAN_TRACE, preloaded into the program, notes the first discovery it sends and each
+# discovery acknowledge its receive calls hand it; the table gives the medians of the time
+# from that send to the last acknowledge taken in, of the CPU time (user + system) and of the
+# whole run, and the range of cameras listed.
 #
 # Needs root: each fleet is a network of namespaces (tests/netlab/fleet.sh) that is removed
 # again afterwards, also on failure. Nothing is sent outside it.
