@@ -43,6 +43,7 @@ struct AboutSeen {
     QImage icon;                     // what its icon static shows
     bool modal = false;              // the application's modal window
     bool okFocused = false;
+    bool transientForMainDialog = false;  // owned by the main dialog's window
 };
 
 class AboutBoxTest : public testing::Test {
@@ -64,6 +65,9 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(shown.Window()));
             if (&shown != &dialog) {
                 abouts_.push_back(Seen(shown));
+                abouts_.back().transientForMainDialog =
+                    shown.Window()->parentWidget() == dialog.Window() &&
+                    shown.Window()->windowHandle()->transientParent() == dialog.Window()->windowHandle();
                 if (whileAboutShown) {
                     whileAboutShown(shown);
                 }
@@ -233,6 +237,7 @@ TEST_F(AboutBoxTest, AboutBoxShowsTheIconNameAndVersionAndEndsOnEnter) {
     EXPECT_EQ(about.icon.convertToFormat(QImage::Format_ARGB32),
               LoadIcon(IDR_MAINFRAME)->pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32));
     EXPECT_TRUE(about.okFocused);
+    EXPECT_TRUE(about.transientForMainDialog);
     EXPECT_TRUE(closedByEnter);
 }
 
