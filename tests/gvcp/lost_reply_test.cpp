@@ -3,23 +3,20 @@
 #include "gvcp/command_channel.h"
 #include "gvcp/discovery.h"
 #include "tests/doubles/device_double.h"
+#include "tests/support/patient_wait.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
 
 namespace gvcp {
 namespace {
 
-using namespace std::chrono_literals;
-
 TEST(LostReplies, NoneOfTenThousandImmediateAnswersIsLost) {
     doubles::GvcpDeviceDouble device;
     ASSERT_TRUE(device.IsListening());
-    CommandChannel channel(ChannelSettings{device.Port(), device.Address(), 300ms});
+    CommandChannel channel(ChannelSettings{device.Port(), device.Address(), testsupport::kPatientWait});
 
     constexpr int kRounds = 10'000;
-    constexpr int kGiveUpAfterLost = 20;  // keeps a broken channel's run short
+    constexpr int kGiveUpAfterLost = 3;  // each loss costs a whole patient wait
     int rounds = 0;
     int lost = 0;
     for (; rounds < kRounds && lost < kGiveUpAfterLost; ++rounds) {

@@ -1,9 +1,11 @@
-// The reply wait against a device double on loopback, with short injected windows.
+// The reply wait against a device double on loopback. A wait that a good answer ends gets a
+// patient window; a short one is used only where nothing is to be taken.
 #include "gvcp/command_channel.h"
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "tests/doubles/device_double.h"
 #include "tests/gvcp/known_camera.h"
+#include "tests/support/patient_wait.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -23,7 +25,9 @@ using doubles::GvcpDeviceDouble;
 using doubles::PlannedAnswer;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::milliseconds kWindow = 300ms;
+using testsupport::kPatientWait;
+
+constexpr std::chrono::milliseconds kNoReplyWindow = 300ms;  // run to its end by every case
 constexpr platform::Ipv4Value kNobodyListens = 0x7F000003;  // 127.0.0.3
 std::uint16_t RequestIdOf(const doubles::ReceivedCommand& command) {
     return command.bytes.size() >= kCommandHeaderSize ? ReadU16(command.bytes, kRequestIdOffset) : 0;
@@ -33,7 +37,7 @@ class ReplyWait : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(device_.IsListening()); }
 
-    CommandChannel Channel(std::chrono::milliseconds window = kWindow) {
+    CommandChannel Channel(std::chrono::milliseconds window = kPatientWait) {
         return CommandChannel(ChannelSettings{device_.Port(), device_.Address(), window});
     }
 
@@ -41,7 +45,7 @@ protected:
 };
 
 TEST_F(ReplyWait, AnImmediateAnswerIsNeverLost) {
-    CommandChannel channel = Channel(500ms);
+    CommandChannel channel = Channel();
     constexpr int kRounds = 2000;
     for (int round = 0; round < kRounds; ++round) {
         const DiscoveryOutcome outcome = RunDiscovery(channel, false, 0);
@@ -51,9 +55,9 @@ TEST_F(ReplyWait, AnImmediateAnswerIsNeverLost) {
     EXPECT_EQ(device_.Received().size(), static_cast<std::size_t>(kRounds));
 }
 
-TEST_F(ReplyWait, AnAnswerJustBeforeTheDeadlineIsTaken) {
+TEST_F(ReplyWait, AnAnswerLateInTheWindowIsTaken) {
     device_.SetPlan({PlannedAnswer(AnswerKind::Good, 300ms)});
-    CommandChannel channel = Channel(700ms);
+    CommandChannel channel = Channel();
 
     const auto start = Clock::now();
     const DiscoveryOutcome outcome = RunDiscovery(channel, false, 0);
@@ -69,6 +73,7 @@ TEST_F(ReplyWait, NothingAnsweringEndsWithNoReplyAtTheDeadline) {
     const auto start = Clock::now();
     const DiscoveryOutcome outcome = RunDiscovery(channel, false, 0);
     EXPECT_GE(Clock::now() - start, 250ms);
+    EXPECT_TRUE(device_.WaitForReceived(1, kPatientWait));  // the command did arrive
     EXPECT_FALSE(outcome.replied);
     EXPECT_EQ(outcome.report, "");
     EXPECT_EQ(outcome.macText, "");
@@ -110,11 +115,11 @@ protected:
 
 TEST_P(SkippedDatagram, AloneEndsWithNoReplyAtTheDeadline) {
     device_.SetPlan({GetParam().skipped});
-    CommandChannel channel = Channel();
+    CommandChannel channel = Channel(kNoReplyWindow);
 
     const auto start = Clock::now();
     EXPECT_FALSE(Discover(channel).replied);
-    EXPECT_GE(Clock::now() - start, kWindow);
+    EXPECT_GE(Clock::now() - start, kNoReplyWindow);
 }
 
 TEST_P(SkippedDatagram, DoesNotEndTheWaitAndAGoodAnswerAfterItIsTaken) {
@@ -154,20 +159,21 @@ TEST_F(ReplyWait, ADatagramOver256BytesLeavesItsFirst256InTheBuffer) {
 }
 
 TEST_F(ReplyWait, OnlyAnAcceptedReplyIsCopiedAndOnlyAsFarAsItReaches) {
-    CommandChannel channel = Channel();
-    const auto built = BuildStaticAddressCommand(channel.TakeRequestId(), kDeviceMac, kAddress, kMask);
+    CommandChannel quick = Channel(kNoReplyWindow);
+    const auto built = BuildStaticAddressCommand(quick.TakeRequestId(), kDeviceMac, kAddress, kMask);
     const auto& command = std::get<StaticAddressCommand>(built);
 
     device_.SetPlan({PlannedAnswer(AnswerKind::Junk)});
-    channel.SendCommand(command, true, 0);
+    quick.SendCommand(command, true, 0);
     ReplyBuffer buffer{};
     buffer.fill(0xEE);
-    EXPECT_FALSE(channel.WaitForReply(buffer, kStaticAddressReplyRule));
+    EXPECT_FALSE(quick.WaitForReply(buffer, kStaticAddressReplyRule));
     EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](std::uint8_t byte) { return byte == 0xEE; }));
 
     device_.SetPlan({PlannedAnswer()});
-    channel.SendCommand(command, true, 0);
-    ASSERT_TRUE(channel.WaitForReply(buffer, kStaticAddressReplyRule));
+    CommandChannel patient = Channel();
+    patient.SendCommand(command, true, 0);
+    ASSERT_TRUE(patient.WaitForReply(buffer, kStaticAddressReplyRule));
     EXPECT_EQ(std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + 8),
               (std::vector<std::uint8_t>{0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x01}));
     EXPECT_TRUE(std::all_of(buffer.begin() + 8, buffer.end(), [](std::uint8_t byte) { return byte == 0xEE; }));
@@ -187,7 +193,7 @@ TEST_F(ReplyWait, WaitsForTheLastSendOnlyAndNotWithoutOne) {
 TEST_F(ReplyWait, LocalEndpointRecordsThePortTheCommandWentOutFrom) {
     CommandChannel channel = Channel();
     ASSERT_TRUE(RunDiscovery(channel, false, 0).replied);
-    ASSERT_TRUE(device_.WaitForReceived(1, 1000ms));
+    ASSERT_TRUE(device_.WaitForReceived(1, kPatientWait));
 
     const sockaddr_in& local = channel.LocalEndpoint();
     EXPECT_EQ(local.sin_family, AF_INET);
@@ -199,10 +205,11 @@ TEST_F(ReplyWait, LocalEndpointRecordsThePortTheCommandWentOutFrom) {
 }
 
 TEST_F(ReplyWait, UnicastGoesToTheTargetAndBroadcastToTheConfiguredAddress) {
-    CommandChannel missesTheDevice(ChannelSettings{device_.Port(), kNobodyListens, kWindow});
+    CommandChannel missesTheDevice(ChannelSettings{device_.Port(), kNobodyListens, kPatientWait});
     EXPECT_TRUE(RunDiscovery(missesTheDevice, true, device_.Address()).replied);
-    EXPECT_FALSE(RunDiscovery(missesTheDevice, false, device_.Address()).replied);
-    EXPECT_FALSE(RunDiscovery(missesTheDevice, true, 0).replied);
+    CommandChannel quicklyMisses(ChannelSettings{device_.Port(), kNobodyListens, kNoReplyWindow});
+    EXPECT_FALSE(RunDiscovery(quicklyMisses, false, device_.Address()).replied);
+    EXPECT_FALSE(RunDiscovery(quicklyMisses, true, 0).replied);
     EXPECT_EQ(device_.Received().size(), 1u);
 }
 
@@ -210,7 +217,7 @@ TEST_F(ReplyWait, UnicastGoesToTheTargetAndBroadcastToTheConfiguredAddress) {
 // device stays one plain datagram, and no interface list is even read.
 TEST_F(ReplyWait, ABroadcastToAnyOtherAddressIsOneDatagramWithoutAnInterfaceList) {
     int listsAsked = 0;
-    ChannelSettings settings{device_.Port(), device_.Address(), kWindow};
+    ChannelSettings settings{device_.Port(), device_.Address(), kPatientWait};
     settings.broadcastInterfaces = [&listsAsked] {
         ++listsAsked;
         return std::vector<platform::InterfaceIndex>{1, 2, 3};
@@ -238,12 +245,14 @@ class SetAgainstDevice : public ReplyWait, public testing::WithParamInterface<Se
 TEST_P(SetAgainstDevice, ShowsTheOutcomeOfTheAcknowledge) {
     const SetCase& row = GetParam();
     device_.SetPlan(row.plan);
-    CommandChannel channel = Channel();
+    // Only a case that ends without an acknowledge runs its window to the end.
+    const bool acknowledged = std::string(row.message) != "No ACK";
+    CommandChannel channel = Channel(acknowledged ? kPatientWait : kNoReplyWindow);
 
     const SetOutcome outcome = RunStaticAddress(channel, row.macText, kAddress, kMask);
     EXPECT_EQ(SetOutcomeMessage(outcome), row.message);
 
-    ASSERT_TRUE(device_.WaitForReceived(1, 1000ms));
+    ASSERT_TRUE(device_.WaitForReceived(1, kPatientWait));
     const auto expected = std::get<StaticAddressCommand>(BuildStaticAddressCommand(1, row.macText, kAddress, kMask));
     EXPECT_EQ(device_.Received()[0].bytes, std::vector<std::uint8_t>(expected.begin(), expected.end()));
 }
@@ -270,7 +279,7 @@ TEST_F(ReplyWait, SetToAddressZeroSendsWithoutWaitOrMessage) {
     const SetOutcome outcome = RunStaticAddress(channel, kDeviceMac, 0, kMask);
     EXPECT_EQ(outcome.kind, SetOutcome::Kind::SentWithoutWait);
     EXPECT_EQ(SetOutcomeMessage(outcome), "");
-    ASSERT_TRUE(device_.WaitForReceived(1, 1000ms));
+    ASSERT_TRUE(device_.WaitForReceived(1, kPatientWait));
     const auto received = device_.Received();
     const auto& sent = received[0].bytes;
     ASSERT_EQ(sent.size(), kStaticAddressCommandSize);

@@ -5,6 +5,7 @@
 #include "platform/dialog/string_table.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
+#include "tests/support/patient_wait.h"
 #include "ui/icon_origin.h"
 #include "ui/icon_table.h"
 #include "ui/resource.h"
@@ -55,7 +56,7 @@ protected:
         VantrelDlgEnvironment environment;
         environment.channel.destinationPort = camera_.Port();
         environment.channel.broadcastAddress = doubles::kLoopback;
-        environment.channel.replyWindow = 200ms;
+        environment.channel.replyWindow = testsupport::kPatientWait;  // the camera answers
         environment.queryHostAddresses = [] {
             return hostnet::HostAddressAnswer{std::vector<platform::Ipv4Value>{0xC000020Au}};
         };

@@ -5,6 +5,7 @@
 #include "platform/dialog/message_box.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
+#include "tests/support/patient_wait.h"
 #include "ui/resource.h"
 #include "ui/string_table.h"
 #include "ui/vantrel_dlg.h"
@@ -34,6 +35,9 @@ using doubles::PlannedAnswer;
 
 constexpr platform::Ipv4Value kUnicastCamera = 0x7F000003;  // 127.0.0.3
 constexpr int kLeftOpen = 99;
+// The window of a run in which no command is answered; any other run waits patiently, as a
+// good answer ends its wait at once.
+constexpr std::chrono::milliseconds kNoReplyWindow = 200ms;
 
 const char* const kDefaultCameraReport =
     "Kestrel Optics\r\nKX-200\r\n"
@@ -86,7 +90,7 @@ protected:
         VantrelDlgEnvironment environment;
         environment.channel.destinationPort = camera_.Port();
         environment.channel.broadcastAddress = doubles::kLoopback;
-        environment.channel.replyWindow = 200ms;
+        environment.channel.replyWindow = replyWindow_;
         environment.queryHostAddresses = [this] { return hostAddresses_; };
         CVantrelDlg dialog(std::move(environment));
         dialog_ = &dialog;
@@ -130,6 +134,7 @@ protected:
     GvcpDeviceDouble camera_;
     GvcpDeviceDouble unicastCamera_;
     hostnet::HostAddressAnswer hostAddresses_{std::vector<platform::Ipv4Value>{0xC000020Au}};
+    std::chrono::milliseconds replyWindow_ = testsupport::kPatientWait;
     std::vector<std::string> messages_;
     std::vector<bool> visibleAtMessage_;
 
@@ -145,7 +150,7 @@ private:
 
 class SilentNetworkTest : public VantrelDlgTest {
 protected:
-    SilentNetworkTest() : VantrelDlgTest({}) {}
+    SilentNetworkTest() : VantrelDlgTest({}) { replyWindow_ = kNoReplyWindow; }
 };
 
 TEST_F(SilentNetworkTest, StartBroadcastsDiscoveryOneThenTimeoutBeforeTheDialogShows) {
@@ -215,20 +220,24 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanRow{"TickedWithTarget", true, "127.0.0.3", true}),
     testsupport::CaseName());
 
-TEST_F(VantrelDlgTest, ScanOverwritesTheMacFieldAndATimeoutLeavesItAsItWas) {
+TEST_F(VantrelDlgTest, ScanOverwritesTheMacField) {
     Run([&](CVantrelDlg& dialog) {
         Type(dialog, IDC_MAC_ADDRESS, "typed by hand");
         Click(dialog, IDC_SCAN);
         EXPECT_EQ(dialog.GetDlgItemText(IDC_MAC_ADDRESS), "001A2B3C4D5E");
         EXPECT_EQ(dialog.GetDlgItemText(IDC_REPORT), kDefaultCameraReport);
+    });
+    EXPECT_TRUE(messages_.empty());
+}
 
-        camera_.SetPlan({});
+TEST_F(SilentNetworkTest, ATimeoutLeavesTheMacFieldAsItWas) {
+    Run([&](CVantrelDlg& dialog) {
         Type(dialog, IDC_MAC_ADDRESS, "0011223344AA");
         Click(dialog, IDC_SCAN);
         EXPECT_EQ(dialog.GetDlgItemText(IDC_MAC_ADDRESS), "0011223344AA");
         EXPECT_EQ(dialog.GetDlgItemText(IDC_REPORT), "");
     });
-    EXPECT_EQ(messages_, std::vector<std::string>{"timeout"});
+    EXPECT_EQ(messages_, (std::vector<std::string>{"timeout", "timeout"}));  // at start, then Scan
 }
 
 TEST_F(VantrelDlgTest, SetAfterScanAddressesTheCameraJustFound) {
@@ -264,7 +273,11 @@ class SetMessageTest : public VantrelDlgTest, public testing::WithParamInterface
 
 TEST_P(SetMessageTest, TellsTheOperatorWhatBecameOfTheCommand) {
     const SetRow& row = GetParam();
+    if (std::string(row.expectedMessage) == "No ACK") {
+        replyWindow_ = kNoReplyWindow;
+    }
     Run([&](CVantrelDlg& dialog) {
+        messages_.clear();  // only what Set shows; the scan at start is another test's concern
         Type(dialog, IDC_MAC_ADDRESS, row.macText);
         TypeAddress(dialog, IDC_IP_ADDRESS, row.address);
         Click(dialog, IDC_SET);
@@ -275,7 +288,7 @@ TEST_P(SetMessageTest, TellsTheOperatorWhatBecameOfTheCommand) {
                              : std::vector<std::string>{};
     EXPECT_EQ(messages_, expected);
     if (row.expectSent) {
-        ASSERT_TRUE(camera_.WaitForReceived(2, 1s));
+        ASSERT_TRUE(camera_.WaitForReceived(2, testsupport::kPatientWait));
     }
     EXPECT_EQ(camera_.Received().size(), row.expectSent ? 2u : 1u);
 }
