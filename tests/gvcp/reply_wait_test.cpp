@@ -9,9 +9,12 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,29 @@ using testsupport::kPatientWait;
 
 constexpr std::chrono::milliseconds kNoReplyWindow = 300ms;  // run to its end by every case
 constexpr platform::Ipv4Value kNobodyListens = 0x7F000003;  // 127.0.0.3
+// The SO_BROADCAST setting of this process's UDP socket bound to `endpoint`'s port, found among
+// its open descriptors; empty when there is none.
+std::optional<int> BroadcastPermissionOfSocketOn(const sockaddr_in& endpoint) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int descriptor = std::stoi(entry.path().filename().string());
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        int type = 0;
+        socklen_t typeLength = sizeof type;
+        if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+            local.sin_family != AF_INET || local.sin_port != endpoint.sin_port ||
+            ::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_DGRAM) {
+            continue;
+        }
+        int permitted = -1;
+        socklen_t permittedLength = sizeof permitted;
+        if (::getsockopt(descriptor, SOL_SOCKET, SO_BROADCAST, &permitted, &permittedLength) == 0) {
+            return permitted;
+        }
+    }
+    return std::nullopt;
+}
+
 std::uint16_t RequestIdOf(const doubles::ReceivedCommand& command) {
     return command.bytes.size() >= kCommandHeaderSize ? ReadU16(command.bytes, kRequestIdOffset) : 0;
 }
@@ -211,6 +237,17 @@ TEST_F(ReplyWait, UnicastGoesToTheTargetAndBroadcastToTheConfiguredAddress) {
     EXPECT_FALSE(RunDiscovery(quicklyMisses, false, device_.Address()).replied);
     EXPECT_FALSE(RunDiscovery(quicklyMisses, true, 0).replied);
     EXPECT_EQ(device_.Received().size(), 1u);
+}
+
+TEST_F(ReplyWait, OnlyABroadcastCommandsSocketMayBroadcast) {
+    CommandChannel channel = Channel();
+    const auto command = FrameDiscoveryCommand(channel.TakeRequestId());
+
+    channel.SendCommand(command, false, device_.Address());
+    EXPECT_EQ(BroadcastPermissionOfSocketOn(channel.LocalEndpoint()), 0);
+
+    channel.SendCommand(command, true, 0);
+    EXPECT_EQ(BroadcastPermissionOfSocketOn(channel.LocalEndpoint()), 1);
 }
 
 // The per-interface spread is for the limited broadcast only: a broadcast aimed at a test's
