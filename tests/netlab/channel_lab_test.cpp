@@ -4,13 +4,13 @@
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "tests/netlab/lab_support.h"
+#include "tests/support/patient_wait.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <sstream>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -19,11 +19,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kWindow = 1000ms;
+// A window that an answer ends patiently; a short one only where no answer is to be taken.
+constexpr auto kNoReplyWindow = 1000ms;
 
-gvcp::ChannelSettings LabSettings() {
+gvcp::ChannelSettings LabSettings(std::chrono::milliseconds window = testsupport::kPatientWait) {
     gvcp::ChannelSettings settings;
-    settings.replyWindow = kWindow;
+    settings.replyWindow = window;
     return settings;
 }
 
@@ -42,7 +43,7 @@ TEST_P(SecondNic, BroadcastDiscoveryReachesTheCameraOnlyThroughEveryNic) {
     LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
     ASSERT_TRUE(far.Ready()) << far.Process().Output();
 
-    gvcp::ChannelSettings settings = LabSettings();
+    gvcp::ChannelSettings settings = LabSettings(GetParam().found ? testsupport::kPatientWait : kNoReplyWindow);
     if (!GetParam().everyInterface) {
         settings.broadcastInterfaces = [] { return std::vector<platform::InterfaceIndex>{}; };
     }
@@ -90,7 +91,7 @@ TEST_F(NoDefaultRoute, BroadcastsStillLeaveThroughEveryNic) {
     LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
     ASSERT_TRUE(near.Ready() && far.Ready());
 
-    gvcp::ChannelSettings routingAlone = LabSettings();
+    gvcp::ChannelSettings routingAlone = LabSettings(kNoReplyWindow);
     routingAlone.broadcastInterfaces = [] { return std::vector<platform::InterfaceIndex>{}; };
     gvcp::CommandChannel plain(routingAlone);
     EXPECT_FALSE(gvcp::RunDiscovery(plain, false, 0).replied);
@@ -186,8 +187,9 @@ TEST_F(LabTest, TsharkDecodesEveryKindOfCommandAsSentAndFindsNothingMalformed) {
 
     const std::string pcap = "/tmp/" + LabPrefix() + "-commands.pcapng";
     {
-        ChildProcess capture({"tshark", "-i", "eth0", "-i", "eth1", "-f", "udp port 3956", "-w",
-                              pcap},
+        // Each packet's destination port is printed once the capture holds it.
+        ChildProcess capture({"tshark", "-l", "-P", "-T", "fields", "-e", "udp.dstport", "-i", "eth0",
+                              "-i", "eth1", "-f", "udp port 3956", "-w", pcap},
                              true, SIGINT);
         ASSERT_TRUE(capture.WaitForOutput("Capture started", 15s)) << capture.Output();
 
@@ -197,8 +199,8 @@ TEST_F(LabTest, TsharkDecodesEveryKindOfCommandAsSentAndFindsNothingMalformed) {
         EXPECT_EQ(gvcp::SetOutcomeMessage(
                       gvcp::RunStaticAddress(channel, "02005E100001", 0xC633644D, kMask24)),
                   "Success");
-        // Let the capture take the last datagrams before it is stopped.
-        std::this_thread::sleep_for(300ms);
+        // The five commands; what is missing is judged below.
+        capture.WaitForLines("3956", 5, testsupport::kPatientWait);
         capture.Stop();
     }
     const std::vector<Decoded> rows = Decode(pcap);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -87,6 +88,27 @@ bool ChildProcess::ReadSome(Clock::time_point deadline) {
 bool ChildProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (output_.find(text) == std::string::npos) {
+        if (!ReadSome(deadline)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ChildProcess::WaitForLines(const std::string& line, std::size_t count,
+                                std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    const auto equalLines = [&] {
+        std::size_t found = 0;
+        std::istringstream lines(output_);
+        for (std::string text; std::getline(lines, text);) {
+            if (text == line && !lines.eof()) {  // a line still being written does not count
+                ++found;
+            }
+        }
+        return found;
+    };
+    while (equalLines() < count) {
         if (!ReadSome(deadline)) {
             return false;
         }

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     bool Started() const { return pid_ > 0; }
     // Reads output until a line contains `text`; false at the deadline or at the end of output.
     bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout);
+    // Reads output until `count` whole lines equal `line`; false at the deadline or at the end
+    // of output.
+    bool WaitForLines(const std::string& line, std::size_t count, std::chrono::milliseconds timeout);
     // Reads all output until the child closes it and waits for the exit (bounded); the exit
     // status, or -1 when it had to be stopped.
     int Finish(std::chrono::milliseconds timeout);
