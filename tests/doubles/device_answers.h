@@ -24,6 +24,10 @@ struct DeviceIdentity {
     platform::Ipv4Value gateway = 0xC0A80001;  // 192.168.0.1
     std::string manufacturer = "Kestrel Optics";
     std::string model = "KX-200";
+    std::string serialNumber = "SN-0001";
+    std::string userDefinedName;
+    std::uint32_t ipCapability = 0;     // the ways of getting an address it offers
+    std::uint32_t ipConfiguration = 0;  // the ways it is configured to use
 };
 
 // The faults a test can ask for, each in place of the correct acknowledge.

@@ -1,0 +1,116 @@
+#include "gvcp/register_client.h"
+
+#include <array>
+#include <cerrno>
+#include <utility>
+
+namespace gvcp {
+namespace {
+
+using Kind = CommandOutcome::Kind;
+
+// More than any acknowledge of a command this client frames, so none is cut short.
+constexpr std::size_t kAckBufferSize = 1024;
+
+CommandOutcome Outcome(Kind kind) { return CommandOutcome{kind, Status::Success, 0}; }
+
+}  // namespace
+
+RegisterClient::RegisterClient(RegisterClientSettings settings) : settings_(std::move(settings)) {
+    if (!socket_.IsOpen() || !socket_.Bind(0, 0)) {
+        openError_ = errno != 0 ? errno : EBADF;
+    }
+}
+
+CommandResult<std::uint32_t> RegisterClient::ReadRegister(RegisterAddress address) {
+    const std::lock_guard lock(exchange_);
+    const auto request = FrameReadRegister(requestIds_.Take(), address);
+    if (!request) {
+        return {Outcome(Kind::NotFramed)};
+    }
+    Datagram ack;
+    CommandResult<std::uint32_t> result{Exchange(*request, ack)};
+    if (result.Done()) {
+        const auto value = ParseReadRegisterValue(ack);
+        result.outcome.kind = value ? Kind::Done : Kind::MalformedAnswer;
+        result.value = value.value_or(0);
+    }
+    return result;
+}
+
+CommandOutcome RegisterClient::WriteRegister(RegisterAddress address, std::uint32_t value) {
+    const std::lock_guard lock(exchange_);
+    const auto request = FrameWriteRegister(requestIds_.Take(), address, value);
+    if (!request) {
+        return Outcome(Kind::NotFramed);
+    }
+    Datagram ack;
+    return Exchange(*request, ack);
+}
+
+CommandResult<Datagram> RegisterClient::ReadMemory(RegisterAddress address, std::size_t count) {
+    const std::lock_guard lock(exchange_);
+    const auto request = FrameReadMemory(requestIds_.Take(), address, count);
+    if (!request) {
+        return {Outcome(Kind::NotFramed)};
+    }
+    Datagram ack;
+    CommandResult<Datagram> result{Exchange(*request, ack)};
+    if (result.Done()) {
+        auto data = ParseReadMemoryData(ack, address, count);
+        result.outcome.kind = data ? Kind::Done : Kind::MalformedAnswer;
+        result.value = std::move(data).value_or(Datagram{});
+    }
+    return result;
+}
+
+CommandOutcome RegisterClient::WriteMemory(RegisterAddress address,
+                                           std::span<const std::uint8_t> data) {
+    const std::lock_guard lock(exchange_);
+    const auto request = FrameWriteMemory(requestIds_.Take(), address, data);
+    if (!request) {
+        return Outcome(Kind::NotFramed);
+    }
+    Datagram ack;
+    return Exchange(*request, ack);
+}
+
+CommandOutcome RegisterClient::Exchange(const RegisterRequest& request, Datagram& ack) {
+    if (openError_ != 0) {
+        return CommandOutcome{Kind::SendFailed, Status::Success, openError_};
+    }
+    std::array<std::uint8_t, kAckBufferSize> buffer{};
+    for (int attempt = 0; attempt < settings_.tries; ++attempt) {
+        // The same request id every time: an acknowledge of any earlier try answers this one.
+        if (!socket_.SendTo(request.datagram, settings_.camera, settings_.port)) {
+            return CommandOutcome{Kind::SendFailed, Status::Success, errno};
+        }
+        const auto deadline = std::chrono::steady_clock::now() + settings_.tryWindow;
+        while (socket_.WaitReadable(deadline)) {
+            const auto received = socket_.ReceiveFrom(buffer);
+            if (received.status == platform::UdpSocket::ReceiveStatus::Failed) {
+                break;
+            }
+            const std::span<const std::uint8_t> datagram(buffer.data(), received.length);
+            if (received.status != platform::UdpSocket::ReceiveStatus::Datagram ||
+                !IsAnswerTo(request, datagram, received)) {
+                continue;  // late duplicates of earlier commands and strangers' datagrams
+            }
+            ack.assign(datagram.begin(), datagram.end());
+            const Status status = ParseAckHeader(datagram)->status;
+            return status == Status::Success ? Outcome(Kind::Done)
+                                             : CommandOutcome{Kind::Refused, status, 0};
+        }
+    }
+    return Outcome(Kind::NoAnswer);
+}
+
+bool RegisterClient::IsAnswerTo(const RegisterRequest& request,
+                                std::span<const std::uint8_t> datagram,
+                                const platform::UdpSocket::Received& received) const {
+    const auto header = ParseAckHeader(datagram);
+    return header && received.sender == settings_.camera && received.senderPort == settings_.port &&
+           header->answerCode == request.ackCode && header->ackId == request.requestId;
+}
+
+}  // namespace gvcp
