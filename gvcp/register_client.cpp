@@ -16,6 +16,14 @@ CommandOutcome Outcome(Kind kind) { return CommandOutcome{kind, Status::Success,
 
 }  // namespace
 
+bool IsAnswerTo(const RegisterRequest& request, std::span<const std::uint8_t> datagram,
+                platform::Ipv4Value sender, std::uint16_t senderPort, platform::Ipv4Value camera,
+                std::uint16_t port) {
+    const auto header = ParseAckHeader(datagram);
+    return header && sender == camera && senderPort == port &&
+           header->answerCode == request.ackCode && header->ackId == request.requestId;
+}
+
 RegisterClient::RegisterClient(RegisterClientSettings settings) : settings_(std::move(settings)) {
     if (!socket_.IsOpen() || !socket_.Bind(0, 0)) {
         openError_ = errno != 0 ? errno : EBADF;
@@ -93,7 +101,8 @@ CommandOutcome RegisterClient::Exchange(const RegisterRequest& request, Datagram
             }
             const std::span<const std::uint8_t> datagram(buffer.data(), received.length);
             if (received.status != platform::UdpSocket::ReceiveStatus::Datagram ||
-                !IsAnswerTo(request, datagram, received)) {
+                !IsAnswerTo(request, datagram, received.sender, received.senderPort,
+                            settings_.camera, settings_.port)) {
                 continue;  // late duplicates of earlier commands and strangers' datagrams
             }
             ack.assign(datagram.begin(), datagram.end());
@@ -103,14 +112,6 @@ CommandOutcome RegisterClient::Exchange(const RegisterRequest& request, Datagram
         }
     }
     return Outcome(Kind::NoAnswer);
-}
-
-bool RegisterClient::IsAnswerTo(const RegisterRequest& request,
-                                std::span<const std::uint8_t> datagram,
-                                const platform::UdpSocket::Received& received) const {
-    const auto header = ParseAckHeader(datagram);
-    return header && received.sender == settings_.camera && received.senderPort == settings_.port &&
-           header->answerCode == request.ackCode && header->ackId == request.requestId;
 }
 
 }  // namespace gvcp

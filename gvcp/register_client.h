@@ -47,6 +47,12 @@ struct CommandResult {
     bool Done() const { return outcome.Done(); }
 };
 
+// Pure: true when `datagram`, received from `sender`:`senderPort`, is the acknowledge of
+// `request` sent to `camera`:`port`.
+bool IsAnswerTo(const RegisterRequest& request, std::span<const std::uint8_t> datagram,
+                platform::Ipv4Value sender, std::uint16_t senderPort, platform::Ipv4Value camera,
+                std::uint16_t port);
+
 class RegisterClient {
 public:
     explicit RegisterClient(RegisterClientSettings settings);
@@ -63,8 +69,6 @@ public:
 private:
     // Sends `request` up to `tries` times; on Done or Refused, `ack` holds the acknowledge.
     CommandOutcome Exchange(const RegisterRequest& request, Datagram& ack);
-    bool IsAnswerTo(const RegisterRequest& request, std::span<const std::uint8_t> datagram,
-                    const platform::UdpSocket::Received& received) const;
 
     RegisterClientSettings settings_;
     std::mutex exchange_;

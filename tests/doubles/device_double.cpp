@@ -39,6 +39,12 @@ void GvcpDeviceDouble::LoseRegisterAcks(int count) {
     registerAcksToLose_ = count;
 }
 
+void GvcpDeviceDouble::DelayRegisterAcks(int count, std::chrono::milliseconds delay) {
+    const std::lock_guard lock(mutex_);
+    registerAcksToDelay_ = count;
+    registerAckDelay_ = delay;
+}
+
 void GvcpDeviceDouble::Restart() {
     const std::lock_guard lock(mutex_);
     registers_.Restart();
@@ -89,7 +95,11 @@ void GvcpDeviceDouble::Serve(const std::stop_token& stop) {
                 if (ack && registerAcksToLose_ > 0) {
                     --registerAcksToLose_;
                 } else if (ack) {
-                    answers.push_back(Answer{std::move(*ack), options_.registerAckDelay, false});
+                    const bool delayed = registerAcksToDelay_ > 0;
+                    registerAcksToDelay_ -= delayed ? 1 : 0;
+                    answers.push_back(Answer{std::move(*ack),
+                                             delayed ? registerAckDelay_ : std::chrono::milliseconds{0},
+                                             false});
                 }
             } else {
                 answers = AnswersTo(command.bytes, options_.identity, options_.plan);

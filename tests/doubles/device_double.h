@@ -28,7 +28,6 @@ struct DeviceDoubleOptions {
     std::vector<PlannedAnswer> plan{PlannedAnswer{}};  // empty: the device stays silent
     RegisterFeatures registerFeatures;
     StoredConfiguration stored;
-    std::chrono::milliseconds registerAckDelay{0};  // after the register command arrived
 };
 
 struct ReceivedCommand {
@@ -51,6 +50,8 @@ public:
     void SetPlan(std::vector<PlannedAnswer> plan);
     // The next `count` register acknowledges are lost: their commands still take effect.
     void LoseRegisterAcks(int count);
+    // The next `count` register acknowledges go `delay` after their command arrived.
+    void DelayRegisterAcks(int count, std::chrono::milliseconds delay);
     // A power cycle of the register map.
     void Restart();
     StoredConfiguration Stored() const;
@@ -73,6 +74,8 @@ private:
     std::vector<ReceivedCommand> received_;
     mutable RegisterMap registers_;
     int registerAcksToLose_ = 0;
+    int registerAcksToDelay_ = 0;
+    std::chrono::milliseconds registerAckDelay_{0};
     std::jthread thread_;  // last: stops and joins before the sockets close
 };
 
