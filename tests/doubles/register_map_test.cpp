@@ -1,6 +1,7 @@
 // The double's register map on its own, with the time of each command given: privilege rules,
 // the heartbeat's lapse, capabilities turned off and a power cycle.
 #include "tests/doubles/register_map.h"
+#include "tests/doubles/stored_configuration.h"
 
 #include "gvcp/register_access.h"
 #include "gvcp/wire.h"
@@ -198,6 +199,17 @@ TEST(UserName, WrittenAsMemoryIsReadBackAndShownInDiscovery) {
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(Bytes(data->begin(), data->begin() + 8), name);
     EXPECT_EQ(map.Shown().userDefinedName, "Line-3");
+}
+
+TEST(StoredConfigurationFile, KeepsEveryFieldAndRefusesWhatItDoesNotKnow) {
+    StoredConfiguration stored;
+    stored.ipConfiguration = 0x5;
+    stored.persistent = IpConfiguration{0xC6336414, 0xFFFFFF00, 0xC63364FE};
+    stored.userDefinedName = {'L', 'i', 'n', 'e', '-', '3'};
+    EXPECT_EQ(ParseStoredConfiguration(FormatStoredConfiguration(stored)), stored);
+    EXPECT_EQ(ParseStoredConfiguration(""), StoredConfiguration{});
+    EXPECT_FALSE(ParseStoredConfiguration("persistent-ip 198.51.100.20\n").has_value());
+    EXPECT_FALSE(ParseStoredConfiguration("colour 0x00000001\n").has_value());
 }
 
 }  // namespace

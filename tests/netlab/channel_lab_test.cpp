@@ -159,18 +159,6 @@ std::vector<Decoded> Matching(const std::vector<Decoded>& rows, const std::strin
     return matching;
 }
 
-// Expert notes of chat or note level are information; a warning or an error is a finding.
-bool BelowWarning(const std::string& severities) {
-    constexpr unsigned long kWarning = 0x00600000;  // tshark's PI_WARN severity
-    std::istringstream list(severities);
-    for (std::string severity; std::getline(list, severity, ';');) {
-        if (std::stoul(severity) >= kWarning) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A broadcast leaves once out of each NIC, from that NIC's own address.
 void ExpectOncePerNic(const std::vector<Decoded>& copies) {
     ASSERT_EQ(copies.size(), 2u);

@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -182,9 +183,74 @@ std::string RunToEnd(const std::vector<std::string>& argv, int* status) {
     return child.Output();
 }
 
+namespace {
+
+std::vector<std::string> CaptureCommand(const std::string& file,
+                                        const std::vector<std::string>& interfaces) {
+    std::vector<std::string> command{"tshark"};
+    for (const std::string& name : interfaces) {
+        command.insert(command.end(), {"-i", name});
+    }
+    command.insert(command.end(), {"-f", "udp port 3956", "-w", file});
+    return command;
+}
+
+}  // namespace
+
+GvcpCapture::GvcpCapture(const std::string& name, std::vector<std::string> interfaces)
+    : file_("/tmp/" + LabPrefix() + "-" + name + ".pcapng"),
+      process_(CaptureCommand(file_, interfaces), true, SIGINT) {
+    started_ = process_.WaitForOutput("Capture started", 15s);
+}
+
+GvcpCapture::~GvcpCapture() { ::unlink(file_.c_str()); }
+
+std::vector<std::map<std::string, std::string>> GvcpCapture::Decode(
+    const std::vector<std::string>& fields) {
+    std::this_thread::sleep_for(300ms);  // the last datagrams reach the file
+    process_.Stop();
+    std::vector<std::string> command{"tshark", "-r", file_, "-d", "udp.port==3956,gvcp", "-Y",
+                                     "gvcp", "-T", "fields", "-E", "separator=/t", "-E",
+                                     "occurrence=a", "-E", "aggregator=;"};
+    for (const std::string& field : fields) {
+        command.insert(command.end(), {"-e", field});
+    }
+    int status = -1;
+    const std::string table = RunToEnd(command, &status);
+    EXPECT_EQ(status, 0) << table;
+
+    std::vector<std::map<std::string, std::string>> rows;
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        std::map<std::string, std::string> row;
+        std::istringstream cells(line);
+        std::string cell;
+        for (const std::string& field : fields) {
+            if (!std::getline(cells, cell, '\t')) {
+                cell.clear();
+            }
+            row[field] = cell;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool BelowWarning(const std::string& severities) {
+    constexpr unsigned long kWarning = 0x00600000;  // tshark's PI_WARN severity
+    std::istringstream list(severities);
+    for (std::string severity; std::getline(list, severity, ';');) {
+        if (!severity.empty() && std::stoul(severity) >= kWarning) {
+            return false;
+        }
+    }
+    return true;
+}
+
 LabCamera::LabCamera(const std::string& name, const std::string& address, const std::string& mac,
-                     const std::string& manufacturer, const std::string& model)
-    : process_(ResetAndCommand(name, address, mac, manufacturer, model)) {
+                     const std::string& manufacturer, const std::string& model,
+                     const std::vector<std::string>& options)
+    : process_(ResetAndCommand(name, address, mac, manufacturer, model, options)) {
     ready_ = process_.WaitForOutput("ready", 10s);
 }
 
@@ -192,11 +258,15 @@ std::vector<std::string> LabCamera::ResetAndCommand(const std::string& name,
                                                     const std::string& address,
                                                     const std::string& mac,
                                                     const std::string& manufacturer,
-                                                    const std::string& model) {
+                                                    const std::string& model,
+                                                    const std::vector<std::string>& options) {
     const std::string ns = LabPrefix() + "-" + name;
     RunToEnd({"ip", "-n", ns, "-4", "addr", "flush", "dev", "eth0"});
     RunToEnd({"ip", "-n", ns, "addr", "add", address, "broadcast", "+", "dev", "eth0"});
-    return {"ip", "netns", "exec", ns, VANTREL_FAKE_CAMERA, mac, manufacturer, model};
+    std::vector<std::string> command{"ip", "netns", "exec", ns, VANTREL_FAKE_CAMERA, mac,
+                                     manufacturer, model};
+    command.insert(command.end(), options.begin(), options.end());
+    return command;
 }
 
 IndependentCamera::IndependentCamera()

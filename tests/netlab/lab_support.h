@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,12 +67,33 @@ private:
 // Runs a command to its end (bounded) and gives its standard output; exit status in `status`.
 std::string RunToEnd(const std::vector<std::string>& argv, int* status = nullptr);
 
+// A capture of GVCP traffic on the host's interfaces, running while the object lives.
+class GvcpCapture {
+public:
+    explicit GvcpCapture(const std::string& name, std::vector<std::string> interfaces = {"eth0"});
+    ~GvcpCapture();
+    bool Started() const { return started_; }
+    // Stops the capture (after a moment for the last datagrams) and decodes every GVCP datagram
+    // in it: one row per datagram, one cell per field ("" where the datagram lacks it).
+    std::vector<std::map<std::string, std::string>> Decode(const std::vector<std::string>& fields);
+
+private:
+    std::string file_;
+    ChildProcess process_;
+    bool started_ = false;
+};
+
+// Expert notes of chat or note level are information; a warning or an error is a finding.
+bool BelowWarning(const std::string& severities);
+
 // The project's device double, started in namespace PREFIX-<name> after its interface got
 // `address` (CIDR text) back, so every case starts from the layout.
 class LabCamera {
 public:
+    // `options` go to the camera program after its three arguments.
     LabCamera(const std::string& name, const std::string& address, const std::string& mac,
-              const std::string& manufacturer, const std::string& model);
+              const std::string& manufacturer, const std::string& model,
+              const std::vector<std::string>& options = {});
     bool Ready() const { return ready_; }
     ChildProcess& Process() { return process_; }
 
@@ -79,7 +101,8 @@ private:
     // Gives the interface its layout address back, then names the camera command.
     static std::vector<std::string> ResetAndCommand(const std::string& name, const std::string& address,
                                             const std::string& mac, const std::string& manufacturer,
-                                            const std::string& model);
+                                            const std::string& model,
+                                            const std::vector<std::string>& options);
     ChildProcess process_;
     bool ready_ = false;
 };
