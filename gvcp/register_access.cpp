@@ -77,15 +77,6 @@ std::optional<RegisterRequest> FrameWriteMemory(std::uint16_t requestId, Registe
     return request;
 }
 
-std::optional<AckHeader> ParseAckHeader(std::span<const std::uint8_t> datagram) {
-    if (datagram.size() < kAckHeaderSize) {
-        return std::nullopt;
-    }
-    return AckHeader{static_cast<Status>(ReadU16(datagram, kAckStatusOffset)),
-                     ReadU16(datagram, kAckAnswerOffset), ReadU16(datagram, kAckLengthOffset),
-                     ReadU16(datagram, kAckIdOffset)};
-}
-
 std::optional<std::uint32_t> ParseReadRegisterValue(std::span<const std::uint8_t> ack) {
     const auto payload = AnnouncedPayload(ack);
     if (!payload || payload->size() < kRegisterSize) {

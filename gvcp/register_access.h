@@ -2,8 +2,8 @@
 // acknowledges read with every length checked. Pure; the exchange is the register client's.
 #pragma once
 
+#include "gvcp/ack_header.h"
 #include "gvcp/bootstrap_registers.h"
-#include "gvcp/status.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,16 +60,6 @@ std::optional<RegisterRequest> FrameReadMemory(std::uint16_t requestId, Register
                                                std::size_t count);
 std::optional<RegisterRequest> FrameWriteMemory(std::uint16_t requestId, RegisterAddress address,
                                                 std::span<const std::uint8_t> data);
-
-struct AckHeader {
-    Status status = Status::Success;
-    std::uint16_t answerCode = 0;
-    std::uint16_t length = 0;  // payload bytes the device says follow the header
-    std::uint16_t ackId = 0;
-};
-
-// Pure: none for a datagram shorter than the acknowledge header.
-std::optional<AckHeader> ParseAckHeader(std::span<const std::uint8_t> datagram);
 
 // Pure: the value of a successful read-register acknowledge; none when the datagram or its
 // length field is too short to hold one register.

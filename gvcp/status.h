@@ -1,13 +1,13 @@
-// The status word that opens every acknowledge, and the standard name of each code.
+// The status an acknowledge carries, under the names the protocol gives them.
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <optional>
 #include <string_view>
 
 namespace gvcp {
 
-// Any 16-bit value may arrive; the named ones are those a device may send.
+// Any 16-bit value may arrive; the named ones are those the protocol defines.
 enum class Status : std::uint16_t {
     Success = 0x0000,
     PacketResend = 0x0100,
@@ -37,15 +37,7 @@ enum class Status : std::uint16_t {
     Error = 0x8FFF,
 };
 
-struct StatusName {
-    Status status;
-    std::string_view name;
-};
-
-// Every named code with the name operators and other tools know it by.
-std::span<const StatusName> StatusTable();
-
-// "GEV_STATUS_ACCESS_DENIED" and the like; empty for a code outside the table.
-std::string_view StandardName(Status status);
+// The protocol's name ("GEV_STATUS_ACCESS_DENIED"); none for a value it does not define.
+std::optional<std::string_view> StatusName(Status status);
 
 }  // namespace gvcp

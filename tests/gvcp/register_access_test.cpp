@@ -148,11 +148,5 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"AddressCutShort", {0, 0, 0, 0x85, 0, 2, 0, 9, 0, 0}, std::nullopt}),
     testsupport::CaseName{});
 
-TEST(StatusNames, AreTheStandardOnesAndEmptyForAnUnknownCode) {
-    EXPECT_EQ(StandardName(Status::AccessDenied), "GEV_STATUS_ACCESS_DENIED");
-    EXPECT_EQ(StandardName(Status::Error), "GEV_STATUS_ERROR");
-    EXPECT_EQ(StandardName(static_cast<Status>(0x8123)), "");
-}
-
 }  // namespace
 }  // namespace gvcp

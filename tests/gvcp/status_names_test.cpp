@@ -117,17 +117,10 @@ TEST(StatusNames, AreTheNamesTsharksDissectorGivesEveryCode) {
     std::filesystem::remove(capture);
     ASSERT_EQ(names.size(), codes.size()) << "tshark decoded only some of the acknowledges";
 
-    std::size_t known = 0;
     for (const auto& [code, tsharkName] : names) {
-        const std::string_view ours = StandardName(static_cast<Status>(code));
-        if (tsharkName == "Unknown") {
-            EXPECT_EQ(ours, "") << "0x" << std::hex << code;
-        } else {
-            EXPECT_EQ(ours, tsharkName) << "0x" << std::hex << code;
-            ++known;
-        }
+        const auto ours = StatusName(static_cast<Status>(code));
+        EXPECT_EQ(ours.value_or("Unknown"), tsharkName) << "0x" << std::hex << code;
     }
-    EXPECT_EQ(known, StatusTable().size());
 }
 
 }  // namespace
