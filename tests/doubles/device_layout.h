@@ -33,6 +33,7 @@ inline constexpr std::size_t kMemDataOffset = 12;   // write memory: after the a
 inline constexpr std::size_t kMostMemBytes = 536;
 
 inline constexpr std::uint16_t kStatusSuccess = 0x0000;
+inline constexpr std::uint16_t kStatusNotImplemented = 0x8001;
 inline constexpr std::uint16_t kStatusInvalidParameter = 0x8002;
 inline constexpr std::uint16_t kStatusInvalidAddress = 0x8003;
 inline constexpr std::uint16_t kStatusWriteProtect = 0x8004;
@@ -70,6 +71,7 @@ inline constexpr std::uint32_t kIpDhcpBit = 0x2;
 inline constexpr std::uint32_t kIpLinkLocalBit = 0x4;
 inline constexpr std::uint32_t kUserNameCapabilityBit = 0x80000000;
 inline constexpr std::uint32_t kSerialNumberCapabilityBit = 0x40000000;
+inline constexpr std::uint32_t kWriteMemCapabilityBit = 0x00000002;
 inline constexpr std::uint32_t kControlBit = 0x2;
 inline constexpr std::uint32_t kExclusiveBit = 0x1;
 

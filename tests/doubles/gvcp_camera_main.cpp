@@ -10,7 +10,7 @@
 // Options:
 //   --state FILE             keep the stored configuration in FILE across runs; a run whose
 //                            stored configuration asks for the persistent address starts on it
-//   --without FEATURE        persistent-ip, dhcp, user-name or serial-number
+//   --without FEATURE        persistent-ip, dhcp, user-name, serial-number or write-memory
 //   --capability-reads-zero  the network capability register reads 0
 //   --silent-refusals        a refused write gets no acknowledge
 //   --heartbeat-timeout MS   the heartbeat timeout it starts with (3000)
@@ -95,6 +95,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.features.userDefinedName = false;
         } else if (option == "--without" && value == "serial-number") {
             options.features.serialNumber = false;
+        } else if (option == "--without" && value == "write-memory") {
+            options.features.writeMemory = false;
         } else if (option == "--heartbeat-timeout" && count) {
             options.features.heartbeatTimeoutMs = static_cast<std::uint32_t>(*count);
         } else if (option == "--lose-register-acks" && count) {

@@ -120,7 +120,9 @@ std::optional<Bytes> RegisterMap::Answer(std::span<const std::uint8_t> command,
                 std::uint16_t written = 0;
                 const std::size_t count = payload.size() < kWordSize ? 0 : payload.size() - kWordSize;
                 const std::uint32_t address = count == 0 ? 0 : gvcp::ReadU32(payload, 0);
-                if (count == 0 || count % kWordSize != 0 || count > kMostMemBytes) {
+                if (!features_.writeMemory) {
+                    status = kStatusNotImplemented;
+                } else if (count == 0 || count % kWordSize != 0 || count > kMostMemBytes) {
                     status = kStatusInvalidParameter;
                 } else if (address % kWordSize != 0) {
                     status = kStatusBadAlignment;
@@ -230,7 +232,8 @@ std::optional<std::uint32_t> RegisterMap::ReadWord(std::uint32_t address) const 
         case kLinkSpeedRegister: return features_.linkSpeedMbps;
         case kGvcpCapabilityRegister:
             return (features_.userDefinedName ? kUserNameCapabilityBit : 0) |
-                   (features_.serialNumber ? kSerialNumberCapabilityBit : 0);
+                   (features_.serialNumber ? kSerialNumberCapabilityBit : 0) |
+                   (features_.writeMemory ? kWriteMemCapabilityBit : 0);
         case kHeartbeatTimeoutRegister: return features_.heartbeatTimeoutMs;
         case kPrivilegeRegister: return privilege_;
         default: return std::nullopt;

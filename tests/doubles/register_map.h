@@ -35,6 +35,7 @@ struct RegisterFeatures {
     bool capabilityReadsZero = false;  // the capability register reads 0 whatever it can do
     bool userDefinedName = true;
     bool serialNumber = true;
+    bool writeMemory = true;           // without it, memory writes are not implemented
     bool silentRefusals = false;       // a refused write gets no acknowledge at all
     std::uint32_t heartbeatTimeoutMs = 3000;
     std::uint32_t linkSpeedMbps = 1000;
