@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace gvcp {
@@ -42,6 +43,26 @@ SettingOutcome Outcome(Kind kind) { return SettingOutcome{kind, 0, 0, {}, {}}; }
 
 SettingOutcome FailedAt(RegisterAddress step, const CommandOutcome& command) {
     return SettingOutcome{Kind::Failed, 0, step, command, {}};
+}
+
+// The capability register at `address`, or the outcome that ends the work before control is
+// asked for: no answer, a failed read, or a capability that `refuses` turns down.
+std::variant<std::uint32_t, SettingOutcome> ReadCapability(
+    RegisterClient& client, RegisterAddress address,
+    const std::function<bool(std::uint32_t)>& refuses) {
+    const auto capability = client.ReadRegister(address);
+    if (capability.outcome.kind == CommandOutcome::Kind::NoAnswer) {
+        return Outcome(Kind::Unreachable);
+    }
+    if (!capability.Done()) {
+        return FailedAt(address, capability.outcome);
+    }
+    if (refuses(capability.value)) {
+        SettingOutcome refused = Outcome(Kind::Unsupported);
+        refused.capability = capability.value;
+        return refused;
+    }
+    return capability.value;
 }
 
 // Takes control, runs `work` while it is held, gives control back; the outcome of the work
@@ -126,17 +147,11 @@ bool CapabilityRefuses(std::uint32_t capability, IpMode mode) {
 
 SettingOutcome ApplyIpConfiguration(RegisterClient& client, const IpConfigurationRequest& request,
                                     const StopRequested& stopRequested) {
-    const auto capability = client.ReadRegister(kNetworkInterfaceCapability);
-    if (capability.outcome.kind == CommandOutcome::Kind::NoAnswer) {
-        return Outcome(Kind::Unreachable);
-    }
-    if (!capability.Done()) {
-        return FailedAt(kNetworkInterfaceCapability, capability.outcome);
-    }
-    if (CapabilityRefuses(capability.value, request.mode)) {
-        SettingOutcome refused = Outcome(Kind::Unsupported);
-        refused.capability = capability.value;
-        return refused;
+    const auto capability =
+        ReadCapability(client, kNetworkInterfaceCapability,
+                       [&](std::uint32_t value) { return CapabilityRefuses(value, request.mode); });
+    if (const auto* ended = std::get_if<SettingOutcome>(&capability)) {
+        return *ended;
     }
 
     return UnderControl(client, [&](ControlSession& session) {
@@ -194,23 +209,18 @@ std::optional<NameRefusal> CheckUserDefinedName(std::string_view name) {
 
 SettingOutcome WriteUserDefinedName(RegisterClient& client, std::string_view name,
                                     const StopRequested& stopRequested) {
-    const auto capability = client.ReadRegister(kGvcpCapability);
-    if (capability.outcome.kind == CommandOutcome::Kind::NoAnswer) {
-        return Outcome(Kind::Unreachable);
+    const auto read = ReadCapability(client, kGvcpCapability, [](std::uint32_t value) {
+        return (value & kCapabilityUserDefinedName) == 0;
+    });
+    if (const auto* ended = std::get_if<SettingOutcome>(&read)) {
+        return *ended;
     }
-    if (!capability.Done()) {
-        return FailedAt(kGvcpCapability, capability.outcome);
-    }
-    if ((capability.value & kCapabilityUserDefinedName) == 0) {
-        SettingOutcome refused = Outcome(Kind::Unsupported);
-        refused.capability = capability.value;
-        return refused;
-    }
+    const std::uint32_t capability = std::get<std::uint32_t>(read);
     Datagram padded(kUserDefinedNameSize, 0);
     std::copy(name.begin(), name.end(), padded.begin());
 
     return UnderControl(client, [&](ControlSession& session) {
-        if ((capability.value & kCapabilityWriteMemory) != 0) {
+        if ((capability & kCapabilityWriteMemory) != 0) {
             if (const auto halted = Halted(session, stopRequested)) {
                 return *halted;
             }

@@ -31,13 +31,9 @@ RegisterClient::RegisterClient(RegisterClientSettings settings) : settings_(std:
 }
 
 CommandResult<std::uint32_t> RegisterClient::ReadRegister(RegisterAddress address) {
-    const std::lock_guard lock(exchange_);
-    const auto request = FrameReadRegister(requestIds_.Take(), address);
-    if (!request) {
-        return {Outcome(Kind::NotFramed)};
-    }
     Datagram ack;
-    CommandResult<std::uint32_t> result{Exchange(*request, ack)};
+    CommandResult<std::uint32_t> result{
+        Run([address](std::uint16_t id) { return FrameReadRegister(id, address); }, ack)};
     if (result.Done()) {
         const auto value = ParseReadRegisterValue(ack);
         result.outcome.kind = value ? Kind::Done : Kind::MalformedAnswer;
@@ -47,23 +43,14 @@ CommandResult<std::uint32_t> RegisterClient::ReadRegister(RegisterAddress addres
 }
 
 CommandOutcome RegisterClient::WriteRegister(RegisterAddress address, std::uint32_t value) {
-    const std::lock_guard lock(exchange_);
-    const auto request = FrameWriteRegister(requestIds_.Take(), address, value);
-    if (!request) {
-        return Outcome(Kind::NotFramed);
-    }
     Datagram ack;
-    return Exchange(*request, ack);
+    return Run([&](std::uint16_t id) { return FrameWriteRegister(id, address, value); }, ack);
 }
 
 CommandResult<Datagram> RegisterClient::ReadMemory(RegisterAddress address, std::size_t count) {
-    const std::lock_guard lock(exchange_);
-    const auto request = FrameReadMemory(requestIds_.Take(), address, count);
-    if (!request) {
-        return {Outcome(Kind::NotFramed)};
-    }
     Datagram ack;
-    CommandResult<Datagram> result{Exchange(*request, ack)};
+    CommandResult<Datagram> result{
+        Run([&](std::uint16_t id) { return FrameReadMemory(id, address, count); }, ack)};
     if (result.Done()) {
         auto data = ParseReadMemoryData(ack, address, count);
         result.outcome.kind = data ? Kind::Done : Kind::MalformedAnswer;
@@ -74,13 +61,14 @@ CommandResult<Datagram> RegisterClient::ReadMemory(RegisterAddress address, std:
 
 CommandOutcome RegisterClient::WriteMemory(RegisterAddress address,
                                            std::span<const std::uint8_t> data) {
-    const std::lock_guard lock(exchange_);
-    const auto request = FrameWriteMemory(requestIds_.Take(), address, data);
-    if (!request) {
-        return Outcome(Kind::NotFramed);
-    }
     Datagram ack;
-    return Exchange(*request, ack);
+    return Run([&](std::uint16_t id) { return FrameWriteMemory(id, address, data); }, ack);
+}
+
+CommandOutcome RegisterClient::Run(const Framer& frame, Datagram& ack) {
+    const std::lock_guard lock(exchange_);
+    const auto request = frame(requestIds_.Take());
+    return request ? Exchange(*request, ack) : Outcome(Kind::NotFramed);
 }
 
 CommandOutcome RegisterClient::Exchange(const RegisterRequest& request, Datagram& ack) {

@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 
 namespace gvcp {
@@ -67,6 +69,9 @@ public:
     CommandOutcome WriteMemory(RegisterAddress address, std::span<const std::uint8_t> data);
 
 private:
+    using Framer = std::function<std::optional<RegisterRequest>(std::uint16_t requestId)>;
+    // Takes a request id and runs the command `frame` makes with it, one exchange at a time.
+    CommandOutcome Run(const Framer& frame, Datagram& ack);
     // Sends `request` up to `tries` times; on Done or Refused, `ack` holds the acknowledge.
     CommandOutcome Exchange(const RegisterRequest& request, Datagram& ack);
 
