@@ -167,8 +167,8 @@ void RegisterMap::Readdress(const IpConfiguration& current) {
 
 DeviceIdentity RegisterMap::Shown() const {
     DeviceIdentity shown = identity_;
-    shown.ipCapability = features_.capabilityReadsZero ? 0 : features_.ipCapability;
-    shown.ipConfiguration = stored_.ipConfiguration;
+    shown.ipConfigOptions = features_.capabilityReadsZero ? 0 : features_.ipCapability;
+    shown.ipConfigCurrent = stored_.ipConfiguration;
     shown.serialNumber = features_.serialNumber ? identity_.serialNumber : std::string();
     shown.userDefinedName.clear();
     if (features_.userDefinedName) {

@@ -182,7 +182,7 @@ TEST(PowerCycle, BringsUpThePersistentAddressOnlyWhenConfiguredAndDropsControl) 
     EXPECT_EQ(map.Shown().mask, 0xFFFFFF00u);
     EXPECT_EQ(map.Shown().gateway, 0xC63364FEu);
     EXPECT_EQ(tool.Read(0x0024, now), 0xC6336414u);
-    EXPECT_EQ(map.Shown().ipConfiguration, 0x5u);
+    EXPECT_EQ(map.Shown().ipConfigCurrent, 0x5u);
 }
 
 TEST(UserName, WrittenAsMemoryIsReadBackAndShownInDiscovery) {
