@@ -5,6 +5,7 @@
 #include "hostnet/address_defaults.h"
 #include "platform/net/interface_list.h"
 #include "tests/doubles/test_network.h"
+#include "ui/scan_operation.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -183,70 +184,6 @@ std::string RunToEnd(const std::vector<std::string>& argv, int* status) {
     return child.Output();
 }
 
-namespace {
-
-std::vector<std::string> CaptureCommand(const std::string& file,
-                                        const std::vector<std::string>& interfaces) {
-    std::vector<std::string> command{"tshark"};
-    for (const std::string& name : interfaces) {
-        command.insert(command.end(), {"-i", name});
-    }
-    command.insert(command.end(), {"-f", "udp port 3956", "-w", file});
-    return command;
-}
-
-}  // namespace
-
-GvcpCapture::GvcpCapture(const std::string& name, std::vector<std::string> interfaces)
-    : file_("/tmp/" + LabPrefix() + "-" + name + ".pcapng"),
-      process_(CaptureCommand(file_, interfaces), true, SIGINT) {
-    started_ = process_.WaitForOutput("Capture started", 15s);
-}
-
-GvcpCapture::~GvcpCapture() { ::unlink(file_.c_str()); }
-
-std::vector<std::map<std::string, std::string>> GvcpCapture::Decode(
-    const std::vector<std::string>& fields) {
-    std::this_thread::sleep_for(300ms);  // the last datagrams reach the file
-    process_.Stop();
-    std::vector<std::string> command{"tshark", "-r", file_, "-d", "udp.port==3956,gvcp", "-Y",
-                                     "gvcp", "-T", "fields", "-E", "separator=/t", "-E",
-                                     "occurrence=a", "-E", "aggregator=;"};
-    for (const std::string& field : fields) {
-        command.insert(command.end(), {"-e", field});
-    }
-    int status = -1;
-    const std::string table = RunToEnd(command, &status);
-    EXPECT_EQ(status, 0) << table;
-
-    std::vector<std::map<std::string, std::string>> rows;
-    std::istringstream lines(table);
-    for (std::string line; std::getline(lines, line);) {
-        std::map<std::string, std::string> row;
-        std::istringstream cells(line);
-        std::string cell;
-        for (const std::string& field : fields) {
-            if (!std::getline(cells, cell, '\t')) {
-                cell.clear();
-            }
-            row[field] = cell;
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-bool BelowWarning(const std::string& severities) {
-    constexpr unsigned long kWarning = 0x00600000;  // tshark's PI_WARN severity
-    std::istringstream list(severities);
-    for (std::string severity; std::getline(list, severity, ';');) {
-        if (!severity.empty() && std::stoul(severity) >= kWarning) {
-            return false;
-        }
-    }
-    return true;
-}
-
 LabCamera::LabCamera(const std::string& name, const std::string& address, const std::string& mac,
                      const std::string& manufacturer, const std::string& model,
                      const std::vector<std::string>& options)
@@ -278,8 +215,113 @@ IndependentCamera::IndependentCamera()
     gvcp::CommandChannel channel(settings);
     constexpr int kTries = 25;
     for (int attempt = 0; attempt < kTries && !ready_; ++attempt) {
-        ready_ = gvcp::RunDiscovery(channel, true, kArv).replied;
+        ready_ = ui::RunDiscovery(channel, true, kArv).replied;
     }
+}
+
+namespace {
+
+const std::vector<std::string> kFields{
+    "frame.interface_name", "ip.src", "ip.dst", "gvcp.message_key_code", "gvcp.cmd.flags",
+    "gvcp.cmd.flag.acq_required", "gvcp.cmd.flag.allowbroadcastacq", "gvcp.cmd.command",
+    "gvcp.cmd.payloadlength", "gvcp.cmd.req_id", "gvcp.cmd.forceip.macaddress",
+    "gvcp.cmd.forceip.ip", "gvcp.cmd.forceip.subnetmask", "gvcp.cmd.forceip.defaultgateway",
+    "_ws.malformed", "_ws.expert.severity", "_ws.expert.message"};
+
+}  // namespace
+
+std::vector<std::map<std::string, std::string>> DecodeFields(
+    const std::string& pcap, const std::string& filter, const std::vector<std::string>& fields) {
+    std::vector<std::string> command{"tshark", "-r", pcap, "-d", "udp.port==3956,gvcp", "-Y",
+                                     filter, "-T", "fields", "-E", "separator=/t",
+                                     "-E", "occurrence=a", "-E", "aggregator=;"};
+    for (const std::string& field : fields) {
+        command.insert(command.end(), {"-e", field});
+    }
+    int status = -1;
+    const std::string table = RunToEnd(command, &status);
+    EXPECT_EQ(status, 0) << table;
+
+    std::vector<std::map<std::string, std::string>> rows;
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        std::map<std::string, std::string> row;
+        std::istringstream cells(line);
+        for (const std::string& field : fields) {
+            std::string cell;
+            std::getline(cells, cell, '\t');
+            row[field] = cell;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<Decoded> Decode(const std::string& pcap) {
+    std::vector<Decoded> rows;
+    for (auto& cells : DecodeFields(pcap, "udp.dstport==3956", kFields)) {
+        const auto cell = [&cells](std::size_t index) { return cells[kFields[index]]; };
+        rows.push_back(Decoded{cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), cell(6),
+                               cell(7), cell(8), cell(9), cell(10), cell(11), cell(12), cell(13),
+                               cell(14), cell(15), cell(16)});
+    }
+    return rows;
+}
+
+std::vector<Decoded> Matching(const std::vector<Decoded>& rows, const std::string& command,
+                              const std::string& destination) {
+    std::vector<Decoded> matching;
+    for (const Decoded& row : rows) {
+        if (row.command == command && row.destination == destination) {
+            matching.push_back(row);
+        }
+    }
+    return matching;
+}
+
+bool BelowWarning(const std::string& severities) {
+    constexpr unsigned long kWarning = 0x00600000;  // tshark's PI_WARN severity
+    std::istringstream list(severities);
+    for (std::string severity; std::getline(list, severity, ';');) {
+        if (std::stoul(severity) >= kWarning) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ExpectOncePerNic(const std::vector<Decoded>& copies) {
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_NE(copies[0].interfaceName, copies[1].interfaceName);
+    for (const Decoded& copy : copies) {
+        EXPECT_EQ(copy.source, copy.interfaceName == "eth0" ? "198.51.100.1" : "203.0.113.1");
+    }
+}
+
+Capture::Capture(const std::string& name)
+    : pcap_("/tmp/" + LabPrefix() + "-" + name + ".pcapng"),
+      process_({"tshark", "-i", "eth0", "-i", "eth1", "-f", "udp port 3956", "-w", pcap_}, true,
+               SIGINT) {
+    started_ = process_.WaitForOutput("Capture started", 15s);
+}
+
+Capture::~Capture() { ::unlink(pcap_.c_str()); }
+
+void Capture::Stop() {
+    // Let the capture take the last datagrams before it is stopped.
+    std::this_thread::sleep_for(300ms);
+    process_.Stop();
+}
+
+std::vector<Decoded> Capture::Finish() {
+    Stop();
+    return Decode(pcap_);
+}
+
+std::vector<std::map<std::string, std::string>> Capture::FinishFields(
+    const std::vector<std::string>& fields) {
+    Stop();
+    return DecodeFields(pcap_, "gvcp", fields);
 }
 
 }  // namespace netlab

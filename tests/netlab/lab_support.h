@@ -67,25 +67,6 @@ private:
 // Runs a command to its end (bounded) and gives its standard output; exit status in `status`.
 std::string RunToEnd(const std::vector<std::string>& argv, int* status = nullptr);
 
-// A capture of GVCP traffic on the host's interfaces, running while the object lives.
-class GvcpCapture {
-public:
-    explicit GvcpCapture(const std::string& name, std::vector<std::string> interfaces = {"eth0"});
-    ~GvcpCapture();
-    bool Started() const { return started_; }
-    // Stops the capture (after a moment for the last datagrams) and decodes every GVCP datagram
-    // in it: one row per datagram, one cell per field ("" where the datagram lacks it).
-    std::vector<std::map<std::string, std::string>> Decode(const std::vector<std::string>& fields);
-
-private:
-    std::string file_;
-    ChildProcess process_;
-    bool started_ = false;
-};
-
-// Expert notes of chat or note level are information; a warning or an error is a finding.
-bool BelowWarning(const std::string& severities);
-
 // The project's device double, started in namespace PREFIX-<name> after its interface got
 // `address` (CIDR text) back, so every case starts from the layout.
 class LabCamera {
@@ -116,6 +97,52 @@ public:
 private:
     ChildProcess process_;
     bool ready_ = false;
+};
+
+// One GVCP command as tshark decodes it, numbers in the dissector's hexadecimal.
+struct Decoded {
+    std::string interfaceName, source, destination, key, flags, ackRequired, broadcastAckAllowed,
+        command, payloadLength, requestId, mac, ip, mask, gateway, malformed, expertSeverity,
+        expertMessage;
+};
+
+// Every datagram sent to port 3956 in the capture, decoded by the GVCP dissector.
+std::vector<Decoded> Decode(const std::string& pcap);
+
+// Every datagram of the capture that `filter` lets through, as the GVCP dissector decodes it:
+// one row per datagram, one cell per field ("" where the datagram lacks it).
+std::vector<std::map<std::string, std::string>> DecodeFields(
+    const std::string& pcap, const std::string& filter, const std::vector<std::string>& fields);
+
+// The rows of one command code ("0x0002") to one destination.
+std::vector<Decoded> Matching(const std::vector<Decoded>& rows, const std::string& command,
+                              const std::string& destination);
+
+// Expert notes of chat or note level are information; a warning or an error is a finding.
+bool BelowWarning(const std::string& severities);
+
+// A broadcast leaves once out of each NIC, from that NIC's own address.
+void ExpectOncePerNic(const std::vector<Decoded>& copies);
+
+// A tshark capture of UDP port 3956 on the host's two NICs, for as long as it lives; written to
+// a file of the running network's name that is removed with it.
+class Capture {
+public:
+    explicit Capture(const std::string& name);
+    ~Capture();
+    bool Started() const { return started_; }
+    const std::string& Output() const { return process_.Output(); }
+    // Stops the capture once the last datagrams are in, and decodes it.
+    std::vector<Decoded> Finish();
+    // The same for every GVCP datagram, commands and acknowledges, with the fields asked for.
+    std::vector<std::map<std::string, std::string>> FinishFields(
+        const std::vector<std::string>& fields);
+
+private:
+    void Stop();
+    std::string pcap_;
+    ChildProcess process_;
+    bool started_ = false;
 };
 
 }  // namespace netlab

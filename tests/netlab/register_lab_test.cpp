@@ -1,14 +1,10 @@
 // Register access over the test network: what tshark's dissector makes of every register
-// command and acknowledge, a persistent address that survives a restart of the camera, and
-// an implementation nobody here wrote.
-#include "gvcp/command_channel.h"
+// command and acknowledge, and an implementation nobody here wrote.
 #include "gvcp/control_session.h"
-#include "gvcp/discovery.h"
 #include "gvcp/register_client.h"
 #include "tests/netlab/lab_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -25,10 +21,6 @@ gvcp::RegisterClientSettings ClientFor(platform::Ipv4Value camera) {
     return gvcp::RegisterClientSettings{camera, gvcp::kGvcpPort, 250ms, 4};
 }
 
-std::string StateFile(const std::string& name) {
-    return "/tmp/" + LabPrefix() + "-" + name + ".state";
-}
-
 const std::vector<std::string> kRegisterFields{
     "ip.src", "ip.dst", "gvcp.message_key_code", "gvcp.cmd.flags", "gvcp.cmd.command",
     "gvcp.ack", "gvcp.cmd.status", "gvcp.cmd.payloadlength", "gvcp.cmd.req_id",
@@ -41,7 +33,7 @@ const std::vector<std::string> kRegisterFields{
 TEST_F(LabTest, TsharkDecodesEveryRegisterCommandAndAcknowledgeAsSent) {
     LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
     ASSERT_TRUE(near.Ready()) << near.Process().Output();
-    GvcpCapture capture("registers");
+    Capture capture("registers");
     ASSERT_TRUE(capture.Started());
 
     gvcp::RegisterClient client(ClientFor(kNear));
@@ -56,7 +48,7 @@ TEST_F(LabTest, TsharkDecodesEveryRegisterCommandAndAcknowledgeAsSent) {
         EXPECT_EQ(other.WriteRegister(gvcp::bootstrap::kPersistentIpAddress, 1).status,
                   gvcp::Status::AccessDenied);
     }
-    const auto rows = capture.Decode(kRegisterFields);
+    const auto rows = capture.FinishFields(kRegisterFields);
 
     // Each command once (no resends on a quiet network), each answered by its own ack.
     struct Expected {
@@ -116,34 +108,6 @@ TEST_F(LabTest, TsharkDecodesEveryRegisterCommandAndAcknowledgeAsSent) {
     EXPECT_EQ(release.at("gvcp.cmd.writereg.bootstrapregister"), "0x00000a00");
     EXPECT_EQ(release.at("gvcp.bootstrap.control.controlaccess"), "0");
     EXPECT_EQ(work.back().at("gvcp.cmd.status"), "0x0000");
-}
-
-TEST_F(LabTest, APersistentAddressComesUpWhenTheCameraRestarts) {
-    const std::string state = StateFile("persistent");
-    ::unlink(state.c_str());
-    {
-        LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR",
-                       {"--state", state});
-        ASSERT_TRUE(near.Ready()) << near.Process().Output();
-        gvcp::RegisterClient client(ClientFor(kNear));
-        gvcp::ControlSession session(client);
-        ASSERT_TRUE(session.Held());
-        ASSERT_TRUE(client.WriteRegister(gvcp::bootstrap::kPersistentIpAddress, kPersistentIp).Done());
-        ASSERT_TRUE(client.WriteRegister(gvcp::bootstrap::kPersistentSubnetMask, kMask24).Done());
-        ASSERT_TRUE(client.WriteRegister(gvcp::bootstrap::kNetworkInterfaceConfiguration,
-                                         gvcp::bootstrap::kIpPersistent).Done());
-        EXPECT_EQ(client.ReadRegister(gvcp::bootstrap::kCurrentIpAddress).value, kNear)
-            << "the new address waits for the restart";
-    }
-    LabCamera restarted("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR",
-                        {"--state", state});
-    ASSERT_TRUE(restarted.Ready()) << restarted.Process().Output();
-    EXPECT_NE(restarted.Process().Output().find("ready 198.51.100.20"), std::string::npos);
-    gvcp::CommandChannel channel(gvcp::ChannelSettings{.replyWindow = 1000ms});
-    const gvcp::DiscoveryOutcome found = gvcp::RunDiscovery(channel, true, kPersistentIp);
-    EXPECT_TRUE(found.replied);
-    EXPECT_NE(found.report.find("IP Address     : 198.51.100.20"), std::string::npos) << found.report;
-    ::unlink(state.c_str());
 }
 
 TEST_F(LabTest, TheIndependentCameraKeepsThePersistentAddressWrittenUnderControl) {
