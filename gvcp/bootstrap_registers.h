@@ -1,6 +1,8 @@
 // The device's bootstrap registers that address configuration and control use, and their bits.
 #pragma once
 
+#include "gvcp/ip_config.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -29,11 +31,7 @@ inline constexpr RegisterAddress kControlChannelPrivilege = 0x0A00;
 inline constexpr std::size_t kSerialNumberSize = 16;
 inline constexpr std::size_t kUserDefinedNameSize = 16;
 
-// Network interface capability and configuration: the ways of getting an address.
-inline constexpr std::uint32_t kIpPersistent = 0x1;
-inline constexpr std::uint32_t kIpDhcp = 0x2;
-inline constexpr std::uint32_t kIpLinkLocal = 0x4;  // always on in the configuration
-inline constexpr std::uint32_t kIpConfigurationBits = kIpPersistent | kIpDhcp | kIpLinkLocal;
+// Network interface capability and configuration hold IpConfig bits.
 
 // GVCP capability.
 inline constexpr std::uint32_t kCapabilityUserDefinedName = 0x80000000;

@@ -133,15 +133,15 @@ CameraInfo ReadCameraInfo(RegisterClient& client) {
 
 std::uint32_t ConfigurationBitsFor(IpMode mode) {
     switch (mode) {
-        case IpMode::Persistent: return kIpPersistent | kIpLinkLocal;
-        case IpMode::Dhcp: return kIpDhcp | kIpLinkLocal;
-        case IpMode::LinkLocalOnly: return kIpLinkLocal;
+        case IpMode::Persistent: return kIpConfigPersistent | kIpConfigLinkLocal;
+        case IpMode::Dhcp: return kIpConfigDhcp | kIpConfigLinkLocal;
+        case IpMode::LinkLocalOnly: return kIpConfigLinkLocal;
     }
-    return kIpLinkLocal;
+    return kIpConfigLinkLocal;
 }
 
 bool CapabilityRefuses(std::uint32_t capability, IpMode mode) {
-    const std::uint32_t needed = ConfigurationBitsFor(mode) & ~kIpLinkLocal;
+    const std::uint32_t needed = ConfigurationBitsFor(mode) & ~kIpConfigLinkLocal;
     return capability != 0 && (capability & needed) != needed;
 }
 
@@ -168,7 +168,7 @@ SettingOutcome ApplyIpConfiguration(RegisterClient& client, const IpConfiguratio
         // The register's other bits (pause frames and the like) are the camera's own.
         const std::uint32_t bits = ConfigurationBitsFor(request.mode);
         writes.push_back({kNetworkInterfaceConfiguration,
-                          (configuration.value & ~kIpConfigurationBits) | bits});
+                          (configuration.value & ~kIpConfigBits) | bits});
 
         for (const RegisterWrite& write : writes) {
             if (const auto halted = Halted(session, stopRequested)) {
@@ -185,7 +185,7 @@ SettingOutcome ApplyIpConfiguration(RegisterClient& client, const IpConfiguratio
                 return FailedAt(write.address, readBack.outcome);
             }
             const bool kept = write.address == kNetworkInterfaceConfiguration
-                                  ? (readBack.value & kIpConfigurationBits) == bits
+                                  ? (readBack.value & kIpConfigBits) == bits
                                   : readBack.value == write.value;
             if (!kept) {
                 SettingOutcome notKept = Outcome(Kind::NotKept);

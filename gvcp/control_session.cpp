@@ -46,7 +46,7 @@ ControlSession::~ControlSession() { Release(); }
 
 CommandOutcome ControlSession::Release() {
     if (!Held()) {
-        return CommandOutcome{CommandOutcome::Kind::Done, Status::Success, 0};
+        return CommandOutcome{CommandOutcome::Kind::Done, Status::Success, {}};
     }
     released_ = true;
     heartbeat_.request_stop();

@@ -1,7 +1,6 @@
 #include "gvcp/register_client.h"
 
 #include <array>
-#include <cerrno>
 #include <utility>
 
 namespace gvcp {
@@ -12,7 +11,7 @@ using Kind = CommandOutcome::Kind;
 // More than any acknowledge of a command this client frames, so none is cut short.
 constexpr std::size_t kAckBufferSize = 1024;
 
-CommandOutcome Outcome(Kind kind) { return CommandOutcome{kind, Status::Success, 0}; }
+CommandOutcome Outcome(Kind kind) { return CommandOutcome{kind, Status::Success, {}}; }
 
 }  // namespace
 
@@ -25,9 +24,7 @@ bool IsAnswerTo(const RegisterRequest& request, std::span<const std::uint8_t> da
 }
 
 RegisterClient::RegisterClient(RegisterClientSettings settings) : settings_(std::move(settings)) {
-    if (!socket_.IsOpen() || !socket_.Bind(0, 0)) {
-        openError_ = errno != 0 ? errno : EBADF;
-    }
+    openStatus_ = socket_.OpenStatus() ? socket_.Bind(0, 0) : socket_.OpenStatus();
 }
 
 CommandResult<std::uint32_t> RegisterClient::ReadRegister(RegisterAddress address) {
@@ -72,14 +69,15 @@ CommandOutcome RegisterClient::Run(const Framer& frame, Datagram& ack) {
 }
 
 CommandOutcome RegisterClient::Exchange(const RegisterRequest& request, Datagram& ack) {
-    if (openError_ != 0) {
-        return CommandOutcome{Kind::SendFailed, Status::Success, openError_};
+    if (!openStatus_) {
+        return CommandOutcome{Kind::SendFailed, Status::Success, openStatus_};
     }
     std::array<std::uint8_t, kAckBufferSize> buffer{};
     for (int attempt = 0; attempt < settings_.tries; ++attempt) {
         // The same request id every time: an acknowledge of any earlier try answers this one.
-        if (!socket_.SendTo(request.datagram, settings_.camera, settings_.port)) {
-            return CommandOutcome{Kind::SendFailed, Status::Success, errno};
+        if (const auto sent = socket_.SendTo(request.datagram, settings_.camera, settings_.port);
+            !sent) {
+            return CommandOutcome{Kind::SendFailed, Status::Success, sent};
         }
         const auto deadline = std::chrono::steady_clock::now() + settings_.tryWindow;
         while (socket_.WaitReadable(deadline)) {
@@ -96,7 +94,7 @@ CommandOutcome RegisterClient::Exchange(const RegisterRequest& request, Datagram
             ack.assign(datagram.begin(), datagram.end());
             const Status status = ParseAckHeader(datagram)->status;
             return status == Status::Success ? Outcome(Kind::Done)
-                                             : CommandOutcome{Kind::Refused, status, 0};
+                                             : CommandOutcome{Kind::Refused, status, {}};
         }
     }
     return Outcome(Kind::NoAnswer);

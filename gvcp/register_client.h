@@ -8,6 +8,7 @@
 #include "gvcp/request_counter.h"
 #include "gvcp/status.h"
 #include "gvcp/wire.h"
+#include "platform/net/system_status.h"
 #include "platform/net/udp_socket.h"
 
 #include <chrono>
@@ -31,13 +32,13 @@ struct CommandOutcome {
         Done,
         Refused,          // the camera answered with a status other than success
         NoAnswer,         // no acknowledge after the last try
-        SendFailed,       // the system refused the send; see systemError
+        SendFailed,       // the system refused the send; see system
         MalformedAnswer,  // a matching, successful acknowledge too short for what it must hold
         NotFramed,        // an unaligned address or a bad length: nothing was sent
     };
     Kind kind = Kind::NoAnswer;
     Status status = Status::Success;  // the camera's, with Refused
-    int systemError = 0;              // errno, with SendFailed
+    platform::SystemStatus system;    // the system's refusal, with SendFailed
 
     bool Done() const { return kind == Kind::Done; }
 };
@@ -59,8 +60,8 @@ class RegisterClient {
 public:
     explicit RegisterClient(RegisterClientSettings settings);
 
-    // errno of a socket that could not be opened; 0 when the client can send.
-    int OpenError() const { return openError_; }
+    // Why the client's socket could not be opened or bound; success when it can send.
+    platform::SystemStatus OpenStatus() const { return openStatus_; }
     platform::Ipv4Value Camera() const { return settings_.camera; }
 
     CommandResult<std::uint32_t> ReadRegister(RegisterAddress address);
@@ -79,7 +80,7 @@ private:
     std::mutex exchange_;
     RequestCounter requestIds_;
     platform::UdpSocket socket_;
-    int openError_ = 0;
+    platform::SystemStatus openStatus_;
 };
 
 }  // namespace gvcp

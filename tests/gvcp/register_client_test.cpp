@@ -72,7 +72,7 @@ protected:
 
 TEST_F(RegisterClientTest, ReadsAndWritesRegistersAndMemoryOnceInControl) {
     RegisterClient client(Settings());
-    ASSERT_EQ(client.OpenError(), 0);
+    ASSERT_TRUE(client.OpenStatus()) << client.OpenStatus().Text();
     EXPECT_EQ(client.ReadRegister(bootstrap::kCurrentIpAddress).value, DeviceDoubleOptions{}.identity.ip);
 
     const CommandOutcome denied = client.WriteRegister(bootstrap::kPersistentIpAddress, kPersistentIp);
