@@ -18,6 +18,17 @@ std::string DroppedWarning(std::uint32_t dropped, int queueBytes) {
            "net.core.rmem_max";
 }
 
+std::string ErrorKind(ExitStatus status) {
+    switch (status) {
+        case ExitStatus::BadInput: return "bad_input";
+        case ExitStatus::NotDone: return "not_done";
+        case ExitStatus::Interrupted: return "interrupted";
+        case ExitStatus::Done:
+        case ExitStatus::SystemError: break;
+    }
+    return "system_error";
+}
+
 }  // namespace
 
 ExitStatus Reporter::Refuse(ExitStatus status, const std::vector<std::string>& messages) {
@@ -25,7 +36,7 @@ ExitStatus Reporter::Refuse(ExitStatus status, const std::vector<std::string>& m
         err_ << kProgram << ": " << message << "\n";
     }
     if (json_) {
-        out_ << ErrorJson(status == ExitStatus::BadInput ? "bad_input" : "system_error", messages);
+        out_ << ErrorJson(ErrorKind(status), messages);
     }
     return status;
 }

@@ -1,8 +1,9 @@
 #include "cli/commands.h"
 
 #include "cli/batch.h"
-#include "cli/command_support.h"
+#include "cli/camera_commands.h"
 #include "cli/command_line.h"
+#include "cli/command_support.h"
 #include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "cli/results.h"
@@ -234,8 +235,14 @@ ExitStatus Run(const Request& request, const Environment& environment, std::ostr
                 return RunScan(command, environment, reporter);
             } else if constexpr (std::is_same_v<Command, SetRequest>) {
                 return RunSet(command, environment, reporter);
-            } else {
+            } else if constexpr (std::is_same_v<Command, ResetRequest>) {
                 return RunReset(command, environment, reporter);
+            } else if constexpr (std::is_same_v<Command, InfoRequest>) {
+                return RunInfo(command, environment, reporter);
+            } else if constexpr (std::is_same_v<Command, ConfigRequest>) {
+                return RunConfig(command, environment, reporter);
+            } else {
+                return RunName(command, environment, reporter);
             }
         },
         request);

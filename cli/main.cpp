@@ -3,6 +3,7 @@
 // command pieces.
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/interrupt.h"
 
 #include <iostream>
 #include <string>
@@ -18,5 +19,9 @@ int main(int argc, char** argv) {
         }
         return cli::ToInt(commandLine.status);
     }
-    return cli::ToInt(cli::Run(*commandLine.request, cli::Environment{}, std::cout, std::cerr));
+    // A camera under control is given back before the program ends, also on Ctrl+C.
+    const cli::InterruptRequests interrupts;
+    cli::Environment environment;
+    environment.stopRequested = cli::InterruptRequests::Requested;
+    return cli::ToInt(cli::Run(*commandLine.request, environment, std::cout, std::cerr));
 }
