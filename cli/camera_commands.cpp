@@ -5,6 +5,7 @@
 #include "hostnet/subnet.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace cli {
 namespace {
@@ -29,16 +30,25 @@ const platform::Ipv4Interface* SubnetHolding(gvcp::Ipv4Address address, const Ho
     return found != host.interfaces.end() ? &*found : nullptr;
 }
 
-std::string Subnets(const Host& host) {
+std::string SubnetsText(const std::vector<platform::Ipv4Interface>& interfaces) {
     std::string text;
-    for (const platform::Ipv4Interface& entry : host.interfaces) {
-        if (!entry.up || entry.loopback || (host.only && host.only->index != entry.index)) {
-            continue;
-        }
+    for (const platform::Ipv4Interface& entry : interfaces) {
         text += (text.empty() ? "" : ", ") + entry.name + " " + Dotted({entry.address}) + "/" +
                 std::to_string(hostnet::PrefixLength(entry.mask).value_or(0));
     }
     return text.empty() ? "none" : text;
+}
+
+// The subnets a camera could be reached in: every interface that is up (or the one named),
+// loopback aside.
+std::string Subnets(const Host& host) {
+    std::vector<platform::Ipv4Interface> usable;
+    std::copy_if(host.interfaces.begin(), host.interfaces.end(), std::back_inserter(usable),
+                 [&host](const platform::Ipv4Interface& entry) {
+                     return entry.up && !entry.loopback &&
+                            (!host.only || host.only->index == entry.index);
+                 });
+    return SubnetsText(usable);
 }
 
 // The camera found by a discovery, named by its MAC or its address.
@@ -86,24 +96,24 @@ std::variant<SetOutcome, ExitStatus> SetFirstStep(const ScannedCamera& camera,
                                                   const Addressing& persistent, const Host& host,
                                                   const Environment& environment,
                                                   Reporter& reporter) {
-    const platform::Ipv4Interface* via = nullptr;
+    std::vector<platform::Ipv4Interface> answeredOn;
     for (const SeenOn& seen : camera.seenOn) {
         const auto entry = std::find_if(host.interfaces.begin(), host.interfaces.end(),
                                         [&](const auto& candidate) { return candidate.index == seen.index; });
-        if (entry != host.interfaces.end() &&
-            hostnet::InSubnet(persistent.ip.value, entry->address, entry->mask)) {
-            via = &*entry;
-            break;
+        if (entry != host.interfaces.end()) {
+            answeredOn.push_back(*entry);
         }
     }
-    if (via == nullptr) {
+    const auto via = std::find_if(answeredOn.begin(), answeredOn.end(), [&](const auto& entry) {
+        return hostnet::InSubnet(persistent.ip.value, entry.address, entry.mask);
+    });
+    if (via == answeredOn.end()) {
         return reporter.Refuse(
             ExitStatus::NotDone,
             "--set-first: " + Dotted(persistent.ip) + " is not in the subnet of an interface " +
                 CameraText({camera.ack.ip, camera.ack.mac}) + " answers on (" +
-                Subnets(Host{host.interfaces, std::nullopt}) +
-                "); give it an address there first: vantrel-cli set " + MacText(camera.ack.mac) +
-                " IP MASK");
+                SubnetsText(answeredOn) + "); give it an address there first: vantrel-cli set " +
+                MacText(camera.ack.mac) + " IP MASK");
     }
     gvcp::CommandChannel channel(SettingsFor(environment, kSetWait, *via));
     std::vector<std::string> warnings;
