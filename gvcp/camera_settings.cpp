@@ -39,10 +39,10 @@ TextReading ReadText(RegisterClient& client, RegisterAddress address, std::size_
     return reading;
 }
 
-SettingOutcome Outcome(Kind kind) { return SettingOutcome{kind, 0, 0, {}, {}}; }
+SettingOutcome Outcome(Kind kind) { return SettingOutcome{kind, 0, 0, {}}; }
 
 SettingOutcome FailedAt(RegisterAddress step, const CommandOutcome& command) {
-    return SettingOutcome{Kind::Failed, 0, step, command, {}};
+    return SettingOutcome{Kind::Failed, 0, step, command};
 }
 
 // The capability register at `address`, or the outcome that ends the work before control is
@@ -75,7 +75,7 @@ SettingOutcome UnderControl(RegisterClient& client,
             break;
         case TakeControlOutcome::Kind::HeldByAnother:
             return SettingOutcome{Kind::HeldByAnother, 0, kControlChannelPrivilege,
-                                  session.Taken().command, {}};
+                                  session.Taken().command};
         case TakeControlOutcome::Kind::Unreachable:
             return Outcome(Kind::Unreachable);
         case TakeControlOutcome::Kind::Failed:

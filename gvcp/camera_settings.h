@@ -69,7 +69,8 @@ struct SettingOutcome {
     std::uint32_t capability = 0;  // as read, with Unsupported
     RegisterAddress step = 0;      // the register of the failed command
     CommandOutcome command;        // of the failed command, or of the take with HeldByAnother
-    CommandOutcome release;        // giving control back; Done when control was never held
+    // Giving control back; Done when control was never held.
+    CommandOutcome release{CommandOutcome::Kind::Done, Status::Success, {}};
     bool Done() const { return kind == Kind::Done; }
 };
 

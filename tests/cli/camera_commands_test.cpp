@@ -126,6 +126,7 @@ TEST_F(CameraCommands, AnotherApplicationInControlIsSaidAndNothingChanges) {
     EXPECT_EQ(outcome.status, ExitStatus::NotDone);
     EXPECT_EQ(outcome.out, "127.0.0.1: DHCP (link-local as fallback) not stored: another application "
                            "controls the camera; nothing was changed\n");
+    EXPECT_EQ(outcome.err, "");
     const json name = json::parse(Run({"name", "127.0.0.1", "Cell 7", "--json"}).out);
     EXPECT_EQ(name["outcome"], "held_by_another_application");
     EXPECT_EQ(name["command"]["status"]["name"], "GEV_STATUS_ACCESS_DENIED");
