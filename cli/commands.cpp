@@ -248,4 +248,9 @@ ExitStatus Run(const Request& request, const Environment& environment, std::ostr
         request);
 }
 
+bool TakesControl(const Request& request) {
+    return std::holds_alternative<ConfigRequest>(request) ||
+           std::holds_alternative<NameRequest>(request);
+}
+
 }  // namespace cli

@@ -38,4 +38,8 @@ struct Environment {
 ExitStatus Run(const Request& request, const Environment& environment, std::ostream& out,
                std::ostream& err);
 
+// True for the commands that take control of a camera and must give it back when asked to
+// stop; the others may simply end.
+bool TakesControl(const Request& request);
+
 }  // namespace cli

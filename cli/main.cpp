@@ -6,6 +6,7 @@
 #include "cli/interrupt.h"
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,13 @@ int main(int argc, char** argv) {
         }
         return cli::ToInt(commandLine.status);
     }
-    // A camera under control is given back before the program ends, also on Ctrl+C.
-    const cli::InterruptRequests interrupts;
+    // A camera under control is given back before the program ends, also on Ctrl+C; any other
+    // command just ends.
+    std::optional<cli::InterruptRequests> interrupts;
     cli::Environment environment;
-    environment.stopRequested = cli::InterruptRequests::Requested;
+    if (cli::TakesControl(*commandLine.request)) {
+        interrupts.emplace();
+        environment.stopRequested = cli::InterruptRequests::Requested;
+    }
     return cli::ToInt(cli::Run(*commandLine.request, environment, std::cout, std::cerr));
 }

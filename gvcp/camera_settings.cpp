@@ -65,10 +65,13 @@ std::variant<std::uint32_t, SettingOutcome> ReadCapability(
     return capability.value;
 }
 
-// Takes control, runs `work` while it is held, gives control back; the outcome of the work
-// with the release's.
-SettingOutcome UnderControl(RegisterClient& client,
+// Takes control unless a stop was asked for, runs `work` while it is held, gives control back;
+// the outcome of the work with the release's.
+SettingOutcome UnderControl(RegisterClient& client, const StopRequested& stopRequested,
                             const std::function<SettingOutcome(ControlSession&)>& work) {
+    if (stopRequested && stopRequested()) {
+        return Outcome(Kind::Interrupted);
+    }
     ControlSession session(client);
     switch (session.Taken().kind) {
         case TakeControlOutcome::Kind::Held:
@@ -154,7 +157,7 @@ SettingOutcome ApplyIpConfiguration(RegisterClient& client, const IpConfiguratio
         return *ended;
     }
 
-    return UnderControl(client, [&](ControlSession& session) {
+    return UnderControl(client, stopRequested, [&](ControlSession& session) {
         const auto configuration = client.ReadRegister(kNetworkInterfaceConfiguration);
         if (!configuration.Done()) {
             return FailedAt(kNetworkInterfaceConfiguration, configuration.outcome);
@@ -219,7 +222,7 @@ SettingOutcome WriteUserDefinedName(RegisterClient& client, std::string_view nam
     Datagram padded(kUserDefinedNameSize, 0);
     std::copy(name.begin(), name.end(), padded.begin());
 
-    return UnderControl(client, [&](ControlSession& session) {
+    return UnderControl(client, stopRequested, [&](ControlSession& session) {
         if ((capability & kCapabilityWriteMemory) != 0) {
             if (const auto halted = Halted(session, stopRequested)) {
                 return *halted;

@@ -215,12 +215,18 @@ TEST_F(Settings, AStopRequestEndsTheWorkBeforeTheNextWriteAndGivesControlBack) {
     RegisterClient client = Client();
     int asked = 0;
     const SettingOutcome outcome = ApplyIpConfiguration(
-        client, {IpMode::Persistent, kPersistentIp, kMask, 0}, [&] { return ++asked > 1; });
+        client, {IpMode::Persistent, kPersistentIp, kMask, 0}, [&] { return ++asked > 2; });
     EXPECT_EQ(outcome.kind, Kind::Interrupted);
     EXPECT_TRUE(outcome.release.Done());
     EXPECT_FALSE(device_.Controller().has_value());
     EXPECT_EQ(device_.Stored().persistent.ip, kPersistentIp) << "written before the request";
     EXPECT_EQ(device_.Stored().ipConfiguration, 0x6u) << "the configuration is left as it was";
+}
+
+TEST_F(Settings, AStopAskedBeforeControlIsTakenLeavesTheCameraAlone) {
+    RegisterClient client = Client();
+    EXPECT_EQ(WriteUserDefinedName(client, "Cell 7", [] { return true; }).kind, Kind::Interrupted);
+    EXPECT_TRUE(ControlNeverAsked());
 }
 
 TEST_F(Settings, AnUnreachableCameraIsSaidToBeSo) {
