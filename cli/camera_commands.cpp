@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace cli {
 namespace {
@@ -182,7 +183,7 @@ std::variant<Located, ExitStatus> Locate(const Target& target, const Host& host,
 // the wait read, the camera located; then a register client for it.
 struct Prepared {
     Located located;
-    gvcp::RegisterClientSettings client;
+    std::unique_ptr<gvcp::RegisterClient> client;
 };
 
 std::variant<Prepared, ExitStatus> Prepare(const std::string& targetText,
@@ -208,11 +209,14 @@ std::variant<Prepared, ExitStatus> Prepare(const std::string& targetText,
         return *refused;
     }
     const Located& camera = std::get<Located>(located);
-    return Prepared{camera,
-                    gvcp::RegisterClientSettings{camera.camera.ip.value,
-                                                 environment.channel.destinationPort,
-                                                 environment.registerTryWindow,
-                                                 environment.registerTries}};
+    auto client = std::make_unique<gvcp::RegisterClient>(gvcp::RegisterClientSettings{
+        camera.camera.ip.value, environment.channel.destinationPort,
+        environment.registerTryWindow, environment.registerTries});
+    if (!client->OpenStatus()) {
+        return reporter.Refuse(ExitStatus::SystemError,
+                               "cannot open a socket: " + client->OpenStatus().Text());
+    }
+    return Prepared{camera, std::move(client)};
 }
 
 ExitStatus StatusOf(const gvcp::SettingOutcome& outcome) {
@@ -245,11 +249,7 @@ ExitStatus RunInfo(const InfoRequest& request, const Environment& environment, R
         return *refused;
     }
     const Prepared& camera = std::get<Prepared>(prepared);
-    gvcp::RegisterClient client(camera.client);
-    if (!client.OpenStatus()) {
-        return reporter.Refuse(ExitStatus::SystemError,
-                               "cannot open a socket: " + client.OpenStatus().Text());
-    }
+    gvcp::RegisterClient& client = *camera.client;
     InfoResult result{camera.located.camera, gvcp::ReadCameraInfo(client)};
     if (!result.info.reachable) {
         return reporter.Refuse(result.info.ipCapability.outcome.kind ==
@@ -304,11 +304,7 @@ ExitStatus RunConfig(const ConfigRequest& request, const Environment& environmen
     const Prepared& camera = std::get<Prepared>(prepared);
     result.camera = camera.located.camera;
     result.setFirst = camera.located.setFirst;
-    gvcp::RegisterClient client(camera.client);
-    if (!client.OpenStatus()) {
-        return reporter.Refuse(ExitStatus::SystemError,
-                               "cannot open a socket: " + client.OpenStatus().Text());
-    }
+    gvcp::RegisterClient& client = *camera.client;
     result.outcome = gvcp::ApplyIpConfiguration(client, result.request, environment.stopRequested);
     WarnIfNotReleased(result.outcome, reporter);
     reporter.Write(ConfigText(result), ConfigJson(result));
@@ -325,11 +321,7 @@ ExitStatus RunName(const NameRequest& request, const Environment& environment, R
         return *refused;
     }
     const Prepared& camera = std::get<Prepared>(prepared);
-    gvcp::RegisterClient client(camera.client);
-    if (!client.OpenStatus()) {
-        return reporter.Refuse(ExitStatus::SystemError,
-                               "cannot open a socket: " + client.OpenStatus().Text());
-    }
+    gvcp::RegisterClient& client = *camera.client;
     NameResult result{camera.located.camera, request.name,
                       gvcp::WriteUserDefinedName(client, request.name, environment.stopRequested)};
     WarnIfNotReleased(result.outcome, reporter);

@@ -19,14 +19,10 @@ std::string DroppedWarning(std::uint32_t dropped, int queueBytes) {
 }
 
 std::string ErrorKind(ExitStatus status) {
-    switch (status) {
-        case ExitStatus::BadInput: return "bad_input";
-        case ExitStatus::NotDone: return "not_done";
-        case ExitStatus::Interrupted: return "interrupted";
-        case ExitStatus::Done:
-        case ExitStatus::SystemError: break;
+    if (status == ExitStatus::BadInput) {
+        return "bad_input";
     }
-    return "system_error";
+    return status == ExitStatus::NotDone ? "not_done" : "system_error";
 }
 
 }  // namespace

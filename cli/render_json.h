@@ -17,8 +17,8 @@ std::string InfoJson(const InfoResult& result);
 std::string ConfigJson(const ConfigResult& result);
 std::string NameJson(const NameResult& result);
 
-// A command that could not run or do its work: "bad_input", "not_done", "interrupted" or
-// "system_error", and its messages.
+// A command that could not run or do its work: "bad_input", "not_done" or "system_error", and
+// its messages.
 std::string ErrorJson(const std::string& kind, const std::vector<std::string>& messages);
 
 }  // namespace cli
