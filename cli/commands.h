@@ -7,6 +7,7 @@
 #include "gvcp/command_channel.h"
 #include "platform/net/ipv4_interfaces.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -27,9 +28,18 @@ struct Environment {
     std::function<FileText(const std::string& path)> readFile;  // empty: the file system
     // Cameras of a batch addressed at once, each on its own socket.
     std::size_t parallelSets = 8;
+    // Each register command waits this long for its acknowledge, and is sent this many times.
+    std::chrono::milliseconds registerTryWindow{250};
+    int registerTries = 4;
+    // Asked before each change to a camera: true stops the work, which gives control back.
+    std::function<bool()> stopRequested;
 };
 
 ExitStatus Run(const Request& request, const Environment& environment, std::ostream& out,
                std::ostream& err);
+
+// True for the commands that take control of a camera and must give it back when asked to
+// stop; the others may simply end.
+bool TakesControl(const Request& request);
 
 }  // namespace cli

@@ -1,9 +1,11 @@
 #include "cli/render_text.h"
 
+#include "cli/register_names.h"
 #include "cli/text_encoding.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 
 namespace cli {
@@ -185,6 +187,135 @@ std::string ResetText(const ResetResult& result) {
     return MacText(result.mac) +
            ": reset sent (address 0.0.0.0); the camera restarts its own IP configuration, and no "
            "answer is awaited\n";
+}
+
+namespace {
+
+std::string ReadingText(const gvcp::RegisterReading& reading,
+                        const std::function<std::string(std::uint32_t)>& shown) {
+    return reading.value ? shown(*reading.value)
+                         : "(not read: " + CommandOutcomeText(reading.outcome) + ")";
+}
+
+std::string AddressText(const gvcp::RegisterReading& ip, const gvcp::RegisterReading& mask,
+                        const gvcp::RegisterReading& gateway) {
+    for (const gvcp::RegisterReading* reading : {&ip, &mask, &gateway}) {
+        if (!reading->value) {
+            return "(not read: " + CommandOutcomeText(reading->outcome) + ")";
+        }
+    }
+    return Dotted({*ip.value}) + " mask " + Dotted({*mask.value}) + " gateway " +
+           Dotted({*gateway.value});
+}
+
+std::string TextReadingText(const gvcp::TextReading& reading) {
+    if (reading.text) {
+        return Shown(*reading.text);
+    }
+    return reading.supported ? "(not read: " + CommandOutcomeText(reading.outcome) + ")"
+                             : "not supported";
+}
+
+std::string ModeText(const gvcp::IpConfigurationRequest& request) {
+    switch (request.mode) {
+        case gvcp::IpMode::Persistent:
+            return "persistent IP " + Dotted({request.ip}) + " mask " + Dotted({request.mask}) +
+                   " gateway " + Dotted({request.gateway});
+        case gvcp::IpMode::Dhcp: return "DHCP (link-local as fallback)";
+        case gvcp::IpMode::LinkLocalOnly: return "link-local only";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string CameraText(const CameraAt& camera) {
+    return camera.mac ? MacText(*camera.mac) + " at " + Dotted(camera.ip) : Dotted(camera.ip);
+}
+
+std::string CommandOutcomeText(const gvcp::CommandOutcome& outcome) {
+    using Kind = gvcp::CommandOutcome::Kind;
+    switch (outcome.kind) {
+        case Kind::Done: return "done";
+        case Kind::Refused: return "refused with " + StatusText(outcome.status);
+        case Kind::NoAnswer: return "no answer";
+        case Kind::SendFailed: return "not sent: " + outcome.system.Text();
+        case Kind::MalformedAnswer: return "a malformed acknowledge";
+        case Kind::NotFramed: return "not framed";
+    }
+    return {};
+}
+
+std::string SettingOutcomeText(const gvcp::SettingOutcome& outcome) {
+    using Kind = gvcp::SettingOutcome::Kind;
+    const std::string onRegister =
+        RegisterName(outcome.step) + " (" + RegisterHex(outcome.step) + ")";
+    switch (outcome.kind) {
+        case Kind::Done: return "done";
+        case Kind::Unreachable: return "the camera did not answer; nothing was changed";
+        case Kind::Unsupported:
+            return "the camera does not support it (its capability register reads " +
+                   RegisterHex(outcome.capability) + "); nothing was changed";
+        case Kind::HeldByAnother:
+            return "another application controls the camera; nothing was changed";
+        case Kind::Failed: return "the command on the " + onRegister + " failed: " +
+                                  CommandOutcomeText(outcome.command);
+        case Kind::NotKept:
+            return "the camera acknowledged every write but reads back another " + onRegister;
+        case Kind::Interrupted: return "interrupted before the next write";
+        case Kind::ControlLost:
+            return "control of the camera was lost (its heartbeat went unanswered) before the "
+                   "next write";
+    }
+    return {};
+}
+
+std::string InfoText(const InfoResult& result) {
+    const gvcp::CameraInfo& info = result.info;
+    const auto bits = [](std::uint32_t value) { return IpConfigText({value}); };
+    const std::string offers =
+        info.ipCapability.value == 0u ? std::string("not stated")
+                                      : ReadingText(info.ipCapability, bits);
+    Table table({"camera", CameraText(result.camera)});
+    table.Add({"IP config", ReadingText(info.ipConfiguration, bits) + " (offers: " + offers + ")"});
+    table.Add({"current", AddressText(info.currentIp, info.currentMask, info.currentGateway)});
+    table.Add({"persistent",
+               AddressText(info.persistentIp, info.persistentMask, info.persistentGateway)});
+    table.Add({"link speed", ReadingText(info.linkSpeed, [](std::uint32_t value) {
+                   return std::to_string(value) + " Mbit/s";
+               })});
+    table.Add({"heartbeat", ReadingText(info.heartbeatTimeout, [](std::uint32_t value) {
+                   return std::to_string(value) + " ms";
+               })});
+    table.Add({"name", TextReadingText(info.userDefinedName)});
+    table.Add({"serial", TextReadingText(info.serialNumber)});
+    return table.Text();
+}
+
+std::string ConfigText(const ConfigResult& result) {
+    std::string text;
+    if (result.setFirst) {
+        text += MacText(result.setFirst->assignment.mac) + ": set first, now " +
+                AssignmentText(result.setFirst->assignment) + "\n";
+    }
+    text += CameraText(result.camera) + ": ";
+    if (result.outcome.Done()) {
+        return text + "stored " + ModeText(result.request) +
+               ", read back; the camera uses it from its next start\n";
+    }
+    return text + ModeText(result.request) + " not stored: " +
+           SettingOutcomeText(result.outcome) + "\n";
+}
+
+std::string NameText(const NameResult& result) {
+    std::string name(1, '"');
+    name += result.name;
+    name += '"';
+    if (result.outcome.Done()) {
+        return CameraText(result.camera) + ": name " + name + " stored, read back\n";
+    }
+    return CameraText(result.camera) + ": name " + name + " not stored: " +
+           SettingOutcomeText(result.outcome) + "\n";
 }
 
 }  // namespace cli

@@ -4,11 +4,13 @@
 
 #include "cli/scan_results.h"
 #include "cli/validation.h"
+#include "gvcp/camera_settings.h"
 #include "gvcp/status.h"
 #include "platform/net/ipv4_interfaces.h"
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,30 @@ struct SetResult {
     bool batch = false;
     std::chrono::milliseconds wait{0};
     std::vector<std::string> warnings;
+};
+
+// The camera a register command works on: its address, and its MAC when a discovery found it.
+struct CameraAt {
+    gvcp::Ipv4Address ip;
+    std::optional<gvcp::MacAddress> mac;
+};
+
+struct InfoResult {
+    CameraAt camera;
+    gvcp::CameraInfo info;
+};
+
+struct ConfigResult {
+    CameraAt camera;
+    gvcp::IpConfigurationRequest request;
+    std::optional<SetOutcome> setFirst;  // the static address given before, with --set-first
+    gvcp::SettingOutcome outcome;
+};
+
+struct NameResult {
+    CameraAt camera;
+    std::string name;
+    gvcp::SettingOutcome outcome;
 };
 
 struct ResetResult {

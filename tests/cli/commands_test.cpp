@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 
 #include "cli/command_line.h"
+#include "tests/cli/cli_fixture.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
 
@@ -37,43 +38,7 @@ DeviceIdentity Camera(std::uint8_t macLast, platform::Ipv4Value ip) {
     return identity;
 }
 
-struct Outcome {
-    ExitStatus status;
-    std::string out;
-    std::string err;
-};
-
-class Commands : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(device_.IsListening()); }
-
-    Outcome Run(const std::vector<std::string>& arguments) {
-        const CommandLine line = ParseCommandLine(arguments);
-        EXPECT_TRUE(line.request.has_value()) << line.error;
-        if (!line.request) {
-            return Outcome{line.status, line.output, line.error};
-        }
-        Environment environment;
-        environment.channel.destinationPort = device_.Port();
-        environment.channel.broadcastAddress = doubles::kLoopback;
-        environment.queryInterfaces = [] {
-            return platform::Ipv4InterfaceQuery{
-                {{"lo", ::if_nametoindex("lo"), 0x7F000001, 0xFF000000, true, true, false},
-                 {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true}},
-                {}};
-        };
-        environment.readFile = [this](const std::string& path) {
-            return path == "cameras.csv" ? FileText{file_, {}} : FileText{std::nullopt, "No such file or directory"};
-        };
-        std::ostringstream out;
-        std::ostringstream err;
-        const ExitStatus status = cli::Run(*line.request, environment, out, err);
-        return Outcome{status, out.str(), err.str()};
-    }
-
-    doubles::GvcpDeviceDouble device_;
-    std::string file_;
-};
+class Commands : public CliFixture {};
 
 TEST_F(Commands, ScanListsEveryCameraOnceWithItsMarksInTextAndTheSameInJson) {
     device_.SetPlan({PlannedAnswer().Showing(Camera(2, 0x7F000014)), PlannedAnswer(AnswerKind::Junk),

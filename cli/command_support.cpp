@@ -1,0 +1,178 @@
+#include "cli/command_support.h"
+
+#include "cli/command_line.h"
+#include "cli/render_json.h"
+#include "gvcp/ack_header.h"
+#include "gvcp/discovery.h"
+#include "gvcp/static_address.h"
+
+#include <algorithm>
+
+namespace cli {
+namespace {
+
+std::string DroppedWarning(std::uint32_t dropped, int queueBytes) {
+    return "the system dropped " + std::to_string(dropped) +
+           " datagrams for a full receive queue of " + std::to_string(queueBytes) +
+           " bytes, so cameras may be missing; run with CAP_NET_ADMIN or raise "
+           "net.core.rmem_max";
+}
+
+std::string ErrorKind(ExitStatus status) {
+    if (status == ExitStatus::BadInput) {
+        return "bad_input";
+    }
+    return status == ExitStatus::NotDone ? "not_done" : "system_error";
+}
+
+}  // namespace
+
+ExitStatus Reporter::Refuse(ExitStatus status, const std::vector<std::string>& messages) {
+    for (const std::string& message : messages) {
+        err_ << kProgram << ": " << message << "\n";
+    }
+    if (json_) {
+        out_ << ErrorJson(ErrorKind(status), messages);
+    }
+    return status;
+}
+
+void Reporter::Warn(const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) {
+        err_ << kProgram << ": warning: " << warning << "\n";
+    }
+}
+
+std::string InterfaceName(platform::InterfaceIndex index,
+                          const std::vector<platform::Ipv4Interface>& host) {
+    const auto found = std::find_if(host.begin(), host.end(),
+                                    [&](const auto& entry) { return entry.index == index; });
+    if (found != host.end()) {
+        return found->name;
+    }
+    std::string unnamed(1, '#');
+    unnamed += std::to_string(index);
+    return unnamed;
+}
+
+std::vector<std::string> SendWarnings(const gvcp::SendResult& sent, const std::string& what,
+                                      const std::vector<platform::Ipv4Interface>& host) {
+    std::vector<std::string> warnings;
+    for (const auto& copy : sent.failedCopies) {
+        warnings.push_back(what + " did not leave through " +
+                           InterfaceName(copy.interfaceIndex, host) + ": " + copy.status.Text());
+    }
+    return warnings;
+}
+
+gvcp::ChannelSettings SettingsFor(const Environment& environment, std::chrono::milliseconds wait,
+                                  const std::optional<platform::Ipv4Interface>& only) {
+    gvcp::ChannelSettings settings = environment.channel;
+    settings.replyWindow = wait;
+    if (only) {
+        const platform::InterfaceIndex index = only->index;
+        settings.broadcastInterfaces = [index] {
+            return std::vector<platform::InterfaceIndex>{index};
+        };
+    }
+    return settings;
+}
+
+std::variant<Host, ExitStatus> ReadHost(const Environment& environment,
+                                        const std::optional<std::string>& interfaceName,
+                                        Reporter& reporter) {
+    platform::Ipv4InterfaceQuery query = environment.queryInterfaces();
+    if (!query.status) {
+        return reporter.Refuse(ExitStatus::SystemError,
+                               "cannot list the host's interfaces: " + query.status.Text());
+    }
+    Host host{std::move(query.interfaces), std::nullopt};
+    if (interfaceName) {
+        const auto checked = CheckInterface(*interfaceName, host.interfaces);
+        if (const auto* refusal = RefusalOf(checked)) {
+            return reporter.Refuse(ExitStatus::BadInput, *refusal);
+        }
+        host.only = std::get<platform::Ipv4Interface>(checked);
+    }
+    return host;
+}
+
+std::variant<std::chrono::milliseconds, ExitStatus> ReadWait(
+    const std::optional<std::string>& text, std::chrono::milliseconds otherwise,
+    Reporter& reporter) {
+    if (!text) {
+        return otherwise;
+    }
+    const auto checked = CheckWait(*text);
+    if (const auto* refusal = RefusalOf(checked)) {
+        return reporter.Refuse(ExitStatus::BadInput, *refusal);
+    }
+    return std::get<std::chrono::milliseconds>(checked);
+}
+
+Discovery Discover(const Environment& environment, const Host& host,
+                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast) {
+    Discovery discovery;
+    ScanResult& result = discovery.result;
+    result.wait = wait;
+    gvcp::CommandChannel channel(SettingsFor(environment, result.wait, host.only));
+    const auto command = gvcp::FrameDiscoveryCommand(channel.TakeRequestId());
+    const gvcp::SendResult sent =
+        channel.SendCommand(command, !unicast, unicast ? unicast->value : 0);
+    discovery.sendStatus = sent.status;
+    if (!sent.status) {
+        return discovery;
+    }
+    result.warnings = SendWarnings(sent, "the discovery", host.interfaces);
+
+    const gvcp::Replies replies = channel.WaitForReplies(gvcp::kDiscoveryReplyRule, gvcp::Collect::All);
+    if (replies.droppedBySystem > 0) {
+        result.warnings.push_back(DroppedWarning(replies.droppedBySystem, channel.ReceiveBufferBytes()));
+    }
+    std::vector<Sighting> sightings;
+    for (const gvcp::Reply& reply : replies.replies) {
+        // The reply rule let through only acknowledges long enough to be read.
+        sightings.push_back(Sighting{*gvcp::ParseDiscoveryAck(reply.datagram),
+                                     reply.arrival.interfaceIndex});
+    }
+    result.cameras = MergeSightings(sightings, host.interfaces);
+    discovery.receiveStatus = replies.receiveStatus;
+    if (!replies.receiveStatus) {
+        result.warnings.push_back("the wait for answers ended early: " +
+                                  replies.receiveStatus.Text());
+    }
+    return discovery;
+}
+
+SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
+                      const Assignment& assignment, std::vector<std::string>& warnings,
+                      const std::vector<platform::Ipv4Interface>& host) {
+    SetOutcome outcome{line, assignment, SetOutcome::Kind::NoAnswer, gvcp::Status::Success, {}};
+    const auto command =
+        gvcp::BuildStaticAddressCommand(channel.TakeRequestId(), assignment.mac, assignment.ip,
+                                        assignment.mask, assignment.gateway);
+    const gvcp::SendResult sent = channel.SendCommand(command, true, 0);
+    if (!sent.status) {
+        outcome.kind = SetOutcome::Kind::NotSent;
+        outcome.failure = sent.status.Text();
+        return outcome;
+    }
+    const std::vector<std::string> sendWarnings =
+        SendWarnings(sent, "the command for " + MacText(assignment.mac), host);
+    warnings.insert(warnings.end(), sendWarnings.begin(), sendWarnings.end());
+
+    const gvcp::Replies replies =
+        channel.WaitForReplies(gvcp::kStaticAddressReplyRule, gvcp::Collect::First);
+    if (!replies.receiveStatus) {
+        outcome.kind = SetOutcome::Kind::NotSent;
+        outcome.failure = "the wait for its answer failed: " + replies.receiveStatus.Text();
+    } else if (!replies.replies.empty()) {
+        const gvcp::Status status = gvcp::ParseAckHeader(replies.replies.front().datagram)->status;
+        outcome.kind = status == gvcp::Status::Success ? SetOutcome::Kind::Done
+                                                        : SetOutcome::Kind::Refused;
+        outcome.status = status;
+    }
+    return outcome;
+}
+
+}  // namespace cli

@@ -1,0 +1,83 @@
+// What the commands share: the way an outcome is written, the host's interfaces, the checked
+// wait, a channel's settings, a discovery of every camera, and one static-address command.
+#pragma once
+
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "cli/results.h"
+#include "cli/validation.h"
+#include "gvcp/command_channel.h"
+
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace cli {
+
+inline constexpr std::chrono::milliseconds kScanWait{1000};
+inline constexpr std::chrono::milliseconds kSetWait{4000};
+
+// Writes a command's outcome the way it was asked for, and gives its exit status.
+class Reporter {
+public:
+    Reporter(bool json, std::ostream& out, std::ostream& err) : json_(json), out_(out), err_(err) {}
+
+    ExitStatus Refuse(ExitStatus status, const std::vector<std::string>& messages);
+    ExitStatus Refuse(ExitStatus status, const std::string& message) {
+        return Refuse(status, std::vector<std::string>{message});
+    }
+    void Warn(const std::vector<std::string>& warnings);
+    void Write(const std::string& text, const std::string& json) { out_ << (json_ ? json : text); }
+
+private:
+    bool json_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+// The name of the host's interface `index`, or "#index".
+std::string InterfaceName(platform::InterfaceIndex index,
+                          const std::vector<platform::Ipv4Interface>& host);
+
+std::vector<std::string> SendWarnings(const gvcp::SendResult& sent, const std::string& what,
+                                      const std::vector<platform::Ipv4Interface>& host);
+
+// The settings of one command: its reply window, and the one interface a broadcast leaves by
+// when the person named one.
+gvcp::ChannelSettings SettingsFor(const Environment& environment, std::chrono::milliseconds wait,
+                                  const std::optional<platform::Ipv4Interface>& only);
+
+// What the commands share before they send: the host's interfaces and the one named.
+struct Host {
+    std::vector<platform::Ipv4Interface> interfaces;
+    std::optional<platform::Ipv4Interface> only;
+};
+
+std::variant<Host, ExitStatus> ReadHost(const Environment& environment,
+                                        const std::optional<std::string>& interfaceName,
+                                        Reporter& reporter);
+
+std::variant<std::chrono::milliseconds, ExitStatus> ReadWait(
+    const std::optional<std::string>& text, std::chrono::milliseconds otherwise,
+    Reporter& reporter);
+
+struct Discovery {
+    ScanResult result;
+    platform::SystemStatus sendStatus;     // a failure: nothing went out, the result is empty
+    platform::SystemStatus receiveStatus;  // a failure that ended the wait early
+};
+
+// One discovery, broadcast out of the host's interfaces (or the one named) or to `unicast`,
+// and every camera that answers within `wait`.
+Discovery Discover(const Environment& environment, const Host& host,
+                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast);
+
+// One camera's static-address command and its acknowledge, on the channel given.
+SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
+                      const Assignment& assignment, std::vector<std::string>& warnings,
+                      const std::vector<platform::Ipv4Interface>& host);
+
+}  // namespace cli
