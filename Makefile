@@ -6,18 +6,22 @@ TEST_DIR ?= build/test
 RUN_DIR  ?= build/run
 LAB_DIR  ?= build/lab
 FUZZ_DIR ?= build/fuzz
+DEB_DIR  ?= build/deb
+# The clean Debian root of the package install test, kept between runs.
+DEBOOTSTRAP_CACHE ?= build/debootstrap
 # Seconds per fuzz target: FUZZ_SMOKE_SECONDS within `make test`, FUZZ_SECONDS for `make fuzz`
 # (0: until interrupted).
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test run lab build-test build-run clean build-fuzz fuzz-smoke fuzz
+.PHONY: deps test run lab build-test build-run clean build-fuzz fuzz-smoke fuzz deb
 
 deps:
 	scripts/install-deps.sh
 
 build-test: deps
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_TESTS=ON
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_TESTS=ON \
+	    -DVANTREL_PACKAGE_DIR=$(abspath $(DEB_DIR)) -DVANTREL_DEBOOTSTRAP_CACHE=$(abspath $(DEBOOTSTRAP_CACHE))
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
 test: build-test
@@ -36,6 +40,20 @@ fuzz-smoke: build-fuzz
 # As long as a person wants; what the fuzzers learn is kept in $(FUZZ_DIR)/corpus.
 fuzz: build-fuzz
 	tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_DIR)/corpus
+
+# The Debian packages vantrel and vantrel-cli, built with Debian's compiler and linker flags
+# (hardening included) and without the tests; `make test` checks them and installs them in a clean
+# Debian root.
+DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb: deps
+	cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=None -DVANTREL_TESTS=OFF \
+	    -DCMAKE_CXX_FLAGS="$$($(DEB_BUILDFLAGS) CXXFLAGS) $$($(DEB_BUILDFLAGS) CPPFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)"
+	cmake --build $(DEB_DIR) -j $(JOBS)
+	rm -f $(DEB_DIR)/*.deb
+	cd $(DEB_DIR) && cpack -G DEB
+
+test: deb
 
 build-run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF
