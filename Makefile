@@ -60,6 +60,10 @@ build-run: deps
 	cmake --build $(RUN_DIR) -j $(JOBS) --target vantrel
 
 run: build-run
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+	    echo "make run: no display here (DISPLAY and WAYLAND_DISPLAY are not set). Run it in a desktop session or over ssh -X; or, as root, 'make lab' runs it on a test network under Xvfb and writes a screenshot." >&2; \
+	    exit 1; \
+	fi
 	$(RUN_DIR)/app/vantrel
 
 # The tool on a test network of namespaces with a few cameras (needs root); on DISPLAY when

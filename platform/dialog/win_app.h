@@ -13,6 +13,12 @@ public:
     virtual bool InitInstance();
 };
 
+// Pure: whether Qt has somewhere to open a window, judged from the environment: a platform
+// named in QT_QPA_PLATFORM, or a Wayland or X display. Null or empty means unset.
+bool HasDisplayToOpen(const char* qpaPlatform, const char* waylandDisplay,
+                      const char* x11Display);
+
 // Creates the Qt application (handing it only the program name: the program reads no command
-// line), calls app.InitInstance() once and returns the exit status 0.
+// line), calls app.InitInstance() once and returns the exit status 0. Without a display it
+// says so on standard error and returns 1 before anything starts.
 int AfxWinMain(CWinApp& app, int argc, char* argv[]);
