@@ -4,7 +4,7 @@
 # dependencies; then checks that `vantrel-cli --version` and `man vantrel-cli` work there, that
 # the command-line package comes without Qt, that the dialog finds all its libraries, and that
 # purging leaves none of the packages' files behind. Nothing here runs a command that sends to a
-# camera network: the dialog broadcasts when it opens, so it is only checked with ldd.
+# camera network: the dialog broadcasts when it opens, so it is only started without a display.
 #
 # The root made by debootstrap and the downloaded archives are kept in <cache directory>, so that
 # a second run copies the root (about a second) instead of making it again (a minute or more).
@@ -84,7 +84,7 @@ shift
 export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
 # Without recommends: the Depends alone must bring every library. unsafe-io spares dpkg its
 # syncs in a root that is thrown away.
-apt="timeout 600 apt-get -q -y --no-install-recommends -o APT::Keep-Downloaded-Packages=true
+apt="timeout 300 apt-get -q -y --no-install-recommends -o APT::Keep-Downloaded-Packages=true
     -o Dpkg::Use-Pty=0 -o Dpkg::Options::=--force-unsafe-io"
 
 started=$(date +%s)
@@ -137,6 +137,15 @@ if has_package vantrel "$@"; then
     installed vantrel || fail "vantrel is not installed"
     missing=$(ldd /usr/bin/vantrel 2>&1 | grep "not found" || true)
     [ -z "$missing" ] || fail "vantrel lacks libraries: $missing"
+    # Without a display the dialog says so and ends before it opens a socket; a network namespace
+    # of its own keeps it off the network all the same.
+    status=0
+    output=$(unshare --net env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM vantrel 2>&1) ||
+        status=$?
+    case $status:$output in
+    1:*"no display"*) ;;
+    *) fail "vantrel without a display ended with $status: $output" ;;
+    esac
 fi
 
 # The manual pages, read with man as a user would.
