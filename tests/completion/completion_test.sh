@@ -4,6 +4,7 @@
 # completion offers exactly the options that each --help lists.
 # Usage: completion_test.sh <completion script> [<vantrel-cli>]
 set -u
+export LC_ALL=C
 
 script=${1:?usage: completion_test.sh <completion script> [<vantrel-cli>]}
 cli=${2:-}
@@ -48,10 +49,10 @@ touch "$csvDir/cameras.csv" "$csvDir/CELL.CSV" "$csvDir/notes.txt"
 
 check "commands"                    "interfaces reset scan set"  vantrel-cli ""
 check "command by prefix"           "scan set"                   vantrel-cli s
-check "program options"             "--help --json --version -h" vantrel-cli -
+check "program options"             "--help --version -h"        vantrel-cli -
 check "scan options"                "--help --interface --json --unicast --wait" vantrel-cli scan --
 check "set options after addresses" "--gateway"                  vantrel-cli set 001A2B3C4D5E 192.0.2.20 255.255.255.0 --g
-check "options after a program option" "--help --json -h"        vantrel-cli --json reset -
+check "reset options after its MAC" "--help --interface --json -h" vantrel-cli reset 001A2B3C4D5E -
 check "no command after a command"  ""                           vantrel-cli scan ""
 check "no value for --wait"         ""                           vantrel-cli scan --wait ""
 check "no value for --gateway"      ""                           vantrel-cli set --gateway ""
