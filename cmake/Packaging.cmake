@@ -28,6 +28,9 @@ add_custom_command(OUTPUT ${vantrel_changelog_gz}
     VERBATIM)
 add_custom_target(vantrel_changelog ALL DEPENDS ${vantrel_changelog_gz})
 
+# The package of each component.
+set(vantrel_package_gui vantrel)
+set(vantrel_package_cli vantrel-cli)
 set(vantrel_components)
 if(TARGET vantrel)
     list(APPEND vantrel_components gui)
@@ -37,13 +40,8 @@ if(TARGET vantrel-cli)
 endif()
 
 foreach(component IN LISTS vantrel_components)
-    if(component STREQUAL "gui")
-        set(package vantrel)
-    else()
-        set(package vantrel-cli)
-    endif()
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${vantrel_changelog_gz}
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${vantrel_package_${component}}
         COMPONENT ${component})
 endforeach()
 
@@ -62,7 +60,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-set(CPACK_DEBIAN_CLI_PACKAGE_NAME vantrel-cli)
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME ${vantrel_package_cli})
 set(CPACK_DEBIAN_CLI_DESCRIPTION
 "find and address GigE Vision cameras from the command line
 vantrel-cli lists every GigE Vision camera that answers a GVCP discovery
@@ -70,9 +68,9 @@ on the host's IPv4 interfaces, as text or JSON, and gives a camera a new
 static IP configuration by its MAC address, one at a time or a whole line
 of cameras from a CSV file. It needs no graphical environment.")
 
-set(CPACK_DEBIAN_GUI_PACKAGE_NAME vantrel)
+set(CPACK_DEBIAN_GUI_PACKAGE_NAME ${vantrel_package_gui})
 if(TARGET vantrel-cli)
-    set(CPACK_DEBIAN_GUI_PACKAGE_DEPENDS "vantrel-cli (= ${PROJECT_VERSION})")
+    set(CPACK_DEBIAN_GUI_PACKAGE_DEPENDS "${vantrel_package_cli} (= ${PROJECT_VERSION})")
 endif()
 set(CPACK_DEBIAN_GUI_DESCRIPTION
 "dialog to find GigE Vision cameras and set their IP address

@@ -60,7 +60,7 @@ check "interface names"             "$interfaces"                vantrel-cli sca
 check "interface by prefix"         "lo"                         vantrel-cli set --interface lo
 check "interface after ="           "$interfaces"                vantrel-cli scan --interface =
 check "interface by prefix after =" "lo"                         vantrel-cli scan --interface = lo
-check "value skipped as command"    "--help --interface --json --unicast --wait" vantrel-cli scan --interface set --
+check "command after --help"        "--help --interface --json --unicast --wait" vantrel-cli --help scan --
 (cd "$csvDir" && check "CSV files and folders" "CELL.CSV cameras.csv line3" vantrel-cli set --from "") ||
     failures=$((failures + 1))
 
