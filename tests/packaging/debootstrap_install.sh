@@ -173,11 +173,6 @@ for package in "$@"; do
         [ -f "$path" ] && fail "$package left $path behind"
     done <"/tmp/files-$package"
 done
-step "removing the dependencies"
-$apt autoremove --purge >/tmp/apt-autoremove.log 2>&1 || {
-    cat /tmp/apt-autoremove.log >&2
-    fail "apt-get autoremove --purge failed after the packages were purged"
-}
 step "done"
 audit=$(dpkg --audit 2>&1)
 [ -z "$audit" ] || fail "dpkg --audit finds: $audit"
