@@ -6,6 +6,7 @@ TEST_DIR ?= build/test
 RUN_DIR  ?= build/run
 LAB_DIR  ?= build/lab
 FUZZ_DIR ?= build/fuzz
+BENCH_DIR ?= build/bench
 DEB_DIR  ?= build/deb
 # The clean Debian root of the package install test, kept between runs.
 DEBOOTSTRAP_CACHE ?= build/debootstrap
@@ -14,7 +15,7 @@ DEBOOTSTRAP_CACHE ?= build/debootstrap
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test run lab build-test build-run clean build-fuzz fuzz-smoke fuzz deb
+.PHONY: deps test run lab build-test build-run clean build-fuzz fuzz-smoke fuzz bench-scan deb
 
 deps:
 	scripts/install-deps.sh
@@ -72,6 +73,14 @@ lab: deps
 	cmake -S . -B $(LAB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
 	cmake --build $(LAB_DIR) -j $(JOBS) --target vantrel vantrel-fake-camera
 	tests/netlab/try_in_lab.sh $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-lab.png
+
+# As root: vantrel-cli scan beside arv-tool-0.8 in fleets of 1, 100, 1000 and 4000 cameras on
+# a network of namespaces, printed as a table (BENCH_SIZES and BENCH_RUNS change the runs).
+bench-scan: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target vantrel-cli vantrel-fake-fleet vantrel_scan_trace
+	tests/bench/scan_bench.sh $(BENCH_DIR)/cli/vantrel-cli $(BENCH_DIR)/tests/doubles/vantrel-fake-fleet \
+	    $(BENCH_DIR)/tests/bench/libvantrel_scan_trace.so
 
 clean:
 	rm -rf build
