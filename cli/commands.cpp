@@ -65,7 +65,12 @@ std::string InterfaceName(platform::InterfaceIndex index,
                           const std::vector<platform::Ipv4Interface>& host) {
     const auto found = std::find_if(host.begin(), host.end(),
                                     [&](const auto& entry) { return entry.index == index; });
-    return found != host.end() ? found->name : "#" + std::to_string(index);
+    if (found != host.end()) {
+        return found->name;
+    }
+    std::string unnamed(1, '#');
+    unnamed += std::to_string(index);
+    return unnamed;
 }
 
 std::vector<std::string> SendWarnings(const gvcp::SendResult& sent, const std::string& what,
