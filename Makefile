@@ -10,12 +10,15 @@ RELEASE_DIR ?= build/release
 LAB_DIR  ?= build/lab
 FUZZ_DIR ?= build/fuzz
 BENCH_DIR ?= build/bench
+DEB_DIR  ?= build/deb
+# The clean Debian root of the package install test, kept between runs.
+DEBOOTSTRAP_CACHE ?= build/debootstrap
 # Seconds per fuzz target: FUZZ_SMOKE_SECONDS within `make test`, FUZZ_SECONDS for `make fuzz`
 # (0: until interrupted).
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test-deps test run lab build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan
+.PHONY: deps test-deps deb-deps test run lab build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan deb
 
 deps:
 	scripts/install-deps.sh run
@@ -26,7 +29,8 @@ test-deps:
 # Warnings are errors in our own builds only; VANTREL_WERROR is off for everyone else.
 build-test: test-deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_TESTS=ON \
-	    -DVANTREL_WERROR=ON
+	    -DVANTREL_WERROR=ON -DVANTREL_PACKAGE_DIR=$(abspath $(DEB_DIR)) \
+	    -DVANTREL_DEBOOTSTRAP_CACHE=$(abspath $(DEBOOTSTRAP_CACHE))
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
 # The whole tree as a user's or a packager's Release build compiles it with Debian's GCC, so that
@@ -52,6 +56,23 @@ fuzz-smoke: build-fuzz
 # As long as a person wants; what the fuzzers learn is kept in $(FUZZ_DIR)/corpus.
 fuzz: build-fuzz
 	tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_DIR)/corpus
+
+# The Debian packages vantrel and vantrel-cli, built with Debian's compiler and linker flags
+# (hardening included) and without the tests; `make test` checks them and installs them in a clean
+# Debian root.
+DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb-deps:
+	scripts/install-deps.sh deb
+
+deb: deb-deps
+	cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=None -DVANTREL_TESTS=OFF \
+	    -DCMAKE_CXX_FLAGS="$$($(DEB_BUILDFLAGS) CXXFLAGS) $$($(DEB_BUILDFLAGS) CPPFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)"
+	cmake --build $(DEB_DIR) -j $(JOBS)
+	rm -f $(DEB_DIR)/*.deb
+	cd $(DEB_DIR) && cpack -G DEB
+
+test: deb
 
 build-run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF
