@@ -25,7 +25,6 @@ inline constexpr std::size_t kForceIpGatewayOffset = 60;
 
 // Register and memory access: commands, acknowledges, statuses and the bootstrap registers.
 inline constexpr std::size_t kLengthOffset = 4;
-inline constexpr std::size_t kRequestIdOffset = 6;
 inline constexpr std::uint16_t kReadRegCommandCode = 0x0080;
 inline constexpr std::uint16_t kWriteRegCommandCode = 0x0082;
 inline constexpr std::uint16_t kReadMemCommandCode = 0x0084;
