@@ -143,7 +143,7 @@ TEST_F(Channel, ACommandThatAwaitsNoReplyClosesItsSocketAtOnce) {
 
     // The port it went out from is free again.
     platform::UdpSocket reuse;
-    EXPECT_TRUE(reuse.Bind(0, ntohs(channel.LocalEndpoint().sin_port)));
+    EXPECT_TRUE(reuse.Bind(0, channel.LocalEndpoint().port));
     ASSERT_TRUE(device_.WaitForReceived(1, 10s));
     EXPECT_EQ(device_.Received()[0].bytes, std::vector<std::uint8_t>(command.begin(), command.end()));
 }

@@ -7,7 +7,6 @@
 #include "ui/scan_operation.h"
 #include "ui/set_operation.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,13 +192,12 @@ TEST_F(ReplyWait, LocalEndpointRecordsThePortTheCommandWentOutFrom) {
     ASSERT_TRUE(RunDiscovery(channel, false, 0).replied);
     ASSERT_TRUE(device_.WaitForReceived(1, 1000ms));
 
-    const sockaddr_in& local = channel.LocalEndpoint();
-    EXPECT_EQ(local.sin_family, AF_INET);
-    EXPECT_NE(local.sin_port, 0);
-    EXPECT_EQ(ntohs(local.sin_port), device_.Received()[0].senderPort);
+    const platform::Ipv4Endpoint& local = channel.LocalEndpoint();
+    EXPECT_NE(local.port, 0);
+    EXPECT_EQ(local.port, device_.Received()[0].senderPort);
 
     channel.ResetLocalPort();
-    EXPECT_EQ(channel.LocalEndpoint().sin_port, 0);
+    EXPECT_EQ(channel.LocalEndpoint().port, 0);
 }
 
 TEST_F(ReplyWait, UnicastGoesToTheTargetAndBroadcastToTheConfiguredAddress) {
@@ -292,7 +290,7 @@ TEST_F(ReplyWait, SetToAddressZeroLeavesNoSocketOpenBehind) {
     ASSERT_EQ(RunStaticAddress(channel, kDeviceMac, 0, kMask).kind, SetOutcome::Kind::SentWithoutWait);
     EXPECT_FALSE(channel.HasOpenCommand());
     platform::UdpSocket samePort;
-    EXPECT_TRUE(samePort.Bind(0, ntohs(channel.LocalEndpoint().sin_port)));
+    EXPECT_TRUE(samePort.Bind(0, channel.LocalEndpoint().port));
 }
 
 TEST_F(ReplyWait, ARefusedSetSendsNothingAndUsesUpItsId) {

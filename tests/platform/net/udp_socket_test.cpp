@@ -22,7 +22,7 @@ constexpr Ipv4Value kLoopback = 0x7F000001;
 
 std::uint16_t PortOf(const UdpSocket& socket) {
     const auto local = socket.LocalAddress();
-    return local ? ntohs(local->sin_port) : 0;
+    return local ? local->port : 0;
 }
 
 class LoopbackPair : public testing::Test {
@@ -137,12 +137,11 @@ TEST(UdpSocket, BindsToTheGivenAddressAndReportsIt) {
     ASSERT_TRUE(socket.Bind(0x7F000002, 0));
     const auto local = socket.LocalAddress();
     ASSERT_TRUE(local.has_value());
-    EXPECT_EQ(local->sin_family, AF_INET);
-    EXPECT_EQ(ntohl(local->sin_addr.s_addr), 0x7F000002u);
-    EXPECT_NE(local->sin_port, 0);
+    EXPECT_EQ(local->address, 0x7F000002u);
+    EXPECT_NE(local->port, 0);
 
     UdpSocket second;
-    EXPECT_FALSE(second.Bind(0x7F000002, ntohs(local->sin_port)));  // the port is taken
+    EXPECT_FALSE(second.Bind(0x7F000002, local->port));  // the port is taken
 }
 
 TEST(UdpSocket, MovingHandsOverTheDescriptorAndClosesItOnce) {
