@@ -5,9 +5,9 @@
 #include "cli/command_line.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
+#include "tests/support/loopback.h"
 
 #include <gtest/gtest.h>
-#include <net/if.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -58,7 +58,7 @@ protected:
         environment.channel.broadcastAddress = doubles::kLoopback;
         environment.queryInterfaces = [] {
             return platform::Ipv4InterfaceQuery{
-                {{"lo", ::if_nametoindex("lo"), 0x7F000001, 0xFF000000, true, true, false},
+                {{"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false},
                  {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true}},
                 {}};
         };

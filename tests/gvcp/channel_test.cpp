@@ -5,9 +5,9 @@
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "tests/doubles/device_double.h"
+#include "tests/support/loopback.h"
 
 #include <gtest/gtest.h>
-#include <net/if.h>
 
 #include <cerrno>
 #include <chrono>
@@ -62,7 +62,7 @@ TEST_F(Channel, CollectsEveryAcceptableAcknowledgeUntilTheWindowEndsWithItsSende
     ASSERT_EQ(collected.replies.size(), 3u);
     const std::vector<platform::Ipv4Value> senders{doubles::kLoopback, doubles::kOtherLoopback,
                                                    doubles::kLoopback};
-    const unsigned loopbackIndex = ::if_nametoindex("lo");
+    const unsigned loopbackIndex = testsupport::LoopbackInterfaceIndex();
     for (std::size_t index = 0; index < 3; ++index) {
         const Reply& reply = collected.replies[index];
         const auto ack = ParseDiscoveryAck(reply.datagram);

@@ -1,11 +1,9 @@
-// The UDP socket over POSIX, on loopback only.
+// The UDP socket, on loopback only; the same cases for every system's implementation.
 #include "platform/net/udp_socket.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
+#include "tests/support/loopback.h"
+
 #include <gtest/gtest.h>
-#include <net/if.h>
-#include <sys/socket.h>
 
 #include <array>
 #include <chrono>
@@ -57,7 +55,7 @@ TEST_F(LoopbackPair, ReceivesADatagramWithItsSender) {
 
 // The interface-pinned send on loopback alone: unicast to 127.0.0.1 out of `lo`.
 TEST_F(LoopbackPair, SendsThroughAChosenInterfaceAndRefusesAnUnknownOne) {
-    const unsigned loopbackIndex = ::if_nametoindex("lo");
+    const unsigned loopbackIndex = testsupport::LoopbackInterfaceIndex();
     ASSERT_NE(loopbackIndex, 0u);
     ASSERT_TRUE(sender_.SendToVia(std::vector<std::uint8_t>{9, 8, 7}, kLoopback,
                                   PortOf(receiver_), loopbackIndex));
@@ -112,26 +110,6 @@ TEST(UdpSocket, ReceivingOnAClosedSocketFails) {
     EXPECT_EQ(socket.ReceiveFrom(buffer).status, UdpSocket::ReceiveStatus::Failed);
 }
 
-TEST(UdpSocket, SetsAndClearsTheBroadcastPermission) {
-    UdpSocket socket;
-    const auto permitted = [&] {
-        int value = -1;
-        socklen_t length = sizeof value;
-        getsockopt(socket.Descriptor(), SOL_SOCKET, SO_BROADCAST, &value, &length);
-        return value;
-    };
-    ASSERT_TRUE(socket.SetBroadcast(true));
-    EXPECT_EQ(permitted(), 1);
-    ASSERT_TRUE(socket.SetBroadcast(false));
-    EXPECT_EQ(permitted(), 0);
-}
-
-TEST(UdpSocket, SetsNonBlockingMode) {
-    UdpSocket socket;
-    ASSERT_TRUE(socket.SetNonBlocking());
-    EXPECT_NE(fcntl(socket.Descriptor(), F_GETFL) & O_NONBLOCK, 0);
-}
-
 TEST(UdpSocket, BindsToTheGivenAddressAndReportsIt) {
     UdpSocket socket;
     ASSERT_TRUE(socket.Bind(0x7F000002, 0));
@@ -142,25 +120,6 @@ TEST(UdpSocket, BindsToTheGivenAddressAndReportsIt) {
 
     UdpSocket second;
     EXPECT_FALSE(second.Bind(0x7F000002, local->port));  // the port is taken
-}
-
-TEST(UdpSocket, MovingHandsOverTheDescriptorAndClosesItOnce) {
-    UdpSocket first;
-    const int descriptor = first.Descriptor();
-    ASSERT_GE(descriptor, 0);
-
-    UdpSocket second = std::move(first);
-    EXPECT_FALSE(first.IsOpen());
-    EXPECT_EQ(second.Descriptor(), descriptor);
-
-    UdpSocket third;
-    third = std::move(second);
-    EXPECT_EQ(third.Descriptor(), descriptor);
-    EXPECT_FALSE(second.IsOpen());
-    EXPECT_NE(fcntl(descriptor, F_GETFD), -1);
-
-    { UdpSocket owner = std::move(third); }
-    EXPECT_EQ(fcntl(descriptor, F_GETFD), -1);  // closed by the last owner
 }
 
 }  // namespace
