@@ -37,17 +37,24 @@ SystemStatus StatusOf(int result) {
 }
 
 // A datagram goes out whole or not at all; a short count is a failure all the same.
-SystemStatus SentWhole(int result, DWORD sent, std::size_t size) {
-    if (result == SOCKET_ERROR) {
+SystemStatus SentWhole(int sent, std::size_t size) {
+    if (sent == SOCKET_ERROR) {
         return SystemStatus::FromLastError();
     }
-    return sent == size ? SystemStatus() : SystemStatus::Failure(WSAEMSGSIZE);
+    return static_cast<std::size_t>(sent) == size ? SystemStatus()
+                                                  : SystemStatus::Failure(WSAEMSGSIZE);
 }
 
 // Winsock has no per-call "do not block": a receive is only made once a datagram is waiting.
-bool DatagramWaiting(SOCKET socket) {
+enum class Waiting { Datagram, Nothing, Failed };
+Waiting DatagramWaiting(SOCKET socket) {
     WSAPOLLFD watched{socket, POLLRDNORM, 0};
-    return ::WSAPoll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDNORM | POLLERR)) != 0;
+    const int ready = ::WSAPoll(&watched, 1, 0);
+    if (ready == SOCKET_ERROR || (watched.revents & POLLNVAL) != 0) {
+        return Waiting::Failed;
+    }
+    return ready > 0 && (watched.revents & (POLLRDNORM | POLLERR)) != 0 ? Waiting::Datagram
+                                                                        : Waiting::Nothing;
 }
 
 // WSARecvMsg is an extension that each socket's provider hands out.
@@ -133,36 +140,29 @@ SystemStatus UdpSocket::SendTo(std::span<const std::uint8_t> datagram, Ipv4Value
     const int sent = ::sendto(Native(handle_), reinterpret_cast<const char*>(datagram.data()),
                               static_cast<int>(datagram.size()), 0,
                               reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
-    return SentWhole(sent == SOCKET_ERROR ? SOCKET_ERROR : 0, static_cast<DWORD>(sent),
-                     datagram.size());
+    return SentWhole(sent, datagram.size());
 }
 
-// The interface travels with the datagram as IP_PKTINFO, as on Linux: the socket stays bound to
-// no address, so every interface's replies come back to it, and nothing else is changed.
+// IP_UNICAST_IF names the interface that the socket's next sends leave through (a limited
+// broadcast among them) and leaves receiving alone, so every interface's replies still reach
+// the socket. It is set for this one send and cleared after it. IP_PKTINFO on WSASendMsg, the
+// POSIX way, was not chosen: Wine ignores it on send (neither interface nor source address is
+// honoured, an unknown interface is not refused), so every copy would leave the way routing
+// picks, unseen by any test here.
 SystemStatus UdpSocket::SendToVia(std::span<const std::uint8_t> datagram, Ipv4Value address,
                                   std::uint16_t port, InterfaceIndex interfaceIndex) {
-    sockaddr_in destination = MakeEndpoint(address, port);
-    WSABUF payload{static_cast<ULONG>(datagram.size()),
-                   reinterpret_cast<char*>(const_cast<std::uint8_t*>(datagram.data()))};
-    ControlSpace control;
-    WSAMSG message{};
-    message.name = reinterpret_cast<sockaddr*>(&destination);
-    message.namelen = sizeof destination;
-    message.lpBuffers = &payload;
-    message.dwBufferCount = 1;
-    message.Control = WSABUF{static_cast<ULONG>(control.bytes.size()), control.bytes.data()};
-
-    WSACMSGHDR* header = WSA_CMSG_FIRSTHDR(&message);
-    header->cmsg_level = IPPROTO_IP;
-    header->cmsg_type = IP_PKTINFO;
-    header->cmsg_len = WSA_CMSG_LEN(sizeof(IN_PKTINFO));
-    IN_PKTINFO info{};
-    info.ipi_ifindex = interfaceIndex;  // source address: the interface's own
-    std::memcpy(WSA_CMSG_DATA(header), &info, sizeof info);
-
-    DWORD sent = 0;
-    const int result = ::WSASendMsg(Native(handle_), &message, 0, &sent, nullptr, nullptr);
-    return SentWhole(result, sent, datagram.size());
+    const SOCKET socket = Native(handle_);
+    const auto chooseInterface = [socket](InterfaceIndex index) {
+        const DWORD value = htonl(index);  // an IPv4 interface index in network byte order
+        return StatusOf(::setsockopt(socket, IPPROTO_IP, IP_UNICAST_IF,
+                                     reinterpret_cast<const char*>(&value), sizeof value));
+    };
+    if (const SystemStatus chosen = chooseInterface(interfaceIndex); !chosen) {
+        return chosen;
+    }
+    const SystemStatus sent = SendTo(datagram, address, port);
+    chooseInterface(0);
+    return sent;
 }
 
 int UdpSocket::EnlargeReceiveBuffer(int bytes) {
@@ -198,9 +198,15 @@ std::optional<Ipv4Endpoint> UdpSocket::LocalAddress() const {
 
 UdpSocket::Received UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer) {
     Received received;
-    if (!DatagramWaiting(Native(handle_))) {
+    switch (DatagramWaiting(Native(handle_))) {
+    case Waiting::Failed:
+        received.status = ReceiveStatus::Failed;
+        return received;
+    case Waiting::Nothing:
         received.status = ReceiveStatus::NothingQueued;
         return received;
+    case Waiting::Datagram:
+        break;
     }
     sockaddr_in sender{};
     int senderLength = sizeof sender;
@@ -241,7 +247,8 @@ UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemSta
         return ReceiveStatus::Failed;
     }
 
-    for (std::size_t index = 0; index < batch.Capacity() && DatagramWaiting(socket); ++index) {
+    for (std::size_t index = 0;
+         index < batch.Capacity() && DatagramWaiting(socket) == Waiting::Datagram; ++index) {
         const std::span<std::uint8_t> storage = batch.Storage(index);
         WSABUF payload{static_cast<ULONG>(storage.size()), reinterpret_cast<char*>(storage.data())};
         sockaddr_in sender{};

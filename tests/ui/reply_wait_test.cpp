@@ -3,6 +3,7 @@
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "tests/doubles/device_double.h"
+#include "tests/support/second_sender.h"
 #include "tests/ui/known_camera.h"
 #include "ui/scan_operation.h"
 #include "ui/set_operation.h"
@@ -112,6 +113,9 @@ protected:
 };
 
 TEST_P(SkippedDatagram, AloneEndsWithNoReplyAtTheDeadline) {
+    if (GetParam().skipped.fromOtherAddress) {
+        SKIP_WITHOUT_SECOND_LOOPBACK_SENDER();
+    }
     device_.SetPlan({GetParam().skipped});
     CommandChannel channel = Channel();
 
@@ -121,6 +125,9 @@ TEST_P(SkippedDatagram, AloneEndsWithNoReplyAtTheDeadline) {
 }
 
 TEST_P(SkippedDatagram, DoesNotEndTheWaitAndAGoodAnswerAfterItIsTaken) {
+    if (GetParam().skipped.fromOtherAddress) {
+        SKIP_WITHOUT_SECOND_LOOPBACK_SENDER();
+    }
     device_.SetPlan({GetParam().skipped, PlannedAnswer(AnswerKind::Good, 30ms)});
     CommandChannel channel = Channel();
 

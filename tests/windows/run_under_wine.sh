@@ -26,6 +26,14 @@ missing_reason() {
     fi
 }
 
+stop() {
+    [ -f "$1/namespace" ] || return 0
+    WINEPREFIX="$1/prefix" "$WINESERVER" -k 2>/dev/null
+    WINEPREFIX="$1/prefix" "$WINESERVER" -w 2>/dev/null
+    ip netns del "$(cat "$1/namespace")" 2>/dev/null
+    rm -f "$1/namespace"
+}
+
 # Wine takes its prefix as an absolute path.
 absolute() { mkdir -p "$1" && (cd "$1" && pwd); }
 
@@ -49,7 +57,8 @@ case "${1:-}" in
     ;;
 --start)
     dir=$(absolute "$2")
-    rm -f "$dir/skip" "$dir/namespace"
+    stop "$dir"  # what an interrupted run left
+    rm -f "$dir/skip"
     reason=$(missing_reason)
     if [ -z "$reason" ] && [ ! -d "$dir/prefix-template" ]; then
         reason="no Wine prefix in $dir/prefix-template (run: $0 --prefix $dir)"
@@ -75,12 +84,7 @@ case "${1:-}" in
         </dev/null >>"$dir/wineserver.log" 2>&1
     ;;
 --stop)
-    dir=$(absolute "$2")
-    [ -f "$dir/namespace" ] || exit 0
-    WINEPREFIX="$dir/prefix" "$WINESERVER" -k 2>/dev/null
-    WINEPREFIX="$dir/prefix" "$WINESERVER" -w 2>/dev/null
-    ip netns del "$(cat "$dir/namespace")"
-    rm -f "$dir/namespace"
+    stop "$(absolute "$2")"
     ;;
 *)
     dir=$(absolute "$1")
