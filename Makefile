@@ -5,23 +5,41 @@ JOBS     ?= $(shell nproc)
 TEST_DIR ?= build/test
 RUN_DIR  ?= build/run
 LAB_DIR  ?= build/lab
+WINDOWS_DIR ?= build/windows
 FUZZ_DIR ?= build/fuzz
 # Seconds per fuzz target: FUZZ_SMOKE_SECONDS within `make test`, FUZZ_SECONDS for `make fuzz`
 # (0: until interrupted).
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test run lab build-test build-run clean build-fuzz fuzz-smoke fuzz
+.PHONY: deps test run lab build-test build-run clean build-fuzz fuzz-smoke fuzz windows wine-prefix
 
 deps:
 	scripts/install-deps.sh
 
 build-test: deps
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_TESTS=ON
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_TESTS=ON \
+	    -DVANTREL_WINDOWS_BUILD=$(abspath $(WINDOWS_DIR))
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-test: build-test
+# The Linux suite (whose network tests also run the Windows vantrel-cli.exe under Wine), then the
+# Windows build's unit tests under Wine in a network namespace of their own.
+test: build-test windows wine-prefix
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# vantrel-cli.exe for 64-bit Windows, cross-built with MinGW-w64 and linked statically, with the
+# unit tests of the core and the CLI; the zip holds the program and the README's section on it.
+# The dialog is Linux-only (Debian has no Qt for MinGW).
+windows: deps
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=ON
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cd $(WINDOWS_DIR) && cpack -G ZIP
+
+# A fresh Wine prefix, made once per run (its first start takes a while), inside a namespace.
+wine-prefix:
+	tests/windows/run_under_wine.sh --prefix $(WINDOWS_DIR)/wine
 
 # The fuzz targets need clang and libFuzzer, so they are a build of their own.
 build-fuzz: deps

@@ -8,6 +8,9 @@
 #   run_under_wine.sh --stop DIR         ends the server and removes the namespace (cleanup)
 #   run_under_wine.sh DIR PROGRAM ARGS   runs PROGRAM in the namespace; exit 77 (skipped) with
 #                                        the reason when Wine or the namespace is missing
+#   run_under_wine.sh --here DIR PROGRAM ARGS
+#                                        runs PROGRAM in the caller's own namespace (a test
+#                                        network's host) with a prefix and server of its own
 set -u
 
 WINE=/usr/lib/wine/wine64
@@ -85,6 +88,30 @@ case "${1:-}" in
     ;;
 --stop)
     stop "$(absolute "$2")"
+    ;;
+--here)
+    dir=$(absolute "$2")
+    shift 2
+    reason=$(missing_reason)
+    if [ -z "$reason" ] && [ ! -d "$dir/prefix-template" ]; then
+        reason="no Wine prefix in $dir/prefix-template (run: $0 --prefix $dir)"
+    fi
+    if [ -n "$reason" ]; then
+        echo "skipped: $reason"
+        exit 77
+    fi
+    # A Wine server belongs to the namespace it started in: this one gets its own prefix.
+    prefix="$dir/prefix-here-$$"
+    rm -rf "$prefix"
+    cp -al "$dir/prefix-template" "$prefix"
+    WINEPREFIX="$prefix" "$WINESERVER" -p </dev/null >/dev/null 2>&1
+    WINEPREFIX="$prefix" "$WINE" wineboot --init </dev/null >/dev/null 2>&1
+    WINEPREFIX="$prefix" "$WINE" "$@"
+    status=$?
+    WINEPREFIX="$prefix" "$WINESERVER" -k 2>/dev/null
+    WINEPREFIX="$prefix" "$WINESERVER" -w 2>/dev/null
+    rm -rf "$prefix"
+    exit $status
     ;;
 *)
     dir=$(absolute "$1")
