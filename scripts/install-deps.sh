@@ -4,6 +4,8 @@
 set -eu
 
 packages="cmake g++ make pkg-config libgtest-dev qt6-base-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core fonts-dejavu-extra clang libclang-rt-14-dev iproute2 tshark aravis-tools xvfb xauth imagemagick desktop-file-utils"
+# The Windows build of vantrel-cli (make windows) and its tests under Wine.
+packages="$packages g++-mingw-w64-x86-64-posix googletest wine64"
 
 missing=""
 for p in $packages; do
