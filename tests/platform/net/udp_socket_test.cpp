@@ -93,6 +93,41 @@ TEST_F(LoopbackPair, ALongerDatagramIsCutToTheBufferAndAnEmptyOneIsADatagram) {
     EXPECT_EQ(empty.length, 0u);
 }
 
+// Datagrams queued before the receive: a batch takes as many as it holds, in order, each with its
+// sender and where it arrived; a longer one is cut and says so.
+TEST_F(LoopbackPair, ABatchTakesWhatItHoldsInOrderWithSenderAndArrival) {
+    ASSERT_TRUE(receiver_.ReportArrival());
+    ASSERT_TRUE(Send({1}));
+    ASSERT_TRUE(Send(std::vector<std::uint8_t>(20, 2)));
+    ASSERT_TRUE(Send({3, 3}));
+    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + 1000ms));
+
+    DatagramBatch batch(2, 8);
+    std::vector<ReceivedDatagram> received;
+    const auto deadline = Clock::now() + 2000ms;
+    while (received.size() < 3 && receiver_.WaitReadable(deadline)) {
+        ASSERT_EQ(receiver_.ReceiveBatch(batch), UdpSocket::ReceiveStatus::Datagram);
+        ASSERT_LE(batch.Size(), 2u);
+        for (const ReceivedDatagram& datagram : batch) {
+            received.push_back(datagram);
+            EXPECT_EQ(datagram.bytes.empty() ? 0 : datagram.bytes[0], received.size());
+        }
+    }
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[1].bytes.size(), 8u);
+    EXPECT_TRUE(received[1].truncated);
+    EXPECT_FALSE(received[0].truncated);
+    EXPECT_EQ(received[2].bytes.size(), 2u);
+    for (const ReceivedDatagram& datagram : received) {
+        EXPECT_EQ(datagram.sender, kLoopback);
+        EXPECT_EQ(datagram.senderPort, PortOf(sender_));
+        EXPECT_EQ(datagram.arrival.interfaceIndex, testsupport::LoopbackInterfaceIndex());
+        EXPECT_EQ(datagram.arrival.destination, kLoopback);
+    }
+    EXPECT_EQ(receiver_.ReceiveBatch(batch), UdpSocket::ReceiveStatus::NothingQueued);
+    EXPECT_EQ(batch.Size(), 0u);
+}
+
 TEST_F(LoopbackPair, NothingQueuedReturnsAtOnceAndTheWaitRunsToItsDeadline) {
     std::array<std::uint8_t, 16> buffer{};
     EXPECT_EQ(receiver_.ReceiveFrom(buffer).status, UdpSocket::ReceiveStatus::NothingQueued);
