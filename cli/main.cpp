@@ -3,7 +3,7 @@
 // command pieces.
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/interrupt.h"
+#include "platform/console/interrupt_requests.h"
 
 #include <iostream>
 #include <optional>
@@ -22,11 +22,11 @@ int main(int argc, char** argv) {
     }
     // A camera under control is given back before the program ends, also on Ctrl+C; any other
     // command just ends.
-    std::optional<cli::InterruptRequests> interrupts;
+    std::optional<platform::InterruptRequests> interrupts;
     cli::Environment environment;
     if (cli::TakesControl(*commandLine.request)) {
         interrupts.emplace();
-        environment.stopRequested = cli::InterruptRequests::Requested;
+        environment.stopRequested = platform::InterruptRequests::Requested;
     }
     return cli::ToInt(cli::Run(*commandLine.request, environment, std::cout, std::cerr));
 }

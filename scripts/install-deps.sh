@@ -23,7 +23,8 @@ package_packages="
 # network (iproute2), its capture judge (tshark), its independent camera and client
 # (aravis-tools, aravis-tools-cli);
 # the lab's display and screenshot (xvfb, xauth, imagemagick); the desktop entry's check; the
-# packages' checks (lintian) and their install in a clean Debian root (debootstrap).
+# packages' checks (lintian) and their install in a clean Debian root (debootstrap); the Windows
+# build of vantrel-cli (make windows: MinGW-w64, GoogleTest's sources) and its tests under Wine.
 test_packages="
     libgtest-dev
     clang libclang-rt-14-dev
@@ -31,6 +32,7 @@ test_packages="
     xvfb xauth imagemagick
     desktop-file-utils
     lintian debootstrap
+    g++-mingw-w64-x86-64-posix googletest wine64
 "
 
 case "${1:-}" in

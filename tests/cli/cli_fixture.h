@@ -8,7 +8,7 @@
 #include "tests/doubles/device_double.h"
 
 #include <gtest/gtest.h>
-#include <net/if.h>
+#include "tests/support/loopback.h"
 
 #include <chrono>
 #include <functional>
@@ -41,7 +41,7 @@ protected:
         environment.channel.broadcastAddress = doubles::kLoopback;
         environment.queryInterfaces = [] {
             return platform::Ipv4InterfaceQuery{
-                {{"lo", ::if_nametoindex("lo"), 0x7F000001, 0xFF000000, true, true, false},
+                {{"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false},
                  {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true}},
                 {}};
         };

@@ -6,9 +6,10 @@
 #include "tests/cli/cli_fixture.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
+#include "tests/support/loopback.h"
+#include "tests/support/system_errors.h"
 
 #include <gtest/gtest.h>
-#include <net/if.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -252,11 +253,15 @@ TEST_F(Commands, ASendTheSystemRefusesIsASystemErrorWithItsReason) {
     EXPECT_EQ(err.str(), "vantrel-cli: cannot send the discovery: Invalid argument\n");
 
     environment.queryInterfaces = [] {
-        return platform::Ipv4InterfaceQuery{{}, platform::SystemStatus::Failure(ENOMEM)};
+        return platform::Ipv4InterfaceQuery{{},
+                                            platform::SystemStatus::Failure(testsupport::kOutOfMemory)};
     };
     std::ostringstream listErr;
     EXPECT_EQ(cli::Run(*line.request, environment, out, listErr), ExitStatus::SystemError);
-    EXPECT_EQ(listErr.str(), "vantrel-cli: cannot list the host's interfaces: Cannot allocate memory\n");
+    EXPECT_EQ(listErr.str(), "vantrel-cli: cannot list the host's interfaces: " +
+                                 platform::SystemStatus::Failure(testsupport::kOutOfMemory).Text() +
+                                 "\n");
+    EXPECT_NE(platform::SystemStatus::Failure(testsupport::kOutOfMemory).Text(), "");
 }
 
 TEST_F(Commands, InterfacesListsTheHostsInterfacesByIndex) {

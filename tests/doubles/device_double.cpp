@@ -1,6 +1,5 @@
 #include "tests/doubles/device_double.h"
 
-#include <arpa/inet.h>
 
 #include <algorithm>
 #include <array>
@@ -22,7 +21,7 @@ GvcpDeviceDouble::GvcpDeviceDouble(DeviceDoubleOptions options)
         return;
     }
     if (const auto local = socket_.LocalAddress()) {
-        port_ = ntohs(local->sin_port);
+        port_ = local->port;
     }
     thread_ = std::jthread([this](const std::stop_token& stop) { Serve(stop); });
 }

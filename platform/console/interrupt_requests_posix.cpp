@@ -1,10 +1,10 @@
-#include "cli/interrupt.h"
+#include "platform/console/interrupt_requests.h"
 
 #include <signal.h>
 
 #include <atomic>
 
-namespace cli {
+namespace platform {
 namespace {
 
 std::atomic<bool> requested{false};
@@ -32,4 +32,4 @@ InterruptRequests::~InterruptRequests() {
 
 bool InterruptRequests::Requested() { return requested.load(); }
 
-}  // namespace cli
+}  // namespace platform

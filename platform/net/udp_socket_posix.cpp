@@ -33,12 +33,12 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point deadline,
     return static_cast<int>(std::min(remaining, kLongestPoll).count());
 }
 
-SystemStatus StatusOf(int result) { return result == 0 ? SystemStatus() : SystemStatus::FromErrno(); }
+SystemStatus StatusOf(int result) { return result == 0 ? SystemStatus() : SystemStatus::FromLastError(); }
 
 // A datagram goes out whole or not at all; a short count is a failure all the same.
 SystemStatus SentWhole(ssize_t sent, std::size_t size) {
     if (sent < 0) {
-        return SystemStatus::FromErrno();
+        return SystemStatus::FromLastError();
     }
     return static_cast<std::size_t>(sent) == size ? SystemStatus() : SystemStatus::Failure(EMSGSIZE);
 }
@@ -50,27 +50,27 @@ struct ControlSpace {
 
 }  // namespace
 
-UdpSocket::UdpSocket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-    if (fd_ < 0) {
-        openStatus_ = SystemStatus::FromErrno();
+UdpSocket::UdpSocket() : handle_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    if (handle_ < 0) {
+        openStatus_ = SystemStatus::FromLastError();
     }
 }
 
 UdpSocket::~UdpSocket() {
-    if (fd_ >= 0) {
-        ::close(fd_);
+    if (handle_ >= 0) {
+        ::close(handle_);
     }
 }
 
 UdpSocket::UdpSocket(UdpSocket&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), openStatus_(other.openStatus_) {}
+    : handle_(std::exchange(other.handle_, kNoHandle)), openStatus_(other.openStatus_) {}
 
 UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) {
-            ::close(fd_);
+        if (handle_ >= 0) {
+            ::close(handle_);
         }
-        fd_ = std::exchange(other.fd_, -1);
+        handle_ = std::exchange(other.handle_, kNoHandle);
         openStatus_ = other.openStatus_;
     }
     return *this;
@@ -78,26 +78,26 @@ UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
 
 SystemStatus UdpSocket::SetBroadcast(bool permitted) {
     const int value = permitted ? 1 : 0;
-    return StatusOf(::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &value, sizeof value));
+    return StatusOf(::setsockopt(handle_, SOL_SOCKET, SO_BROADCAST, &value, sizeof value));
 }
 
 SystemStatus UdpSocket::SetNonBlocking() {
-    const int flags = ::fcntl(fd_, F_GETFL);
+    const int flags = ::fcntl(handle_, F_GETFL);
     if (flags < 0) {
-        return SystemStatus::FromErrno();
+        return SystemStatus::FromLastError();
     }
-    return StatusOf(::fcntl(fd_, F_SETFL, flags | O_NONBLOCK));
+    return StatusOf(::fcntl(handle_, F_SETFL, flags | O_NONBLOCK));
 }
 
 SystemStatus UdpSocket::Bind(Ipv4Value address, std::uint16_t port) {
     const sockaddr_in endpoint = MakeEndpoint(address, port);
-    return StatusOf(::bind(fd_, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint));
+    return StatusOf(::bind(handle_, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint));
 }
 
 SystemStatus UdpSocket::SendTo(std::span<const std::uint8_t> datagram, Ipv4Value address,
                                std::uint16_t port) {
     const sockaddr_in destination = MakeEndpoint(address, port);
-    const ssize_t sent = ::sendto(fd_, datagram.data(), datagram.size(), 0,
+    const ssize_t sent = ::sendto(handle_, datagram.data(), datagram.size(), 0,
                                   reinterpret_cast<const sockaddr*>(&destination),
                                   sizeof destination);
     return SentWhole(sent, datagram.size());
@@ -125,18 +125,18 @@ SystemStatus UdpSocket::SendToVia(std::span<const std::uint8_t> datagram, Ipv4Va
     info.ipi_ifindex = static_cast<int>(interfaceIndex);  // source address: the interface's own
     std::memcpy(CMSG_DATA(header), &info, sizeof info);
 
-    const ssize_t sent = ::sendmsg(fd_, &message, 0);
+    const ssize_t sent = ::sendmsg(handle_, &message, 0);
     return SentWhole(sent, datagram.size());
 }
 
 int UdpSocket::EnlargeReceiveBuffer(int bytes) {
     // The forced size needs CAP_NET_ADMIN; without it the plain option is capped by the system.
-    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0) {
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    if (::setsockopt(handle_, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0) {
+        ::setsockopt(handle_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
     }
     int granted = 0;
     socklen_t length = sizeof granted;
-    if (::getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) {
+    if (::getsockopt(handle_, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) {
         return 0;
     }
     return granted;
@@ -144,27 +144,27 @@ int UdpSocket::EnlargeReceiveBuffer(int bytes) {
 
 SystemStatus UdpSocket::ReportArrival() {
     const int on = 1;
-    return StatusOf(::setsockopt(fd_, IPPROTO_IP, IP_PKTINFO, &on, sizeof on));
+    return StatusOf(::setsockopt(handle_, IPPROTO_IP, IP_PKTINFO, &on, sizeof on));
 }
 
 std::uint32_t UdpSocket::DroppedDatagrams() const {
     std::array<std::uint32_t, SK_MEMINFO_VARS> memory{};
     socklen_t length = sizeof memory;
-    if (::getsockopt(fd_, SOL_SOCKET, SO_MEMINFO, memory.data(), &length) != 0 ||
+    if (::getsockopt(handle_, SOL_SOCKET, SO_MEMINFO, memory.data(), &length) != 0 ||
         length < (SK_MEMINFO_DROPS + 1) * sizeof(std::uint32_t)) {
         return 0;
     }
     return memory[SK_MEMINFO_DROPS];
 }
 
-std::optional<sockaddr_in> UdpSocket::LocalAddress() const {
+std::optional<Ipv4Endpoint> UdpSocket::LocalAddress() const {
     sockaddr_in local{};
     socklen_t length = sizeof local;
-    if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+    if (::getsockname(handle_, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
         length != sizeof local || local.sin_family != AF_INET) {
         return std::nullopt;
     }
-    return local;
+    return Ipv4Endpoint{ntohl(local.sin_addr.s_addr), ntohs(local.sin_port)};
 }
 
 UdpSocket::Received UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer) {
@@ -174,7 +174,7 @@ UdpSocket::Received UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer) {
     ssize_t length = -1;
     do {
         senderLength = sizeof sender;
-        length = ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT,
+        length = ::recvfrom(handle_, buffer.data(), buffer.size(), MSG_DONTWAIT,
                             reinterpret_cast<sockaddr*>(&sender), &senderLength);
     } while (length < 0 && errno == EINTR);
 
@@ -213,7 +213,7 @@ UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemSta
 
     int count = -1;
     do {
-        count = ::recvmmsg(fd_, headers.data(), static_cast<unsigned>(capacity), MSG_DONTWAIT,
+        count = ::recvmmsg(handle_, headers.data(), static_cast<unsigned>(capacity), MSG_DONTWAIT,
                            nullptr);
     } while (count < 0 && errno == EINTR);
     if (count < 0) {
@@ -221,7 +221,7 @@ UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemSta
             return ReceiveStatus::NothingQueued;
         }
         if (failure != nullptr) {
-            *failure = SystemStatus::FromErrno();
+            *failure = SystemStatus::FromLastError();
         }
         return ReceiveStatus::Failed;
     }
@@ -253,7 +253,7 @@ UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemSta
 
 // A pending socket error also wakes the wait, so that the receive that follows reports it.
 bool UdpSocket::WaitReadable(std::chrono::steady_clock::time_point deadline) {
-    pollfd watched{fd_, POLLIN, 0};
+    pollfd watched{handle_, POLLIN, 0};
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {

@@ -3,11 +3,12 @@
 // program ends.
 #pragma once
 
-namespace cli {
+namespace platform {
 
 class InterruptRequests {
 public:
-    // Notes SIGINT and SIGTERM from now on, instead of ending the process at once.
+    // Notes Ctrl+C and a polite kill (SIGINT and SIGTERM; on Windows the console's Ctrl+C,
+    // Ctrl+Break and close events) from now on, instead of ending the process at once.
     InterruptRequests();
     // The signals' earlier handling comes back.
     ~InterruptRequests();
@@ -17,4 +18,4 @@ public:
     static bool Requested();
 };
 
-}  // namespace cli
+}  // namespace platform
