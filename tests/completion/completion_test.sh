@@ -47,12 +47,19 @@ trap 'rm -rf "$csvDir"' EXIT
 mkdir "$csvDir/line3"
 touch "$csvDir/cameras.csv" "$csvDir/CELL.CSV" "$csvDir/notes.txt"
 
-check "commands"                    "interfaces reset scan set"  vantrel-cli ""
+check "commands"                    "config info interfaces name reset scan set" vantrel-cli ""
 check "command by prefix"           "scan set"                   vantrel-cli s
 check "program options"             "--help --version -h"        vantrel-cli -
 check "scan options"                "--help --interface --json --unicast --wait" vantrel-cli scan --
 check "set options after addresses" "--gateway"                  vantrel-cli set 001A2B3C4D5E 192.0.2.20 255.255.255.0 --g
 check "reset options after its MAC" "--help --interface --json -h" vantrel-cli reset 001A2B3C4D5E -
+check "info options after its target" "--help --interface --json --wait -h" vantrel-cli info 192.0.2.20 -
+check "config options"              "--dhcp --gateway --help --interface --json --link-local-only --persistent --set-first --wait" vantrel-cli config 001A2B3C4D5E --
+check "config after its mask"       "--gateway"                  vantrel-cli config 192.0.2.20 --persistent 192.0.2.20 255.255.255.0 --g
+check "no value for --persistent"   ""                           vantrel-cli config 192.0.2.20 --persistent ""
+check "no value for its mask"       ""                           vantrel-cli config 192.0.2.20 --persistent 192.0.2.20 ""
+check "no value for its mask after =" ""                         vantrel-cli config 192.0.2.20 --persistent = 192.0.2.20 ""
+check "name options after its name" "--help --interface --json --wait -h" vantrel-cli name 192.0.2.20 cam1 -
 check "no command after a command"  ""                           vantrel-cli scan ""
 check "no value for --wait"         ""                           vantrel-cli scan --wait ""
 check "no value for --gateway"      ""                           vantrel-cli set --gateway ""
