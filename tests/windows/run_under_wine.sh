@@ -26,7 +26,23 @@ missing_reason() {
         echo "making a network namespace needs root"
     elif ! command -v ip >/dev/null 2>&1; then
         echo "the ip command (iproute2) is missing"
+    else
+        namespace_reason
     fi
+}
+
+# Entering a namespace needs a mount namespace of its own, which fails where / is no mount point
+# (as in a plain chroot) even though creating the namespace works: try both.
+namespace_reason() {
+    probe="vantrel-wineprobe-$$"
+    if ! failure=$(ip netns add "$probe" 2>&1); then
+        echo "cannot create a network namespace: $failure"
+        return
+    fi
+    if ! failure=$(ip netns exec "$probe" true 2>&1); then
+        echo "cannot enter a network namespace with 'ip netns exec': $failure"
+    fi
+    ip netns del "$probe"
 }
 
 stop() {
