@@ -1,0 +1,99 @@
+#include "platform/net/packet_socket.h"
+
+#include <arpa/inet.h>
+#include <linux/if_packet.h>
+#include <net/ethernet.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+std::error_code LastError() { return {errno, std::system_category()}; }
+
+sockaddr_ll LinkEndpoint(unsigned interfaceIndex, std::uint16_t protocol) {
+    sockaddr_ll endpoint{};
+    endpoint.sll_family = AF_PACKET;
+    endpoint.sll_protocol = htons(protocol);
+    endpoint.sll_ifindex = static_cast<int>(interfaceIndex);
+    return endpoint;
+}
+
+}  // namespace
+
+PacketSocket::PacketSocket(unsigned interfaceIndex, std::uint16_t protocol)
+    : interfaceIndex_(interfaceIndex), protocol_(protocol) {
+    // Opened for no protocol, so that nothing from other interfaces queues up before the bind.
+    SocketFd fd(::socket(AF_PACKET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!fd.IsOpen()) {
+        openError_ = LastError();
+        return;
+    }
+    const sockaddr_ll endpoint = LinkEndpoint(interfaceIndex, protocol);
+    if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) != 0) {
+        openError_ = LastError();
+        return;
+    }
+    sockaddr_ll bound{};
+    socklen_t length = sizeof bound;
+    if (::getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+        openError_ = LastError();
+        return;
+    }
+    ownAddressLength_ = std::min<std::size_t>(bound.sll_halen, sizeof bound.sll_addr);
+    std::copy_n(bound.sll_addr, std::min(ownAddressLength_, ownAddress_.size()),
+                ownAddress_.begin());
+    fd_ = std::move(fd);
+}
+
+std::error_code PacketSocket::SendBroadcast(std::span<const std::uint8_t> payload) {
+    sockaddr_ll destination = LinkEndpoint(interfaceIndex_, protocol_);
+    destination.sll_halen = 6;
+    std::fill_n(destination.sll_addr, 6, std::uint8_t{0xFF});
+    const ssize_t sent = ::sendto(fd_.Get(), payload.data(), payload.size(), 0,
+                                  reinterpret_cast<const sockaddr*>(&destination),
+                                  sizeof destination);
+    if (sent < 0) {
+        return LastError();
+    }
+    if (static_cast<std::size_t>(sent) != payload.size()) {
+        return std::make_error_code(std::errc::message_size);
+    }
+    return {};
+}
+
+PacketSocket::Received PacketSocket::Receive(std::span<std::uint8_t> buffer) {
+    Received received;
+    sockaddr_ll sender{};
+    socklen_t senderLength = sizeof sender;
+    ssize_t length = -1;
+    do {
+        senderLength = sizeof sender;
+        length = ::recvfrom(fd_.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT,
+                            reinterpret_cast<sockaddr*>(&sender), &senderLength);
+    } while (length < 0 && errno == EINTR);
+
+    if (length < 0) {
+        const bool nothingQueued = errno == EAGAIN || errno == EWOULDBLOCK;
+        received.status = nothingQueued ? ReceiveStatus::NothingQueued : ReceiveStatus::Failed;
+        if (!nothingQueued) {
+            received.error = LastError();
+        }
+        return received;
+    }
+    received.status = ReceiveStatus::Frame;
+    received.length = std::min(static_cast<std::size_t>(length), buffer.size());
+    received.outgoing = sender.sll_pkttype == PACKET_OUTGOING;
+    return received;
+}
+
+void PacketSocket::DiscardQueued() {
+    std::array<std::uint8_t, 64> scratch{};
+    while (Receive(scratch).status == ReceiveStatus::Frame) {
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// What every socket owner here shares: one owner of the descriptor, and the wait for input.
+#pragma once
+
+#include <chrono>
+#include <utility>
+
+namespace platform {
+
+// Closes the descriptor with its owner; moved, never copied.
+class SocketFd {
+public:
+    SocketFd() = default;
+    explicit SocketFd(int fd) : fd_(fd) {}
+    ~SocketFd() { Close(); }
+    SocketFd(SocketFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    SocketFd& operator=(SocketFd&& other) noexcept {
+        if (this != &other) {
+            Close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    SocketFd(const SocketFd&) = delete;
+    SocketFd& operator=(const SocketFd&) = delete;
+
+    int Get() const { return fd_; }
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    void Close();
+    int fd_ = -1;
+};
+
+// True when input is queued on `fd` before the deadline; false at the deadline or on a failure.
+// A pending socket error also ends the wait, so that the receive that follows reports it.
+bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline);
+
+}  // namespace platform
