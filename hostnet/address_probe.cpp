@@ -1,0 +1,80 @@
+#include "hostnet/address_probe.h"
+
+#include <algorithm>
+#include <array>
+
+namespace hostnet {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::error_code SendProbes(platform::PacketSocket& socket, std::span<const Ipv4Value> candidates) {
+    for (const Ipv4Value candidate : candidates) {
+        if (const auto error = socket.SendBroadcast(ArpProbe(socket.OwnAddress(), candidate))) {
+            return error;
+        }
+    }
+    return {};
+}
+
+// Reads every queued frame into `result`; false when a receive failed.
+bool TakeAnswers(platform::PacketSocket& socket, std::span<const Ipv4Value> candidates,
+                 ProbeResult& result) {
+    std::array<std::uint8_t, 64> buffer{};
+    for (;;) {
+        const auto received = socket.Receive(buffer);
+        if (received.status == platform::PacketSocket::ReceiveStatus::NothingQueued) {
+            return true;
+        }
+        if (received.status == platform::PacketSocket::ReceiveStatus::Failed) {
+            result.error = received.error;
+            return false;
+        }
+        if (received.outgoing) {
+            continue;
+        }
+        const auto packet = ParseArpPacket(std::span(buffer.data(), received.length));
+        if (!packet) {
+            continue;
+        }
+        for (const Ipv4Value candidate : candidates) {
+            if (ShowsAddressInUse(*packet, candidate, socket.OwnAddress())) {
+                result.inUse.insert(candidate);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+ProbeResult ProbeLink(platform::PacketSocket& socket, std::span<const Ipv4Value> candidates,
+                      const ProbeSettings& settings) {
+    ProbeResult result;
+    if (candidates.empty()) {
+        return result;
+    }
+    socket.DiscardQueued();  // what arrived before the first probe answers none of them
+    const int probes = std::max(settings.probesPerAddress, 1);
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end = start + settings.window;
+    for (int sent = 0; result.inUse.size() < candidates.size();) {
+        const Clock::time_point nextProbe = start + settings.window * sent / probes;
+        if (sent < probes && Clock::now() >= nextProbe) {
+            if ((result.error = SendProbes(socket, candidates))) {
+                return result;
+            }
+            ++sent;
+            continue;
+        }
+        const Clock::time_point wakeAt = sent < probes ? std::min(nextProbe, end) : end;
+        if (Clock::now() >= end) {
+            break;
+        }
+        if (socket.WaitReadable(wakeAt) && !TakeAnswers(socket, candidates, result)) {
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace hostnet
