@@ -1,0 +1,243 @@
+#include "cli/adopt_plan.h"
+
+#include "hostnet/address_defaults.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+namespace cli {
+namespace {
+
+constexpr Ipv4Value kLinkLocalNetwork = 0xA9FE0000;  // 169.254.0.0/16
+constexpr Ipv4Value kLinkLocalMask = 0xFFFF0000;
+
+bool IsLinkLocal(Ipv4Value address) { return (address & kLinkLocalMask) == kLinkLocalNetwork; }
+
+struct Subnet {
+    Ipv4Value network = 0;
+    Ipv4Value mask = 0;
+
+    static Subnet Of(const HostInterface& entry) { return {entry.address & entry.mask, entry.mask}; }
+    Ipv4Value Broadcast() const { return network | ~mask; }
+    bool Holds(Ipv4Value address) const { return (address & mask) == network; }
+    bool Holds(const AddressRange& range) const { return Holds(range.first) && Holds(range.last); }
+    // The addresses a camera can hold: neither the network's own nor its broadcast.
+    bool IsHostPart(Ipv4Value address) const {
+        return Holds(address) && address != network && address != Broadcast();
+    }
+    // The upper half, without the broadcast address where the subnet has room for it.
+    AddressRange UpperHalf() const {
+        const std::uint64_t size = std::uint64_t{~mask} + 1;
+        const Ipv4Value last = size >= 4 ? Broadcast() - 1 : Broadcast();
+        return {static_cast<Ipv4Value>(network + size / 2), last};
+    }
+};
+
+std::vector<const HostInterface*> EntriesOf(const std::vector<HostInterface>& interfaces,
+                                            unsigned index) {
+    std::vector<const HostInterface*> entries;
+    for (const HostInterface& entry : interfaces) {
+        if (entry.index == index) {
+            entries.push_back(&entry);
+        }
+    }
+    return entries;
+}
+
+// Why `address` is not usable from the interface with these entries, leaving out other
+// cameras; none when it is usable.
+std::optional<AdoptReason> ReasonFrom(Ipv4Value address,
+                                      const std::vector<const HostInterface*>& entries,
+                                      const std::set<Ipv4Value>& hostAddresses) {
+    if (address == 0) {
+        return AdoptReason::NoAddress;
+    }
+    const auto holding = std::find_if(entries.begin(), entries.end(), [&](const HostInterface* e) {
+        return Subnet::Of(*e).Holds(address);
+    });
+    if (holding == entries.end()) {
+        const bool interfaceLinkLocal =
+            std::any_of(entries.begin(), entries.end(),
+                        [](const HostInterface* e) { return IsLinkLocal(e->address); });
+        return IsLinkLocal(address) && !interfaceLinkLocal ? AdoptReason::LinkLocal
+                                                           : AdoptReason::OutsideSubnet;
+    }
+    const Subnet subnet = Subnet::Of(**holding);
+    if (address == subnet.network) {
+        return AdoptReason::NetworkAddress;
+    }
+    if (address == subnet.Broadcast()) {
+        return AdoptReason::BroadcastAddress;
+    }
+    if (hostAddresses.contains(address)) {
+        return AdoptReason::HostAddress;
+    }
+    return std::nullopt;
+}
+
+// The reason from the camera's first interface, or none when some interface it answered on can
+// use its address.
+std::optional<AdoptReason> OwnReason(const ScannedCamera& camera,
+                                     const std::vector<HostInterface>& interfaces,
+                                     const std::set<Ipv4Value>& hostAddresses) {
+    std::optional<AdoptReason> first;
+    for (const unsigned index : camera.interfaces) {
+        const auto reason = ReasonFrom(camera.address, EntriesOf(interfaces, index), hostAddresses);
+        if (!reason) {
+            return std::nullopt;
+        }
+        first = first.value_or(*reason);
+    }
+    return first.value_or(AdoptReason::OutsideSubnet);
+}
+
+std::size_t FreeCount(const AddressRange& range, const Subnet& subnet,
+                      const std::set<Ipv4Value>& taken) {
+    std::set<Ipv4Value> excluded(taken.lower_bound(range.first), taken.upper_bound(range.last));
+    for (const Ipv4Value edge : {subnet.network, subnet.Broadcast()}) {
+        if (edge >= range.first && edge <= range.last) {
+            excluded.insert(edge);
+        }
+    }
+    const std::uint64_t size = std::uint64_t{range.last} - range.first + 1;
+    return static_cast<std::size_t>(size - excluded.size());
+}
+
+std::optional<Ipv4Value> NextFree(const AddressRange& range, const Subnet& subnet,
+                                  const std::set<Ipv4Value>& taken) {
+    for (std::uint64_t address = range.first; address <= range.last; ++address) {
+        const auto candidate = static_cast<Ipv4Value>(address);
+        if (subnet.IsHostPart(candidate) && !taken.contains(candidate)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// The interfaces in scope, in the host's order, each with the entry whose subnet new addresses
+// come from.
+struct Target {
+    unsigned index = 0;
+    const HostInterface* entry = nullptr;
+    AddressRange range;
+};
+
+std::variant<std::vector<Target>, PlanError> TargetsOf(const PlanInput& input) {
+    if (input.range && input.range->first > input.range->last) {
+        return PlanError{PlanRefusal::EmptyRange, input.interfaceName.value_or(""), *input.range};
+    }
+    std::vector<Target> targets;
+    bool named = false;
+    for (const HostInterface& entry : input.interfaces) {
+        if (input.interfaceName && entry.name != *input.interfaceName) {
+            continue;
+        }
+        named = true;
+        const Subnet subnet = Subnet::Of(entry);
+        const bool alreadyIn = std::any_of(targets.begin(), targets.end(),
+                                           [&](const Target& t) { return t.index == entry.index; });
+        if (alreadyIn || (input.range && !subnet.Holds(*input.range))) {
+            continue;
+        }
+        targets.push_back({entry.index, &entry, input.range.value_or(subnet.UpperHalf())});
+    }
+    if (!named) {
+        return PlanError{input.interfaceName ? PlanRefusal::UnknownInterface : PlanRefusal::NoInterface,
+                         input.interfaceName.value_or(""), {}};
+    }
+    if (targets.empty()) {
+        return PlanError{PlanRefusal::RangeOutsideSubnet, input.interfaceName.value_or(""),
+                         *input.range};
+    }
+    return targets;
+}
+
+}  // namespace
+
+std::optional<AddressRange> ParseAddressRange(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto first = hostnet::ParseDottedAddress(text.substr(0, dash));
+    const auto last = hostnet::ParseDottedAddress(text.substr(dash + 1));
+    if (!first || !last) {
+        return std::nullopt;
+    }
+    return AddressRange{*first, *last};
+}
+
+std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
+    auto targetsOrError = TargetsOf(input);
+    if (const auto* error = std::get_if<PlanError>(&targetsOrError)) {
+        return *error;
+    }
+    const auto& targets = std::get<std::vector<Target>>(targetsOrError);
+
+    std::set<Ipv4Value> hostAddresses;
+    for (const HostInterface& entry : input.interfaces) {
+        hostAddresses.insert(entry.address);
+    }
+
+    // Of the cameras that could keep their address, the lowest MAC keeps a shared one.
+    std::vector<std::optional<AdoptReason>> reasons;
+    std::map<Ipv4Value, CameraMac> keeper;
+    for (const ScannedCamera& camera : input.cameras) {
+        reasons.push_back(OwnReason(camera, input.interfaces, hostAddresses));
+        if (!reasons.back()) {
+            const auto [held, added] = keeper.emplace(camera.address, camera.mac);
+            if (!added && camera.mac < held->second) {
+                held->second = camera.mac;
+            }
+        }
+    }
+
+    std::set<Ipv4Value> taken(hostAddresses);
+    taken.insert(input.answeredOnLink.begin(), input.answeredOnLink.end());
+    for (const ScannedCamera& camera : input.cameras) {
+        taken.insert(camera.address);
+    }
+
+    AdoptPlan plan;
+    for (const Target& target : targets) {
+        std::vector<Adoption> here;
+        for (std::size_t i = 0; i < input.cameras.size(); ++i) {
+            const ScannedCamera& camera = input.cameras[i];
+            const auto firstInScope =
+                std::find_if(camera.interfaces.begin(), camera.interfaces.end(), [&](unsigned index) {
+                    return std::any_of(targets.begin(), targets.end(),
+                                       [&](const Target& t) { return t.index == index; });
+                });
+            if (firstInScope == camera.interfaces.end() || *firstInScope != target.index) {
+                continue;
+            }
+            std::optional<AdoptReason> reason = reasons[i];
+            if (!reason && keeper.at(camera.address) != camera.mac) {
+                reason = AdoptReason::SharedAddress;
+            }
+            if (reason) {
+                here.push_back({camera, target.entry->name, *reason, 0, target.entry->mask});
+            } else {
+                plan.kept.push_back(camera);
+            }
+        }
+        std::sort(here.begin(), here.end(),
+                  [](const Adoption& a, const Adoption& b) { return a.camera.mac < b.camera.mac; });
+
+        const Subnet subnet = Subnet::Of(*target.entry);
+        const std::size_t available = FreeCount(target.range, subnet, taken);
+        if (here.size() > available) {
+            return PlanError{PlanRefusal::TooFewAddresses, target.entry->name, target.range,
+                             here.size(), available};
+        }
+        for (Adoption& adoption : here) {
+            adoption.newAddress = *NextFree(target.range, subnet, taken);
+            taken.insert(adoption.newAddress);
+            plan.adoptions.push_back(std::move(adoption));
+        }
+    }
+    return plan;
+}
+
+}  // namespace cli
