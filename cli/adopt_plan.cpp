@@ -217,7 +217,7 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
                 reason = AdoptReason::SharedAddress;
             }
             if (reason) {
-                here.push_back({camera, target.entry->name, *reason, 0, target.entry->mask});
+                here.push_back({camera, target.entry->name, target.index, *reason, 0, target.entry->mask});
             } else {
                 plan.kept.push_back(camera);
             }

@@ -60,6 +60,7 @@ enum class AdoptReason {
 struct Adoption {
     ScannedCamera camera;
     std::string interfaceName;
+    unsigned interfaceIndex = 0;
     AdoptReason reason = AdoptReason::OutsideSubnet;
     Ipv4Value newAddress = 0;
     Ipv4Value newMask = 0;
@@ -86,6 +87,7 @@ enum class PlanRefusal {
     EmptyRange,          // its first address comes after its last
     RangeOutsideSubnet,  // not wholly inside the subnet of the interface (or of any)
     TooFewAddresses,     // more cameras to adopt than free addresses in the range
+    StillAnswered,       // the link answered for the addresses of every plan probed
 };
 
 struct PlanError {

@@ -67,6 +67,7 @@ const char* RefusalName(PlanRefusal refusal) {
         case PlanRefusal::EmptyRange: return "EmptyRange";
         case PlanRefusal::RangeOutsideSubnet: return "RangeOutsideSubnet";
         case PlanRefusal::TooFewAddresses: return "TooFewAddresses";
+        case PlanRefusal::StillAnswered: return "StillAnswered";
     }
     return "?";
 }

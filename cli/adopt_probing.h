@@ -1,0 +1,35 @@
+// The plan checked against the link: the addresses it hands out are probed on their
+// interface's link, and whatever something answers for is planned around, round by round.
+#pragma once
+
+#include "cli/adopt_plan.h"
+#include "hostnet/address_probe.h"
+
+#include <functional>
+#include <set>
+#include <span>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+namespace cli {
+
+// Probes `candidates` on the link of the interface with `interfaceIndex`.
+using LinkProber =
+    std::function<hostnet::ProbeResult(unsigned interfaceIndex, std::span<const Ipv4Value> candidates)>;
+
+// Bounds the rounds where a device answers for every address it is asked about.
+inline constexpr int kMostProbeRounds = 8;
+
+struct ProbedPlan {
+    std::variant<AdoptPlan, PlanError> plan;
+    std::set<Ipv4Value> answered;  // every address found in use on a link
+    std::error_code probeError;    // the probe failed; then `plan` is not to be carried out
+};
+
+// Plans, probes the new addresses not probed before, and plans again without those found in
+// use, until a plan's addresses all probed free. Refuses with StillAnswered when, after
+// kMostProbeRounds, the latest plan's addresses were still answered for.
+ProbedPlan PlanWithProbes(PlanInput input, const LinkProber& probe);
+
+}  // namespace cli
