@@ -78,7 +78,7 @@ std::optional<AdoptReason> ReasonFrom(Ipv4Value address,
 
 // The reason from the camera's first interface, or none when some interface it answered on can
 // use its address.
-std::optional<AdoptReason> OwnReason(const ScannedCamera& camera,
+std::optional<AdoptReason> OwnReason(const FoundCamera& camera,
                                      const std::vector<HostInterface>& interfaces,
                                      const std::set<Ipv4Value>& hostAddresses) {
     std::optional<AdoptReason> first;
@@ -183,7 +183,7 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
     // Of the cameras that could keep their address, the lowest MAC keeps a shared one.
     std::vector<std::optional<AdoptReason>> reasons;
     std::map<Ipv4Value, CameraMac> keeper;
-    for (const ScannedCamera& camera : input.cameras) {
+    for (const FoundCamera& camera : input.cameras) {
         reasons.push_back(OwnReason(camera, input.interfaces, hostAddresses));
         if (!reasons.back()) {
             const auto [held, added] = keeper.emplace(camera.address, camera.mac);
@@ -195,7 +195,7 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
 
     std::set<Ipv4Value> taken(hostAddresses);
     taken.insert(input.answeredOnLink.begin(), input.answeredOnLink.end());
-    for (const ScannedCamera& camera : input.cameras) {
+    for (const FoundCamera& camera : input.cameras) {
         taken.insert(camera.address);
     }
 
@@ -203,7 +203,7 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
     for (const Target& target : targets) {
         std::vector<Adoption> here;
         for (std::size_t i = 0; i < input.cameras.size(); ++i) {
-            const ScannedCamera& camera = input.cameras[i];
+            const FoundCamera& camera = input.cameras[i];
             const auto firstInScope =
                 std::find_if(camera.interfaces.begin(), camera.interfaces.end(), [&](unsigned index) {
                     return std::any_of(targets.begin(), targets.end(),

@@ -27,7 +27,7 @@ struct HostInterface {
 };
 
 // One camera of a scan (one entry per MAC) and the interfaces it answered on, first preferred.
-struct ScannedCamera {
+struct FoundCamera {
     CameraMac mac{};
     Ipv4Value address = 0;
     Ipv4Value mask = 0;
@@ -58,7 +58,7 @@ enum class AdoptReason {
 };
 
 struct Adoption {
-    ScannedCamera camera;
+    FoundCamera camera;
     std::string interfaceName;
     unsigned interfaceIndex = 0;
     AdoptReason reason = AdoptReason::OutsideSubnet;
@@ -68,12 +68,12 @@ struct Adoption {
 
 struct AdoptPlan {
     std::vector<Adoption> adoptions;   // by interface (in the host's order), then by MAC
-    std::vector<ScannedCamera> kept;   // cameras in scope whose address is usable as it is
+    std::vector<FoundCamera> kept;   // cameras in scope whose address is usable as it is
 };
 
 struct PlanInput {
     std::vector<HostInterface> interfaces;  // every IPv4 address of the host
-    std::vector<ScannedCamera> cameras;
+    std::vector<FoundCamera> cameras;
     std::optional<std::string> interfaceName;  // only cameras on this interface
     // Where new addresses come from; without an interface name it also names the interface
     // (the one whose subnet holds it). Default: the upper half of each interface's subnet.

@@ -43,7 +43,7 @@ struct CameraRow {
     std::vector<unsigned> interfaces;
 };
 
-ScannedCamera Camera(const CameraRow& row) {
+FoundCamera Camera(const CameraRow& row) {
     return {{0x02, 0, 0, 0, 0, row.macTail}, Address(row.address), 0xFFFFFF00, row.interfaces};
 }
 
@@ -99,7 +99,7 @@ std::string Describe(const std::variant<AdoptPlan, PlanError>& result) {
             FormatDottedAddress(adoption.newAddress) + " " + ReasonName(adoption.reason) + " " +
             adoption.interfaceName);
     }
-    for (const ScannedCamera& camera : plan.kept) {
+    for (const FoundCamera& camera : plan.kept) {
         add("kept " + std::to_string(camera.mac[5]));
     }
     return text;
@@ -223,7 +223,7 @@ TEST(AdoptPlanTest, NoInterfaceAtAllIsRefused) {
 TEST(AdoptPlanTest, NewAddressTakesTheInterfacesMask) {
     PlanInput input;
     input.interfaces = Host(false);
-    ScannedCamera camera = Camera({1, "10.1.2.3", {kEth0}});
+    FoundCamera camera = Camera({1, "10.1.2.3", {kEth0}});
     camera.mask = 0xFF000000;
     input.cameras.push_back(camera);
     const auto plan = std::get<AdoptPlan>(PlanAdoption(input));
