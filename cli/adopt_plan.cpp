@@ -183,7 +183,9 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
     // Of the cameras that could keep their address, the lowest MAC keeps a shared one.
     std::vector<std::optional<AdoptReason>> reasons;
     std::map<Ipv4Value, CameraMac> keeper;
+    std::map<CameraMac, int> devicesWithMac;
     for (const FoundCamera& camera : input.cameras) {
+        ++devicesWithMac[camera.mac];
         reasons.push_back(OwnReason(camera, input.interfaces, hostAddresses));
         if (!reasons.back()) {
             const auto [held, added] = keeper.emplace(camera.address, camera.mac);
@@ -216,7 +218,9 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
             if (!reason && keeper.at(camera.address) != camera.mac) {
                 reason = AdoptReason::SharedAddress;
             }
-            if (reason) {
+            if (reason && devicesWithMac.at(camera.mac) > 1) {
+                plan.sharedMac.push_back(camera);
+            } else if (reason) {
                 here.push_back({camera, target.entry->name, target.index, *reason, 0, target.entry->mask});
             } else {
                 plan.kept.push_back(camera);

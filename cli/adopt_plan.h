@@ -26,7 +26,8 @@ struct HostInterface {
     Ipv4Value mask = 0;
 };
 
-// One camera of a scan (one entry per MAC) and the interfaces it answered on, first preferred.
+// One camera of a scan and the interfaces it answered on, first preferred. Two devices that
+// answer with one MAC are two entries.
 struct FoundCamera {
     CameraMac mac{};
     Ipv4Value address = 0;
@@ -69,6 +70,9 @@ struct Adoption {
 struct AdoptPlan {
     std::vector<Adoption> adoptions;   // by interface (in the host's order), then by MAC
     std::vector<FoundCamera> kept;   // cameras in scope whose address is usable as it is
+    // Cameras to adopt that share their MAC with another device: a command by MAC would
+    // re-address both, so they are left as they are.
+    std::vector<FoundCamera> sharedMac;
 };
 
 struct PlanInput {

@@ -102,6 +102,9 @@ std::string Describe(const std::variant<AdoptPlan, PlanError>& result) {
     for (const FoundCamera& camera : plan.kept) {
         add("kept " + std::to_string(camera.mac[5]));
     }
+    for (const FoundCamera& camera : plan.sharedMac) {
+        add("shared MAC " + std::to_string(camera.mac[5]) + " " + FormatDottedAddress(camera.address));
+    }
     return text;
 }
 
@@ -187,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "eth1", nullptr, {}, "2 0.0.0.0>203.0.113.128 NoAddress eth1"},
         PlanCase{"SmallSubnetUpperHalf", {{1, "0.0.0.0", {kTinyNic}}}, "p2p", nullptr, {},
                  "1 0.0.0.0>192.0.2.2 NoAddress p2p", true},
+        PlanCase{"TwoDevicesWithOneMacAreLeftAlone",
+                 {{1, "198.51.100.10", {kEth0}}, {1, "192.0.2.20", {kEth0}}, {2, "0.0.0.0", {kEth0}}},
+                 nullptr, nullptr, {},
+                 "2 0.0.0.0>198.51.100.128 NoAddress eth0, kept 1, shared MAC 1 192.0.2.20"},
         PlanCase{"NothingToDo", {}, nullptr, nullptr, {}, ""}),
     testsupport::CaseName());
 
