@@ -39,7 +39,7 @@ fuzz: build-fuzz
 
 build-run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF
-	cmake --build $(RUN_DIR) -j $(JOBS) --target vantrel
+	cmake --build $(RUN_DIR) -j $(JOBS) --target vantrel vantrel-cli
 
 run: build-run
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/net/packet_socket.h"
-#include "platform/net/udp_socket.h"
+#include "platform/net/ipv4.h"
 
 #include <cstddef>
 #include <optional>

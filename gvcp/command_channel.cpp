@@ -6,6 +6,15 @@
 #include <utility>
 
 namespace gvcp {
+namespace {
+
+// Room for the acknowledges of thousands of cameras answering one broadcast at once; the system
+// grants less to a process that may not exceed its limit.
+constexpr int kReceiveBufferTarget = 64 * 1024 * 1024;
+// Datagrams taken from the socket in one call.
+constexpr std::size_t kBatchSize = 64;
+
+}  // namespace
 
 CommandChannel::CommandChannel(ChannelSettings settings) : settings_(std::move(settings)) {}
 
@@ -23,16 +32,26 @@ void CommandChannel::WriteCommandHeader(std::span<std::uint8_t> command,
     FillCommandHeader(command, commandCode, length, TakeRequestId());
 }
 
-void CommandChannel::SendCommand(std::span<const std::uint8_t> datagram, bool broadcast,
-                                 platform::Ipv4Value unicastAddress) {
+SendResult CommandChannel::SendCommand(std::span<const std::uint8_t> datagram, bool broadcast,
+                                       platform::Ipv4Value unicastAddress,
+                                       ReplyExpected replyExpected) {
     commandSocket_.reset();
 
     platform::UdpSocket socket;
-    socket.SetBroadcast(broadcast);
-    if (broadcast) {
-        Broadcast(socket, datagram);
+    if (!socket.IsOpen()) {
+        return SendResult{socket.OpenStatus(), {}};
+    }
+    // Set before the send, so that no acknowledge arrives at a small queue.
+    receiveBufferBytes_ = socket.EnlargeReceiveBuffer(kReceiveBufferTarget);
+    socket.ReportArrival();
+
+    SendResult result;
+    if (const platform::SystemStatus permitted = socket.SetBroadcast(broadcast); !permitted) {
+        result.status = permitted;
+    } else if (broadcast) {
+        result = Broadcast(socket, datagram);
     } else {
-        socket.SendTo(datagram, unicastAddress, settings_.destinationPort);
+        result.status = socket.SendTo(datagram, unicastAddress, settings_.destinationPort);
     }
     socket.SetNonBlocking();
     // A socket that never got a port leaves the record as it was.
@@ -45,11 +64,14 @@ void CommandChannel::SendCommand(std::span<const std::uint8_t> datagram, bool br
         datagram.size() >= kCommandHeaderSize ? ReadU16(datagram, kRequestIdOffset) : 0;
     lastSent_.unicastTarget =
         broadcast ? std::nullopt : std::optional<platform::Ipv4Value>(unicastAddress);
-    commandSocket_ = std::move(socket);
+    if (replyExpected == ReplyExpected::Yes) {
+        commandSocket_ = std::move(socket);
+    }
+    return result;
 }
 
-void CommandChannel::Broadcast(platform::UdpSocket& socket,
-                               std::span<const std::uint8_t> datagram) const {
+SendResult CommandChannel::Broadcast(platform::UdpSocket& socket,
+                                     std::span<const std::uint8_t> datagram) const {
     // Only the limited broadcast is spread over the interfaces; any other address, such as a
     // test's loopback device, is sent to as it is.
     std::vector<platform::InterfaceIndex> interfaces;
@@ -57,41 +79,67 @@ void CommandChannel::Broadcast(platform::UdpSocket& socket,
         interfaces = settings_.broadcastInterfaces();
     }
     if (interfaces.empty()) {
-        socket.SendTo(datagram, settings_.broadcastAddress, settings_.destinationPort);
-        return;
+        return SendResult{
+            socket.SendTo(datagram, settings_.broadcastAddress, settings_.destinationPort), {}};
     }
+    SendResult result;
     for (const platform::InterfaceIndex interfaceIndex : interfaces) {
-        socket.SendToVia(datagram, settings_.broadcastAddress, settings_.destinationPort,
-                         interfaceIndex);
+        if (platform::SystemStatus sent = socket.SendToVia(
+                datagram, settings_.broadcastAddress, settings_.destinationPort, interfaceIndex);
+            !sent) {
+            result.failedCopies.push_back(SendResult::FailedCopy{interfaceIndex, sent});
+        }
     }
+    if (result.failedCopies.size() == interfaces.size()) {
+        result.status = result.failedCopies.back().status;
+        result.failedCopies.clear();
+    }
+    return result;
 }
 
-bool CommandChannel::WaitForReply(ReplyBuffer& buffer, const ReplyRule& rule) {
+Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect) {
+    Replies collected;
     if (!commandSocket_) {
-        return false;
+        return collected;
     }
     platform::UdpSocket& socket = *commandSocket_;
     const auto deadline = std::chrono::steady_clock::now() + settings_.replyWindow;
 
-    // One receive per wake-up, so that a stream of refused datagrams cannot outlast the window.
-    bool replied = false;
-    ReplyBuffer received{};
-    while (!replied && socket.WaitReadable(deadline)) {
-        const auto result = socket.ReceiveFrom(received);
-        if (result.status == platform::UdpSocket::ReceiveStatus::Failed) {
+    // One batch per wake-up, and the deadline is looked at before each: a stream of refused
+    // datagrams cannot outlast the window.
+    platform::DatagramBatch batch(kBatchSize, kReplyBufferSize);
+    bool done = false;
+    while (!done && socket.WaitReadable(deadline)) {
+        const auto status = socket.ReceiveBatch(batch, &collected.receiveStatus);
+        if (status == platform::UdpSocket::ReceiveStatus::Failed) {
             break;
         }
-        if (result.status == platform::UdpSocket::ReceiveStatus::NothingQueued) {
-            continue;
-        }
-        const std::span<const std::uint8_t> datagram(received.data(), result.length);
-        if (IsAcceptableReply(datagram, result.sender, lastSent_, rule)) {
-            std::copy(datagram.begin(), datagram.end(), buffer.begin());
-            replied = true;
+        for (const platform::ReceivedDatagram& datagram : batch) {
+            if (!IsAcceptableReply(datagram.bytes, datagram.sender, lastSent_, rule)) {
+                continue;
+            }
+            collected.replies.push_back(
+                Reply{std::vector<std::uint8_t>(datagram.bytes.begin(), datagram.bytes.end()),
+                      datagram.sender, datagram.senderPort, datagram.arrival});
+            if (collect == Collect::First) {
+                done = true;
+                break;
+            }
         }
     }
+    collected.droppedBySystem = socket.DroppedDatagrams();
     commandSocket_.reset();
-    return replied;
+    return collected;
+}
+
+bool CommandChannel::WaitForReply(ReplyBuffer& buffer, const ReplyRule& rule) {
+    const Replies collected = WaitForReplies(rule, Collect::First);
+    if (collected.replies.empty()) {
+        return false;
+    }
+    const std::vector<std::uint8_t>& datagram = collected.replies.front().datagram;
+    std::copy(datagram.begin(), datagram.end(), buffer.begin());
+    return true;
 }
 
 }  // namespace gvcp

@@ -1,10 +1,12 @@
 // The one path by which the tool speaks GVCP: request ids, the command header, the send and
-// the bounded wait for the acknowledge.
+// the bounded wait for acknowledges.
 #pragma once
 
 #include "gvcp/reply_rule.h"
 #include "gvcp/wire.h"
 #include "platform/net/broadcast_interfaces.h"
+#include "platform/net/datagram_batch.h"
+#include "platform/net/system_status.h"
 #include "platform/net/udp_socket.h"
 
 #include <netinet/in.h>
@@ -31,6 +33,33 @@ struct ChannelSettings {
     BroadcastInterfaceSource broadcastInterfaces = platform::QueryBroadcastInterfaces;
 };
 
+// What became of one send.
+struct SendResult {
+    struct FailedCopy {
+        platform::InterfaceIndex interfaceIndex = 0;
+        platform::SystemStatus status;
+    };
+    platform::SystemStatus status;        // a failure: not one copy of the command went out
+    std::vector<FailedCopy> failedCopies;  // broadcast copies that did not leave while others did
+};
+
+// An acceptable acknowledge as it arrived.
+struct Reply {
+    std::vector<std::uint8_t> datagram;  // from its first byte on, at most kReplyBufferSize bytes
+    platform::Ipv4Value sender = 0;
+    std::uint16_t senderPort = 0;
+    platform::Arrival arrival;  // the host interface it came in on
+};
+
+struct Replies {
+    std::vector<Reply> replies;                // in the order they arrived
+    std::uint32_t droppedBySystem = 0;         // datagrams lost to a full receive queue
+    platform::SystemStatus receiveStatus;      // a receive failure that ended the wait early
+};
+
+enum class ReplyExpected { Yes, No };
+enum class Collect { First, All };
+
 class CommandChannel {
 public:
     explicit CommandChannel(ChannelSettings settings = {});
@@ -42,32 +71,41 @@ public:
     void WriteCommandHeader(std::span<std::uint8_t> command, std::uint16_t commandCode,
                             std::uint16_t length);
 
-    // Sends the datagram from a fresh socket bound to no address, records its local address,
-    // and keeps the socket open so that the reply wait receives on it. A broadcast to the
-    // limited broadcast address leaves once through every broadcast interface, since routing
-    // alone would pick one NIC and miss cameras on the others. A previous command's socket
-    // closes here.
-    void SendCommand(std::span<const std::uint8_t> datagram, bool broadcast,
-                     platform::Ipv4Value unicastAddress);
+    // Sends the datagram from a fresh socket bound to no address and records its local address.
+    // A broadcast to the limited broadcast address leaves once through every broadcast
+    // interface, since routing alone would pick one NIC and miss cameras on the others. When a
+    // reply is expected, the socket stays open so that the wait receives on it; otherwise it
+    // closes at once. A previous command's socket closes here.
+    SendResult SendCommand(std::span<const std::uint8_t> datagram, bool broadcast,
+                           platform::Ipv4Value unicastAddress,
+                           ReplyExpected replyExpected = ReplyExpected::Yes);
 
-    // Waits on the socket of the last send for the first datagram that `rule` accepts as the
-    // acknowledge of that command, until the reply window has passed. On a reply, `buffer`
-    // holds the datagram from its first byte on (at most 256 bytes); the rest is left as the
-    // caller prepared it. The send's socket closes when the wait ends.
+    // Waits on the socket of the last send for datagrams that `rule` accepts as acknowledges of
+    // that command: until the first (Collect::First) or until the reply window has passed
+    // (Collect::All). The send's socket closes when the wait ends.
+    Replies WaitForReplies(const ReplyRule& rule, Collect collect);
+
+    // The first acceptable acknowledge: on a reply, `buffer` holds the datagram from its first
+    // byte on (at most 256 bytes); the rest is left as the caller prepared it.
     bool WaitForReply(ReplyBuffer& buffer, const ReplyRule& rule);
+
+    // The receive queue the system granted to the last command's socket, in bytes.
+    int ReceiveBufferBytes() const { return receiveBufferBytes_; }
+    bool HasOpenCommand() const { return commandSocket_.has_value(); }
 
     // The dialog zeroes the recorded port before its first discovery.
     void ResetLocalPort() { localEndpoint_.sin_port = 0; }
     const sockaddr_in& LocalEndpoint() const { return localEndpoint_; }
 
 private:
-    void Broadcast(platform::UdpSocket& socket, std::span<const std::uint8_t> datagram) const;
+    SendResult Broadcast(platform::UdpSocket& socket, std::span<const std::uint8_t> datagram) const;
 
     ChannelSettings settings_;
     sockaddr_in localEndpoint_{};
     std::int32_t requestCounter_ = 1;
     std::optional<platform::UdpSocket> commandSocket_;
     SentCommand lastSent_;
+    int receiveBufferBytes_ = 0;
 };
 
 }  // namespace gvcp

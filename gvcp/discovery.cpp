@@ -3,43 +3,21 @@
 #include "gvcp/command_header.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <iterator>
 
 namespace gvcp {
 namespace {
 
-static_assert(kDiscoveryAckMinimumLength <= kReplyBufferSize,
-              "every discovery field lies inside the reply buffer");
-
-// A name fills one line of the report: a control byte, CR and LF among them, would let the camera
-// add lines of its own making, so it shows as '?'.
-char NameCharacter(std::uint8_t byte) {
-    return byte < 0x20 || byte == 0x7F ? '?' : static_cast<char>(byte);
+std::string ReadText(std::span<const std::uint8_t> datagram, std::size_t offset, std::size_t size) {
+    const auto field = datagram.subspan(offset, size);
+    return std::string(field.begin(), std::find(field.begin(), field.end(), std::uint8_t{0}));
 }
 
-// The bytes up to the first zero within the field, or all of them; no other conversion.
-std::string ReadName(const ReplyBuffer& reply, std::size_t offset) {
-    const auto first = reply.begin() + static_cast<std::ptrdiff_t>(offset);
-    const auto last = first + static_cast<std::ptrdiff_t>(kAckNameSize);
-    std::string name;
-    std::transform(first, std::find(first, last, std::uint8_t{0}), std::back_inserter(name),
-                   NameCharacter);
-    return name;
-}
-
-Octets ReadOctets(const ReplyBuffer& reply, std::size_t offset) {
-    Octets octets{};
-    std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(offset), octets.size(),
-                octets.begin());
-    return octets;
-}
-
-std::string FormatAddressLine(const char* label, const Octets& octets) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%-15s: %u.%u.%u.%u\r\n", label, unsigned{octets[0]},
-                  unsigned{octets[1]}, unsigned{octets[2]}, unsigned{octets[3]});
-    return line;
+std::optional<std::string> ReadTextIfWhole(std::span<const std::uint8_t> datagram,
+                                           std::size_t offset, std::size_t size) {
+    if (datagram.size() < offset + size) {
+        return std::nullopt;
+    }
+    return ReadText(datagram, offset, size);
 }
 
 }  // namespace
@@ -50,53 +28,31 @@ std::array<std::uint8_t, kCommandHeaderSize> FrameDiscoveryCommand(std::uint16_t
     return command;
 }
 
-DiscoveryAck ParseDiscoveryAck(const ReplyBuffer& reply) {
+std::optional<DiscoveryAck> ParseDiscoveryAck(std::span<const std::uint8_t> datagram) {
+    if (datagram.size() < kDiscoveryAckMinimumLength) {
+        return std::nullopt;
+    }
     DiscoveryAck ack;
-    ack.manufacturer = ReadName(reply, kAckManufacturerOffset);
-    ack.model = ReadName(reply, kAckModelOffset);
-    std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(kAckMacOffset), ack.mac.size(),
-                ack.mac.begin());
-    ack.ip = ReadOctets(reply, kAckIpOffset);
-    ack.mask = ReadOctets(reply, kAckMaskOffset);
-    ack.gateway = ReadOctets(reply, kAckGatewayOffset);
+    ack.specVersionMajor = ReadU16(datagram, kAckSpecVersionMajorOffset);
+    ack.specVersionMinor = ReadU16(datagram, kAckSpecVersionMinorOffset);
+    ack.deviceMode = ReadU32(datagram, kAckDeviceModeOffset);
+    MacAddress::Bytes mac{};
+    std::copy_n(datagram.begin() + kAckMacOffset, mac.size(), mac.begin());
+    ack.mac = MacAddress(mac);
+    ack.ipConfigOptions = IpConfig{ReadU32(datagram, kAckIpConfigOptionsOffset)};
+    ack.ipConfigCurrent = IpConfig{ReadU32(datagram, kAckIpConfigCurrentOffset)};
+    ack.ip = Ipv4Address{ReadU32(datagram, kAckIpOffset)};
+    ack.mask = Ipv4Address{ReadU32(datagram, kAckMaskOffset)};
+    ack.gateway = Ipv4Address{ReadU32(datagram, kAckGatewayOffset)};
+    ack.manufacturer = ReadText(datagram, kAckManufacturerOffset, kAckNameSize);
+    ack.model = ReadText(datagram, kAckModelOffset, kAckNameSize);
+    ack.deviceVersion = ReadTextIfWhole(datagram, kAckDeviceVersionOffset, kAckDeviceVersionSize);
+    ack.manufacturerInfo =
+        ReadTextIfWhole(datagram, kAckManufacturerInfoOffset, kAckManufacturerInfoSize);
+    ack.serialNumber = ReadTextIfWhole(datagram, kAckSerialNumberOffset, kAckSerialNumberSize);
+    ack.userDefinedName =
+        ReadTextIfWhole(datagram, kAckUserDefinedNameOffset, kAckUserDefinedNameSize);
     return ack;
-}
-
-std::string FormatMacText(const MacAddress& mac) {
-    char text[2 * 6 + 1];
-    std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", unsigned{mac[0]},
-                  unsigned{mac[1]}, unsigned{mac[2]}, unsigned{mac[3]}, unsigned{mac[4]},
-                  unsigned{mac[5]});
-    return text;
-}
-
-std::string FormatDiscoveryReport(const DiscoveryAck& ack) {
-    return ack.manufacturer + "\r\n" + ack.model + "\r\n" + "MAC Address    : " +
-           FormatMacText(ack.mac) + "\r\n" + FormatAddressLine("IP Address", ack.ip) +
-           FormatAddressLine("NetMask", ack.mask) +
-           FormatAddressLine("DefaultGateway", ack.gateway);
-}
-
-Destination ChooseDiscoveryDestination(bool unicastFlag, platform::Ipv4Value unicastTarget) {
-    if (unicastFlag && unicastTarget != 0) {
-        return Destination{false, unicastTarget};
-    }
-    return Destination{};
-}
-
-DiscoveryOutcome RunDiscovery(CommandChannel& channel, bool unicastFlag,
-                              platform::Ipv4Value unicastTarget) {
-    std::array<std::uint8_t, kCommandHeaderSize> command{};
-    channel.WriteCommandHeader(command, kDiscoveryCommand, 0);
-    const Destination destination = ChooseDiscoveryDestination(unicastFlag, unicastTarget);
-    channel.SendCommand(command, destination.broadcast, destination.unicastAddress);
-
-    ReplyBuffer reply{};
-    if (!channel.WaitForReply(reply, kDiscoveryReplyRule)) {
-        return DiscoveryOutcome{};
-    }
-    const DiscoveryAck ack = ParseDiscoveryAck(reply);
-    return DiscoveryOutcome{true, FormatDiscoveryReport(ack), FormatMacText(ack.mac)};
 }
 
 }  // namespace gvcp

@@ -1,7 +1,7 @@
 // Which datagram counts as the acknowledge of the command just sent.
 #pragma once
 
-#include "platform/net/udp_socket.h"
+#include "platform/net/ipv4.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,17 +1,14 @@
-// Static address assignment: the 64-byte command chosen by MAC text, its broadcast and the
-// operator's message about the outcome.
+// The static-address command: gives the camera with one MAC address an IP address, mask and
+// gateway, whatever address it has now.
 #pragma once
 
-#include "gvcp/command_channel.h"
+#include "gvcp/addresses.h"
 #include "gvcp/reply_rule.h"
 #include "gvcp/wire.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <variant>
 
 namespace gvcp {
 
@@ -21,32 +18,19 @@ inline constexpr std::size_t kStaticMacOffset = 10;
 inline constexpr std::size_t kStaticIpOffset = 28;
 inline constexpr std::size_t kStaticMaskOffset = 44;
 inline constexpr std::size_t kStaticGatewayOffset = 60;
-inline constexpr std::size_t kMacTextLength = 12;
 
+static_assert(kStaticGatewayOffset + 4 == kStaticAddressCommandSize, "the gateway ends the command");
+static_assert(kCommandHeaderSize + kStaticAddressPayloadLength == kStaticAddressCommandSize,
+              "the length field counts the bytes after the header");
+
+// A refused address still answers with this code, so the status is the caller's to judge.
 inline constexpr ReplyRule kStaticAddressReplyRule{kStaticAddressAck, false, kAckHeaderSize};
 
 using StaticAddressCommand = std::array<std::uint8_t, kStaticAddressCommandSize>;
 
-enum class MacTextRefusal { WrongLength, NotHexadecimal };
-
-// Pure: the whole command, or why the MAC text is refused (nothing may then be sent).
-std::variant<StaticAddressCommand, MacTextRefusal> BuildStaticAddressCommand(
-    std::uint16_t requestId, std::string_view macText, platform::Ipv4Value address,
-    platform::Ipv4Value mask);
-
-struct SetOutcome {
-    enum class Kind { Refused, SentWithoutWait, Acknowledged, NoAck };
-    Kind kind = Kind::NoAck;
-    MacTextRefusal refusal = MacTextRefusal::WrongLength;  // with Refused
-    std::uint16_t status = kStatusSuccess;                 // with Acknowledged
-};
-
-// One press of Set: takes a request id, refuses or broadcasts, and waits unless the address
-// is 0.0.0.0.
-SetOutcome RunStaticAddress(CommandChannel& channel, std::string_view macText,
-                            platform::Ipv4Value address, platform::Ipv4Value mask);
-
-// The message box text for an outcome; empty when nothing is to be shown.
-std::string SetOutcomeMessage(const SetOutcome& outcome);
+// Pure: the whole command; every reserved byte is 0.
+StaticAddressCommand BuildStaticAddressCommand(std::uint16_t requestId, const MacAddress& mac,
+                                               Ipv4Address ip, Ipv4Address mask,
+                                               Ipv4Address gateway);
 
 }  // namespace gvcp

@@ -3,7 +3,7 @@
 # and nothing when they are all present already.
 set -eu
 
-packages="cmake g++ make pkg-config libgtest-dev qt6-base-dev fonts-dejavu-core fonts-dejavu-extra clang libclang-rt-14-dev iproute2 tshark aravis-tools xvfb xauth imagemagick desktop-file-utils"
+packages="cmake g++ make pkg-config libgtest-dev qt6-base-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core fonts-dejavu-extra clang libclang-rt-14-dev iproute2 tshark aravis-tools xvfb xauth imagemagick desktop-file-utils"
 
 missing=""
 for p in $packages; do

@@ -1,15 +1,16 @@
 #include "ui/vantrel_dlg.h"
 
-#include "gvcp/discovery.h"
-#include "gvcp/static_address.h"
 #include "platform/dialog/message_box.h"
 #include "platform/dialog/paint_dc.h"
 #include "platform/dialog/string_table.h"
 #include "platform/net/host_addresses.h"
 #include "ui/about_dlg.h"
+#include "ui/discovery_report.h"
 #include "ui/icon_origin.h"
 #include "ui/main_dialog_template.h"
 #include "ui/resource.h"
+#include "ui/scan_operation.h"
+#include "ui/set_operation.h"
 
 #include <string>
 #include <utility>
@@ -97,10 +98,10 @@ HICON CVantrelDlg::OnQueryDragIcon() { return icon_; }
 void CVantrelDlg::OnScan() {
     SetDlgItemText(IDC_REPORT, "");
     const bool unicastFlag = IsDlgButtonChecked(IDC_USE_UNICAST) != 0;
-    const gvcp::DiscoveryOutcome outcome =
-        gvcp::RunDiscovery(channel_, unicastFlag, unicastAddress_.GetAddress());
+    const ui::DiscoveryOutcome outcome =
+        ui::RunDiscovery(channel_, unicastFlag, unicastAddress_.GetAddress());
     if (!outcome.replied) {
-        AfxMessageBox(gvcp::kTimeoutMessage, MB_OK, 0);
+        AfxMessageBox(ui::kTimeoutMessage, MB_OK, 0);
         return;
     }
     SetDlgItemText(IDC_REPORT, outcome.report);
@@ -109,9 +110,9 @@ void CVantrelDlg::OnScan() {
 
 void CVantrelDlg::OnSet() {
     const std::string macText = GetDlgItemText(IDC_MAC_ADDRESS);
-    const gvcp::SetOutcome outcome = gvcp::RunStaticAddress(
+    const ui::SetOutcome outcome = ui::RunStaticAddress(
         channel_, macText, ipAddress_.GetAddress(), netMask_.GetAddress());
-    const std::string message = gvcp::SetOutcomeMessage(outcome);
+    const std::string message = ui::SetOutcomeMessage(outcome);
     if (!message.empty()) {
         AfxMessageBox(message, MB_OK, 0);
     }

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sock_diag.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -31,9 +33,28 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point deadline,
     return static_cast<int>(std::min(remaining, kLongestPoll).count());
 }
 
+SystemStatus StatusOf(int result) { return result == 0 ? SystemStatus() : SystemStatus::FromErrno(); }
+
+// A datagram goes out whole or not at all; a short count is a failure all the same.
+SystemStatus SentWhole(ssize_t sent, std::size_t size) {
+    if (sent < 0) {
+        return SystemStatus::FromErrno();
+    }
+    return static_cast<std::size_t>(sent) == size ? SystemStatus() : SystemStatus::Failure(EMSGSIZE);
+}
+
+// Room for the arrival interface that comes with each datagram.
+struct ControlSpace {
+    alignas(cmsghdr) std::array<std::uint8_t, CMSG_SPACE(sizeof(in_pktinfo))> bytes{};
+};
+
 }  // namespace
 
-UdpSocket::UdpSocket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
+UdpSocket::UdpSocket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    if (fd_ < 0) {
+        openStatus_ = SystemStatus::FromErrno();
+    }
+}
 
 UdpSocket::~UdpSocket() {
     if (fd_ >= 0) {
@@ -41,7 +62,8 @@ UdpSocket::~UdpSocket() {
     }
 }
 
-UdpSocket::UdpSocket(UdpSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+UdpSocket::UdpSocket(UdpSocket&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), openStatus_(other.openStatus_) {}
 
 UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
     if (this != &other) {
@@ -49,36 +71,40 @@ UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
             ::close(fd_);
         }
         fd_ = std::exchange(other.fd_, -1);
+        openStatus_ = other.openStatus_;
     }
     return *this;
 }
 
-bool UdpSocket::SetBroadcast(bool permitted) {
+SystemStatus UdpSocket::SetBroadcast(bool permitted) {
     const int value = permitted ? 1 : 0;
-    return ::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &value, sizeof value) == 0;
+    return StatusOf(::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &value, sizeof value));
 }
 
-bool UdpSocket::SetNonBlocking() {
+SystemStatus UdpSocket::SetNonBlocking() {
     const int flags = ::fcntl(fd_, F_GETFL);
-    return flags >= 0 && ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) == 0;
+    if (flags < 0) {
+        return SystemStatus::FromErrno();
+    }
+    return StatusOf(::fcntl(fd_, F_SETFL, flags | O_NONBLOCK));
 }
 
-bool UdpSocket::Bind(Ipv4Value address, std::uint16_t port) {
+SystemStatus UdpSocket::Bind(Ipv4Value address, std::uint16_t port) {
     const sockaddr_in endpoint = MakeEndpoint(address, port);
-    return ::bind(fd_, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) == 0;
+    return StatusOf(::bind(fd_, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint));
 }
 
-bool UdpSocket::SendTo(std::span<const std::uint8_t> datagram, Ipv4Value address,
-                       std::uint16_t port) {
+SystemStatus UdpSocket::SendTo(std::span<const std::uint8_t> datagram, Ipv4Value address,
+                               std::uint16_t port) {
     const sockaddr_in destination = MakeEndpoint(address, port);
     const ssize_t sent = ::sendto(fd_, datagram.data(), datagram.size(), 0,
                                   reinterpret_cast<const sockaddr*>(&destination),
                                   sizeof destination);
-    return sent >= 0 && static_cast<std::size_t>(sent) == datagram.size();
+    return SentWhole(sent, datagram.size());
 }
 
-bool UdpSocket::SendToVia(std::span<const std::uint8_t> datagram, Ipv4Value address,
-                          std::uint16_t port, unsigned interfaceIndex) {
+SystemStatus UdpSocket::SendToVia(std::span<const std::uint8_t> datagram, Ipv4Value address,
+                                  std::uint16_t port, InterfaceIndex interfaceIndex) {
     sockaddr_in destination = MakeEndpoint(address, port);
     iovec payload{const_cast<std::uint8_t*>(datagram.data()), datagram.size()};
 
@@ -100,7 +126,35 @@ bool UdpSocket::SendToVia(std::span<const std::uint8_t> datagram, Ipv4Value addr
     std::memcpy(CMSG_DATA(header), &info, sizeof info);
 
     const ssize_t sent = ::sendmsg(fd_, &message, 0);
-    return sent >= 0 && static_cast<std::size_t>(sent) == datagram.size();
+    return SentWhole(sent, datagram.size());
+}
+
+int UdpSocket::EnlargeReceiveBuffer(int bytes) {
+    // The forced size needs CAP_NET_ADMIN; without it the plain option is capped by the system.
+    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0) {
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    }
+    int granted = 0;
+    socklen_t length = sizeof granted;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) {
+        return 0;
+    }
+    return granted;
+}
+
+SystemStatus UdpSocket::ReportArrival() {
+    const int on = 1;
+    return StatusOf(::setsockopt(fd_, IPPROTO_IP, IP_PKTINFO, &on, sizeof on));
+}
+
+std::uint32_t UdpSocket::DroppedDatagrams() const {
+    std::array<std::uint32_t, SK_MEMINFO_VARS> memory{};
+    socklen_t length = sizeof memory;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_MEMINFO, memory.data(), &length) != 0 ||
+        length < (SK_MEMINFO_DROPS + 1) * sizeof(std::uint32_t)) {
+        return 0;
+    }
+    return memory[SK_MEMINFO_DROPS];
 }
 
 std::optional<sockaddr_in> UdpSocket::LocalAddress() const {
@@ -136,6 +190,65 @@ UdpSocket::Received UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer) {
         received.senderPort = ntohs(sender.sin_port);
     }
     return received;
+}
+
+UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemStatus* failure) {
+    batch.Clear();
+    const std::size_t capacity = batch.Capacity();
+    std::vector<mmsghdr> headers(capacity);
+    std::vector<iovec> payloads(capacity);
+    std::vector<sockaddr_in> senders(capacity);
+    std::vector<ControlSpace> controls(capacity);
+    for (std::size_t index = 0; index < capacity; ++index) {
+        const std::span<std::uint8_t> storage = batch.Storage(index);
+        payloads[index] = iovec{storage.data(), storage.size()};
+        msghdr& message = headers[index].msg_hdr;
+        message.msg_name = &senders[index];
+        message.msg_namelen = sizeof senders[index];
+        message.msg_iov = &payloads[index];
+        message.msg_iovlen = 1;
+        message.msg_control = controls[index].bytes.data();
+        message.msg_controllen = controls[index].bytes.size();
+    }
+
+    int count = -1;
+    do {
+        count = ::recvmmsg(fd_, headers.data(), static_cast<unsigned>(capacity), MSG_DONTWAIT,
+                           nullptr);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            return ReceiveStatus::NothingQueued;
+        }
+        if (failure != nullptr) {
+            *failure = SystemStatus::FromErrno();
+        }
+        return ReceiveStatus::Failed;
+    }
+
+    for (std::size_t index = 0; index < static_cast<std::size_t>(count); ++index) {
+        const msghdr& message = headers[index].msg_hdr;
+        ReceivedDatagram datagram;
+        datagram.bytes = batch.Storage(index).first(headers[index].msg_len);
+        datagram.truncated = (message.msg_flags & MSG_TRUNC) != 0;
+        if (message.msg_namelen == sizeof(sockaddr_in) && senders[index].sin_family == AF_INET) {
+            datagram.sender = ntohl(senders[index].sin_addr.s_addr);
+            datagram.senderPort = ntohs(senders[index].sin_port);
+        }
+        for (const cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
+             header = CMSG_NXTHDR(const_cast<msghdr*>(&message), const_cast<cmsghdr*>(header))) {
+            if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO &&
+                header->cmsg_len >= CMSG_LEN(sizeof(in_pktinfo))) {
+                in_pktinfo info{};
+                std::memcpy(&info, CMSG_DATA(header), sizeof info);
+                datagram.arrival.interfaceIndex = static_cast<InterfaceIndex>(info.ipi_ifindex);
+                datagram.arrival.localAddress = ntohl(info.ipi_spec_dst.s_addr);
+                datagram.arrival.destination = ntohl(info.ipi_addr.s_addr);
+            }
+        }
+        batch.Add(datagram);
+    }
+    return count > 0 ? ReceiveStatus::Datagram : ReceiveStatus::NothingQueued;
 }
 
 // A pending socket error also wakes the wait, so that the receive that follows reports it.

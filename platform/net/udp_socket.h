@@ -1,6 +1,10 @@
 // A UDP/IPv4 datagram socket over POSIX, owned for its whole life by one object.
 #pragma once
 
+#include "platform/net/datagram_batch.h"
+#include "platform/net/ipv4.h"
+#include "platform/net/system_status.h"
+
 #include <netinet/in.h>
 
 #include <chrono>
@@ -11,12 +15,9 @@
 
 namespace platform {
 
-// IPv4 address values are in host byte order, first octet in the most significant byte.
-using Ipv4Value = std::uint32_t;
-
 class UdpSocket {
 public:
-    UdpSocket();  // an unbound AF_INET/SOCK_DGRAM socket; IsOpen() tells whether it was created
+    UdpSocket();  // an unbound AF_INET/SOCK_DGRAM socket; OpenStatus() tells whether it was created
     ~UdpSocket();
     UdpSocket(UdpSocket&& other) noexcept;
     UdpSocket& operator=(UdpSocket&& other) noexcept;
@@ -24,17 +25,31 @@ public:
     UdpSocket& operator=(const UdpSocket&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
+    SystemStatus OpenStatus() const { return openStatus_; }
     int Descriptor() const { return fd_; }
 
-    bool SetBroadcast(bool permitted);
-    bool SetNonBlocking();
-    bool Bind(Ipv4Value address, std::uint16_t port);
-    bool SendTo(std::span<const std::uint8_t> datagram, Ipv4Value address, std::uint16_t port);
+    SystemStatus SetBroadcast(bool permitted);
+    SystemStatus SetNonBlocking();
+    SystemStatus Bind(Ipv4Value address, std::uint16_t port);
+    SystemStatus SendTo(std::span<const std::uint8_t> datagram, Ipv4Value address,
+                        std::uint16_t port);
     // As SendTo, but out of the interface `interfaceIndex` whatever the routing table says; the
     // socket keeps its own binding. No privileges needed.
-    bool SendToVia(std::span<const std::uint8_t> datagram, Ipv4Value address, std::uint16_t port,
-                   unsigned interfaceIndex);
+    SystemStatus SendToVia(std::span<const std::uint8_t> datagram, Ipv4Value address,
+                           std::uint16_t port, InterfaceIndex interfaceIndex);
     std::optional<sockaddr_in> LocalAddress() const;
+
+    // Asks for a receive queue of `bytes`: past the system's limit for everyone when the process
+    // may (CAP_NET_ADMIN), else up to that limit. Gives the size the system granted, 0 when it
+    // cannot be read.
+    int EnlargeReceiveBuffer(int bytes);
+
+    // Every datagram received from now on says which interface it arrived on.
+    SystemStatus ReportArrival();
+
+    // How many datagrams the system has dropped on this socket so far, a full receive queue
+    // among the causes; 0 when it cannot say.
+    std::uint32_t DroppedDatagrams() const;
 
     enum class ReceiveStatus { Datagram, NothingQueued, Failed };
     struct Received {
@@ -46,11 +61,17 @@ public:
     // Takes the first queued datagram without blocking.
     Received ReceiveFrom(std::span<std::uint8_t> buffer);
 
+    // Takes as many queued datagrams as the batch holds, in their order, without blocking.
+    // Datagram: the batch holds at least one; NothingQueued: it holds none; Failed: see
+    // `failure`, the batch holds none.
+    ReceiveStatus ReceiveBatch(DatagramBatch& batch, SystemStatus* failure = nullptr);
+
     // True when a datagram is queued before the deadline; false at the deadline or on a failure.
     bool WaitReadable(std::chrono::steady_clock::time_point deadline);
 
 private:
     int fd_ = -1;
+    SystemStatus openStatus_;
 };
 
 }  // namespace platform

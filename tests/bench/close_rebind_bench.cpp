@@ -8,6 +8,7 @@
 #include "gvcp/reply_rule.h"
 #include "platform/net/udp_socket.h"
 #include "tests/doubles/device_double.h"
+#include "ui/scan_operation.h"
 
 #include <arpa/inet.h>
 
@@ -34,7 +35,7 @@ Count WithTheChannel(const doubles::GvcpDeviceDouble& device, int rounds) {
     gvcp::CommandChannel channel(gvcp::ChannelSettings{device.Port(), device.Address(), kWindow});
     Count count;
     for (int round = 0; round < rounds; ++round) {
-        if (!gvcp::RunDiscovery(channel, false, 0).replied) {
+        if (!ui::RunDiscovery(channel, false, 0).replied) {
             ++count.lost;
         }
     }

@@ -18,8 +18,9 @@ constexpr std::array<std::uint8_t, 6> kMac{0x02, 0x00, 0x5E, 0x10, 0x00, 0x01};
 
 std::vector<std::uint8_t> ClientCommand(const char* macText, platform::Ipv4Value ip,
                                         platform::Ipv4Value mask) {
-    const auto command =
-        std::get<gvcp::StaticAddressCommand>(gvcp::BuildStaticAddressCommand(7, macText, ip, mask));
+    // As the dialog sends it: the address is the gateway too.
+    const auto command = gvcp::BuildStaticAddressCommand(7, *gvcp::ParseMacAddress(macText),
+                                                         {ip}, {mask}, {ip});
     return {command.begin(), command.end()};
 }
 

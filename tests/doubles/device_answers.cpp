@@ -18,8 +18,8 @@ void WriteAckHeader(Bytes& datagram, std::uint16_t status, std::uint16_t answerC
     gvcp::WriteU16(datagram, 6, ackId);
 }
 
-void WriteName(Bytes& datagram, std::size_t offset, const std::string& name) {
-    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 32),
+void WriteText(Bytes& datagram, std::size_t offset, std::size_t size, const std::string& text) {
+    std::copy_n(text.begin(), std::min(text.size(), size),
                 datagram.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
@@ -75,13 +75,17 @@ Bytes DiscoveryAck(std::uint16_t requestId, const DeviceIdentity& identity) {
     gvcp::WriteU16(datagram, 8, 1);   // GigE Vision version, major
     gvcp::WriteU16(datagram, 10, 2);  // GigE Vision version, minor
     std::copy(identity.mac.begin(), identity.mac.end(), datagram.begin() + 18);
+    gvcp::WriteU32(datagram, 24, identity.ipConfigOptions);
+    gvcp::WriteU32(datagram, 28, identity.ipConfigCurrent);
     gvcp::WriteU32(datagram, 44, identity.ip);
     gvcp::WriteU32(datagram, 60, identity.mask);
     gvcp::WriteU32(datagram, 76, identity.gateway);
-    WriteName(datagram, 80, identity.manufacturer);
-    WriteName(datagram, 112, identity.model);
-    WriteName(datagram, 144, "1.0");         // device version
-    WriteName(datagram, 224, "SN-0001");     // serial number
+    WriteText(datagram, 80, 32, identity.manufacturer);
+    WriteText(datagram, 112, 32, identity.model);
+    WriteText(datagram, 144, 32, identity.deviceVersion);
+    WriteText(datagram, 176, 48, identity.manufacturerInfo);
+    WriteText(datagram, 224, 16, identity.serialNumber);
+    WriteText(datagram, 240, 16, identity.userDefinedName);
     return datagram;
 }
 

@@ -24,6 +24,12 @@ struct DeviceIdentity {
     platform::Ipv4Value gateway = 0xC0A80001;  // 192.168.0.1
     std::string manufacturer = "Kestrel Optics";
     std::string model = "KX-200";
+    std::string deviceVersion = "1.0";
+    std::string manufacturerInfo;
+    std::string serialNumber = "SN-0001";
+    std::string userDefinedName;
+    std::uint32_t ipConfigOptions = 0x7;  // persistent, DHCP and link-local supported
+    std::uint32_t ipConfigCurrent = 0x5;  // persistent and link-local enabled
 };
 
 // The faults a test can ask for, each in place of the correct acknowledge.

@@ -3,6 +3,8 @@
 
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
+#include "ui/discovery_report.h"
+#include "ui/set_operation.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@ namespace {
 const Bytes kDiscovery{0x42, 0x11, 0x00, 0x02, 0x00, 0x00, 0x12, 0x34};
 
 Bytes StaticAddressFor(std::string_view macText) {
-    const auto built = gvcp::BuildStaticAddressCommand(0x0042, macText, 0xC0A8000A, 0xFFFFFF00);
+    const auto built = ui::BuildSetCommand(0x0042, macText, 0xC0A8000A, 0xFFFFFF00);
     const auto& command = std::get<gvcp::StaticAddressCommand>(built);
     return Bytes(command.begin(), command.end());
 }
@@ -30,7 +32,7 @@ TEST(DeviceAnswers, DiscoveryAckCarriesTheIdentityAtTheFixedOffsets) {
 
     gvcp::ReplyBuffer reply{};
     std::copy(ack.begin(), ack.end(), reply.begin());
-    EXPECT_EQ(gvcp::FormatDiscoveryReport(gvcp::ParseDiscoveryAck(reply)),
+    EXPECT_EQ(ui::FormatDiscoveryReport(*gvcp::ParseDiscoveryAck(reply)),
               "Kestrel Optics\r\nKX-200\r\n"
               "MAC Address    : 001A2B3C4D5E\r\n"
               "IP Address     : 192.168.0.10\r\n"

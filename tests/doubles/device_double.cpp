@@ -43,6 +43,12 @@ bool GvcpDeviceDouble::WaitForReceived(std::size_t count,
     return receivedChanged_.wait_for(lock, timeout, [&] { return received_.size() >= count; });
 }
 
+bool GvcpDeviceDouble::WaitForAnswered(std::size_t count,
+                                       std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return receivedChanged_.wait_for(lock, timeout, [&] { return answered_ >= count; });
+}
+
 void GvcpDeviceDouble::Serve(const std::stop_token& stop) {
     // Room for more than any command, so an over-long one is recorded whole.
     std::array<std::uint8_t, 2048> buffer{};
@@ -83,6 +89,11 @@ void GvcpDeviceDouble::Deliver(const std::vector<Answer>& answers, const Receive
         }
         platform::UdpSocket& from = answer.fromOtherAddress ? otherSocket_ : socket_;
         from.SendTo(answer.datagram, command.sender, command.senderPort);
+        {
+            const std::lock_guard lock(mutex_);
+            ++answered_;
+        }
+        receivedChanged_.notify_all();
     }
 }
 

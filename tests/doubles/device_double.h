@@ -47,6 +47,8 @@ public:
     std::vector<ReceivedCommand> Received() const;
     // True once at least `count` datagrams have arrived, false when `timeout` passes first.
     bool WaitForReceived(std::size_t count, std::chrono::milliseconds timeout) const;
+    // True once at least `count` answers have been sent, false when `timeout` passes first.
+    bool WaitForAnswered(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
     void Serve(const std::stop_token& stop);
@@ -60,6 +62,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable receivedChanged_;
     std::vector<ReceivedCommand> received_;
+    std::size_t answered_ = 0;
     std::jthread thread_;  // last: stops and joins before the sockets close
 };
 

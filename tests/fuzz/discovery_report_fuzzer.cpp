@@ -5,6 +5,8 @@
 #include "gvcp/static_address.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/property.h"
+#include "ui/discovery_report.h"
+#include "ui/set_operation.h"
 
 #include <algorithm>
 #include <array>
@@ -95,9 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     gvcp::ReplyBuffer reply{};
     std::copy(datagram.begin(), datagram.end(), reply.begin());
-    const gvcp::DiscoveryAck ack = gvcp::ParseDiscoveryAck(reply);
-    const std::string report = gvcp::FormatDiscoveryReport(ack);
-    const std::string macText = gvcp::FormatMacText(ack.mac);
+    const auto ack = gvcp::ParseDiscoveryAck(reply);
+    Require(ack.has_value(), "the reply buffer holds a whole acknowledge");
+    const std::string report = ui::FormatDiscoveryReport(*ack);
+    const std::string macText = ui::FormatMacText(ack->mac);
 
     const std::vector<std::string> lines = CrLfLines(report);
     Require(lines.size() == 7 && lines[6].empty(), "the report is six lines, each ending CR LF");
@@ -113,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(lines[5] == "DefaultGateway : " + Dotted(reply, 76), "line 6 is bytes 76..79");
 
     // Scan then Set addresses the camera just found.
-    const auto built = gvcp::BuildStaticAddressCommand(1, macText, 0xC0A8000A, 0xFFFFFF00);
+    const auto built = ui::BuildSetCommand(1, macText, 0xC0A8000A, 0xFFFFFF00);
     const auto* command = std::get_if<gvcp::StaticAddressCommand>(&built);
     Require(command != nullptr, "Set takes the MAC text that discovery wrote");
     Require(std::equal(command->begin() + 10, command->begin() + 16, reply.begin() + 18),

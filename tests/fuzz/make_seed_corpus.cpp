@@ -114,6 +114,21 @@ void WriteReportSeeds(const std::filesystem::path& folder) {
     Write(folder, "header_only", fuzz::WriteReportInput(kRequestId, {}));
 }
 
+void WriteAckSeeds(const std::filesystem::path& folder) {
+    doubles::DeviceIdentity full;
+    full.deviceVersion = std::string(32, 'V');
+    full.manufacturerInfo = std::string(48, 'I');
+    full.serialNumber = std::string(16, 'S');
+    full.userDefinedName = std::string(16, 'U');
+    const Bytes ack = doubles::DiscoveryAck(kRequestId, doubles::DeviceIdentity{});
+    const Bytes fullAck = doubles::DiscoveryAck(kRequestId, full);
+    Write(folder, "discovery_ack", ack);
+    Write(folder, "fields_without_zero", fullAck);
+    for (const std::size_t length : {143u, 144u, 175u, 176u, 224u, 239u, 240u, 255u, 300u}) {
+        Write(folder, "discovery_ack_" + std::to_string(length) + "_bytes", Resized(fullAck, length));
+    }
+}
+
 void WriteStaticAddressSeeds(const std::filesystem::path& folder) {
     const std::vector<std::pair<std::string, std::string>> texts = {
         {"device_mac", "001A2B3C4D5E"},
@@ -146,5 +161,6 @@ int main(int argc, char** argv) {
     WriteAcceptanceSeeds(corpus / "reply_acceptance_fuzzer");
     WriteReportSeeds(corpus / "discovery_report_fuzzer");
     WriteStaticAddressSeeds(corpus / "static_address_fuzzer");
+    WriteAckSeeds(corpus / "discovery_ack_fuzzer");
     return 0;
 }

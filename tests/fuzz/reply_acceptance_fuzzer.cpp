@@ -46,13 +46,14 @@ void CheckDiscoveryFields(std::span<const std::uint8_t> received) {
     // As discovery prepares it: zeroed, then the accepted datagram from its first byte on.
     gvcp::ReplyBuffer reply{};
     std::copy(received.begin(), received.end(), reply.begin());
-    const gvcp::DiscoveryAck ack = gvcp::ParseDiscoveryAck(reply);
+    const auto ack = gvcp::ParseDiscoveryAck(reply);
+    Require(ack.has_value(), "an accepted acknowledge is read");
 
-    Require(SameBytes(ack.mac, received.subspan(18, 6)), "MAC is bytes 18..23");
-    Require(SameBytes(ack.ip, received.subspan(44, 4)), "IP address is bytes 44..47");
-    Require(SameBytes(ack.mask, received.subspan(60, 4)), "mask is bytes 60..63");
-    Require(SameBytes(ack.gateway, received.subspan(76, 4)), "gateway is bytes 76..79");
-    for (const std::string* name : {&ack.manufacturer, &ack.model}) {
+    Require(SameBytes(ack->mac.bytes(), received.subspan(18, 6)), "MAC is bytes 18..23");
+    Require(ack->ip.value == fuzz::TakeU32(received, 44), "IP address is bytes 44..47");
+    Require(ack->mask.value == fuzz::TakeU32(received, 60), "mask is bytes 60..63");
+    Require(ack->gateway.value == fuzz::TakeU32(received, 76), "gateway is bytes 76..79");
+    for (const std::string* name : {&ack->manufacturer, &ack->model}) {
         Require(name->size() <= 32, "a name is at most 32 characters");
         Require(name->find('\0') == std::string::npos, "a name holds no zero byte");
     }

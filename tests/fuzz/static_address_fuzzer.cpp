@@ -1,9 +1,10 @@
 // Any MAC text, address and mask: a refused text gives no command, an accepted one gives exactly
 // the 64 bytes of the static-address command.
-#include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/property.h"
+#include "ui/discovery_report.h"
+#include "ui/set_operation.h"
 
 #include <algorithm>
 #include <array>
@@ -56,18 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!input) {
         return 0;
     }
-    const auto built =
-        gvcp::BuildStaticAddressCommand(input->requestId, input->macText, input->address, input->mask);
+    const auto built = ui::BuildSetCommand(input->requestId, input->macText, input->address, input->mask);
 
     if (input->macText.size() != 12) {
-        const auto* refusal = std::get_if<gvcp::MacTextRefusal>(&built);
-        Require(refusal != nullptr && *refusal == gvcp::MacTextRefusal::WrongLength,
+        const auto* refusal = std::get_if<ui::MacTextRefusal>(&built);
+        Require(refusal != nullptr && *refusal == ui::MacTextRefusal::WrongLength,
                 "a MAC text not 12 characters long is refused for its length, with no command");
         return 0;
     }
     if (!std::all_of(input->macText.begin(), input->macText.end(), IsHexDigit)) {
-        const auto* refusal = std::get_if<gvcp::MacTextRefusal>(&built);
-        Require(refusal != nullptr && *refusal == gvcp::MacTextRefusal::NotHexadecimal,
+        const auto* refusal = std::get_if<ui::MacTextRefusal>(&built);
+        Require(refusal != nullptr && *refusal == ui::MacTextRefusal::NotHexadecimal,
                 "a MAC text with a character that is no hex digit is refused, with no command");
         return 0;
     }
@@ -78,11 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(std::equal(command->begin(), command->end(), expected.begin(), expected.end()),
             "the command holds exactly the header, MAC, address, mask, gateway and zero bytes");
 
-    gvcp::MacAddress mac{};
-    std::copy_n(command->begin() + 10, mac.size(), mac.begin());
+    gvcp::MacAddress::Bytes macBytes{};
+    std::copy_n(command->begin() + 10, macBytes.size(), macBytes.begin());
+    const gvcp::MacAddress mac(macBytes);
     std::string typed(input->macText);
     std::transform(typed.begin(), typed.end(), typed.begin(),
                    [](char character) { return static_cast<char>(std::toupper(static_cast<unsigned char>(character))); });
-    Require(gvcp::FormatMacText(mac) == typed, "the MAC bytes read back spell the typed text");
+    Require(ui::FormatMacText(mac) == typed, "the MAC bytes read back spell the typed text");
     return 0;
 }

@@ -4,12 +4,13 @@
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "tests/netlab/lab_support.h"
+#include "ui/scan_operation.h"
+#include "ui/set_operation.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <sstream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -47,14 +48,14 @@ TEST_P(SecondNic, BroadcastDiscoveryReachesTheCameraOnlyThroughEveryNic) {
         settings.broadcastInterfaces = [] { return std::vector<platform::InterfaceIndex>{}; };
     }
     gvcp::CommandChannel channel(settings);
-    const gvcp::DiscoveryOutcome outcome = gvcp::RunDiscovery(channel, false, 0);
+    const ui::DiscoveryOutcome outcome = ui::RunDiscovery(channel, false, 0);
     EXPECT_EQ(outcome.replied, GetParam().found);
     if (GetParam().found) {
         EXPECT_EQ(outcome.macText, "02005E100003");
     }
-    const gvcp::SetOutcome set =
-        gvcp::RunStaticAddress(channel, "02005E100003", 0xCB00714D, kMask24);
-    EXPECT_EQ(gvcp::SetOutcomeMessage(set), GetParam().found ? "Success" : "No ACK");
+    const ui::SetOutcome set =
+        ui::RunStaticAddress(channel, "02005E100003", 0xCB00714D, kMask24);
+    EXPECT_EQ(ui::SetOutcomeMessage(set), GetParam().found ? "Success" : "No ACK");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SecondNic,
@@ -93,91 +94,17 @@ TEST_F(NoDefaultRoute, BroadcastsStillLeaveThroughEveryNic) {
     gvcp::ChannelSettings routingAlone = LabSettings();
     routingAlone.broadcastInterfaces = [] { return std::vector<platform::InterfaceIndex>{}; };
     gvcp::CommandChannel plain(routingAlone);
-    EXPECT_FALSE(gvcp::RunDiscovery(plain, false, 0).replied);
+    EXPECT_FALSE(ui::RunDiscovery(plain, false, 0).replied);
 
     gvcp::CommandChannel channel(LabSettings());
-    EXPECT_TRUE(gvcp::RunDiscovery(channel, false, 0).replied);
+    EXPECT_TRUE(ui::RunDiscovery(channel, false, 0).replied);
     // Each camera to another subnet, from which it answers by broadcast.
-    EXPECT_EQ(gvcp::SetOutcomeMessage(
-                  gvcp::RunStaticAddress(channel, "02005E100001", 0xC0000262, kMask24)),
+    EXPECT_EQ(ui::SetOutcomeMessage(
+                  ui::RunStaticAddress(channel, "02005E100001", 0xC0000262, kMask24)),
               "Success");
-    EXPECT_EQ(gvcp::SetOutcomeMessage(
-                  gvcp::RunStaticAddress(channel, "02005E100003", 0xC0000263, kMask24)),
+    EXPECT_EQ(ui::SetOutcomeMessage(
+                  ui::RunStaticAddress(channel, "02005E100003", 0xC0000263, kMask24)),
               "Success");
-}
-
-// One GVCP command as tshark decodes it, numbers in the dissector's hexadecimal.
-struct Decoded {
-    std::string interfaceName, source, destination, key, flags, ackRequired, broadcastAckAllowed,
-        command, payloadLength, requestId, mac, ip, mask, gateway, malformed, expertSeverity,
-        expertMessage;
-};
-
-const std::vector<std::string> kFields{
-    "frame.interface_name", "ip.src", "ip.dst", "gvcp.message_key_code", "gvcp.cmd.flags",
-    "gvcp.cmd.flag.acq_required", "gvcp.cmd.flag.allowbroadcastacq", "gvcp.cmd.command",
-    "gvcp.cmd.payloadlength", "gvcp.cmd.req_id", "gvcp.cmd.forceip.macaddress",
-    "gvcp.cmd.forceip.ip", "gvcp.cmd.forceip.subnetmask", "gvcp.cmd.forceip.defaultgateway",
-    "_ws.malformed", "_ws.expert.severity", "_ws.expert.message"};
-
-// Every datagram sent to port 3956 in the capture, decoded by the GVCP dissector.
-std::vector<Decoded> Decode(const std::string& pcap) {
-    std::vector<std::string> command{"tshark", "-r", pcap, "-d", "udp.port==3956,gvcp", "-Y",
-                                     "udp.dstport==3956", "-T", "fields", "-E", "separator=/t",
-                                     "-E", "occurrence=a", "-E", "aggregator=;"};
-    for (const std::string& field : kFields) {
-        command.insert(command.end(), {"-e", field});
-    }
-    int status = -1;
-    const std::string table = RunToEnd(command, &status);
-    EXPECT_EQ(status, 0) << table;
-
-    std::vector<Decoded> rows;
-    std::istringstream lines(table);
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> cells;
-        std::istringstream fields(line);
-        for (std::string cell; std::getline(fields, cell, '\t');) {
-            cells.push_back(cell);
-        }
-        cells.resize(kFields.size());
-        rows.push_back(Decoded{cells[0], cells[1], cells[2], cells[3], cells[4], cells[5],
-                               cells[6], cells[7], cells[8], cells[9], cells[10], cells[11],
-                               cells[12], cells[13], cells[14], cells[15], cells[16]});
-    }
-    return rows;
-}
-
-std::vector<Decoded> Matching(const std::vector<Decoded>& rows, const std::string& command,
-                              const std::string& destination) {
-    std::vector<Decoded> matching;
-    for (const Decoded& row : rows) {
-        if (row.command == command && row.destination == destination) {
-            matching.push_back(row);
-        }
-    }
-    return matching;
-}
-
-// Expert notes of chat or note level are information; a warning or an error is a finding.
-bool BelowWarning(const std::string& severities) {
-    constexpr unsigned long kWarning = 0x00600000;  // tshark's PI_WARN severity
-    std::istringstream list(severities);
-    for (std::string severity; std::getline(list, severity, ';');) {
-        if (std::stoul(severity) >= kWarning) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// A broadcast leaves once out of each NIC, from that NIC's own address.
-void ExpectOncePerNic(const std::vector<Decoded>& copies) {
-    ASSERT_EQ(copies.size(), 2u);
-    EXPECT_NE(copies[0].interfaceName, copies[1].interfaceName);
-    for (const Decoded& copy : copies) {
-        EXPECT_EQ(copy.source, copy.interfaceName == "eth0" ? "198.51.100.1" : "203.0.113.1");
-    }
 }
 
 TEST_F(LabTest, TsharkDecodesEveryKindOfCommandAsSentAndFindsNothingMalformed) {
@@ -192,10 +119,10 @@ TEST_F(LabTest, TsharkDecodesEveryKindOfCommandAsSentAndFindsNothingMalformed) {
         ASSERT_TRUE(capture.WaitForOutput("Capture started", 15s)) << capture.Output();
 
         gvcp::CommandChannel channel(LabSettings());  // ids 1, 2, 3 in this order
-        EXPECT_TRUE(gvcp::RunDiscovery(channel, false, 0).replied);
-        EXPECT_TRUE(gvcp::RunDiscovery(channel, true, kNear).replied);
-        EXPECT_EQ(gvcp::SetOutcomeMessage(
-                      gvcp::RunStaticAddress(channel, "02005E100001", 0xC633644D, kMask24)),
+        EXPECT_TRUE(ui::RunDiscovery(channel, false, 0).replied);
+        EXPECT_TRUE(ui::RunDiscovery(channel, true, kNear).replied);
+        EXPECT_EQ(ui::SetOutcomeMessage(
+                      ui::RunStaticAddress(channel, "02005E100001", 0xC633644D, kMask24)),
                   "Success");
         // Let the capture take the last datagrams before it is stopped.
         std::this_thread::sleep_for(300ms);

@@ -5,6 +5,7 @@
 #include "hostnet/address_defaults.h"
 #include "platform/net/interface_list.h"
 #include "tests/doubles/test_network.h"
+#include "ui/scan_operation.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -208,8 +210,92 @@ IndependentCamera::IndependentCamera()
     gvcp::CommandChannel channel(settings);
     constexpr int kTries = 25;
     for (int attempt = 0; attempt < kTries && !ready_; ++attempt) {
-        ready_ = gvcp::RunDiscovery(channel, true, kArv).replied;
+        ready_ = ui::RunDiscovery(channel, true, kArv).replied;
     }
+}
+
+namespace {
+
+const std::vector<std::string> kFields{
+    "frame.interface_name", "ip.src", "ip.dst", "gvcp.message_key_code", "gvcp.cmd.flags",
+    "gvcp.cmd.flag.acq_required", "gvcp.cmd.flag.allowbroadcastacq", "gvcp.cmd.command",
+    "gvcp.cmd.payloadlength", "gvcp.cmd.req_id", "gvcp.cmd.forceip.macaddress",
+    "gvcp.cmd.forceip.ip", "gvcp.cmd.forceip.subnetmask", "gvcp.cmd.forceip.defaultgateway",
+    "_ws.malformed", "_ws.expert.severity", "_ws.expert.message"};
+
+}  // namespace
+
+std::vector<Decoded> Decode(const std::string& pcap) {
+    std::vector<std::string> command{"tshark", "-r", pcap, "-d", "udp.port==3956,gvcp", "-Y",
+                                     "udp.dstport==3956", "-T", "fields", "-E", "separator=/t",
+                                     "-E", "occurrence=a", "-E", "aggregator=;"};
+    for (const std::string& field : kFields) {
+        command.insert(command.end(), {"-e", field});
+    }
+    int status = -1;
+    const std::string table = RunToEnd(command, &status);
+    EXPECT_EQ(status, 0) << table;
+
+    std::vector<Decoded> rows;
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, '\t');) {
+            cells.push_back(cell);
+        }
+        cells.resize(kFields.size());
+        rows.push_back(Decoded{cells[0], cells[1], cells[2], cells[3], cells[4], cells[5],
+                               cells[6], cells[7], cells[8], cells[9], cells[10], cells[11],
+                               cells[12], cells[13], cells[14], cells[15], cells[16]});
+    }
+    return rows;
+}
+
+std::vector<Decoded> Matching(const std::vector<Decoded>& rows, const std::string& command,
+                              const std::string& destination) {
+    std::vector<Decoded> matching;
+    for (const Decoded& row : rows) {
+        if (row.command == command && row.destination == destination) {
+            matching.push_back(row);
+        }
+    }
+    return matching;
+}
+
+bool BelowWarning(const std::string& severities) {
+    constexpr unsigned long kWarning = 0x00600000;  // tshark's PI_WARN severity
+    std::istringstream list(severities);
+    for (std::string severity; std::getline(list, severity, ';');) {
+        if (std::stoul(severity) >= kWarning) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ExpectOncePerNic(const std::vector<Decoded>& copies) {
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_NE(copies[0].interfaceName, copies[1].interfaceName);
+    for (const Decoded& copy : copies) {
+        EXPECT_EQ(copy.source, copy.interfaceName == "eth0" ? "198.51.100.1" : "203.0.113.1");
+    }
+}
+
+Capture::Capture(const std::string& name)
+    : pcap_("/tmp/" + LabPrefix() + "-" + name + ".pcapng"),
+      process_({"tshark", "-i", "eth0", "-i", "eth1", "-f", "udp port 3956", "-w", pcap_}, true,
+               SIGINT) {
+    started_ = process_.WaitForOutput("Capture started", 15s);
+}
+
+Capture::~Capture() { ::unlink(pcap_.c_str()); }
+
+std::vector<Decoded> Capture::Finish() {
+    // Let the capture take the last datagrams before it is stopped.
+    std::this_thread::sleep_for(300ms);
+    process_.Stop();
+    return Decode(pcap_);
 }
 
 }  // namespace netlab

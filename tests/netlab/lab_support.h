@@ -95,4 +95,41 @@ private:
     bool ready_ = false;
 };
 
+// One GVCP command as tshark decodes it, numbers in the dissector's hexadecimal.
+struct Decoded {
+    std::string interfaceName, source, destination, key, flags, ackRequired, broadcastAckAllowed,
+        command, payloadLength, requestId, mac, ip, mask, gateway, malformed, expertSeverity,
+        expertMessage;
+};
+
+// Every datagram sent to port 3956 in the capture, decoded by the GVCP dissector.
+std::vector<Decoded> Decode(const std::string& pcap);
+
+// The rows of one command code ("0x0002") to one destination.
+std::vector<Decoded> Matching(const std::vector<Decoded>& rows, const std::string& command,
+                              const std::string& destination);
+
+// Expert notes of chat or note level are information; a warning or an error is a finding.
+bool BelowWarning(const std::string& severities);
+
+// A broadcast leaves once out of each NIC, from that NIC's own address.
+void ExpectOncePerNic(const std::vector<Decoded>& copies);
+
+// A tshark capture of UDP port 3956 on the host's two NICs, for as long as it lives; written to
+// a file of the running network's name that is removed with it.
+class Capture {
+public:
+    explicit Capture(const std::string& name);
+    ~Capture();
+    bool Started() const { return started_; }
+    const std::string& Output() const { return process_.Output(); }
+    // Stops the capture once the last datagrams are in, and decodes it.
+    std::vector<Decoded> Finish();
+
+private:
+    std::string pcap_;
+    ChildProcess process_;
+    bool started_ = false;
+};
+
 }  // namespace netlab

@@ -34,7 +34,7 @@ protected:
     }
 
     bool Send(const std::vector<std::uint8_t>& datagram) {
-        return sender_.SendTo(datagram, kLoopback, PortOf(receiver_));
+        return sender_.SendTo(datagram, kLoopback, PortOf(receiver_)).Ok();
     }
 
     UdpSocket sender_;

@@ -26,6 +26,7 @@ fail() {
 }
 
 [ -f "$program" ] && [ -x "$program" ] || fail "no executable at usr/bin/vantrel"
+[ -f "$program-cli" ] && [ -x "$program-cli" ] || fail "no executable at usr/bin/vantrel-cli"
 [ -f "$entry" ] || fail "no desktop entry at usr/share/applications/vantrel.desktop"
 [ -f "$icon" ] || fail "no icon at usr/share/icons/hicolor/32x32/apps/vantrel.png"
 

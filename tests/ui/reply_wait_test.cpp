@@ -3,7 +3,9 @@
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "tests/doubles/device_double.h"
-#include "tests/gvcp/known_camera.h"
+#include "tests/ui/known_camera.h"
+#include "ui/scan_operation.h"
+#include "ui/set_operation.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -13,8 +15,10 @@
 #include <string>
 #include <vector>
 
-namespace gvcp {
+namespace ui {
 namespace {
+
+using namespace gvcp;
 
 using namespace std::chrono_literals;
 using doubles::AnswerKind;
@@ -155,7 +159,7 @@ TEST_F(ReplyWait, ADatagramOver256BytesLeavesItsFirst256InTheBuffer) {
 
 TEST_F(ReplyWait, OnlyAnAcceptedReplyIsCopiedAndOnlyAsFarAsItReaches) {
     CommandChannel channel = Channel();
-    const auto built = BuildStaticAddressCommand(channel.TakeRequestId(), kDeviceMac, kAddress, kMask);
+    const auto built = BuildSetCommand(channel.TakeRequestId(), kDeviceMac, kAddress, kMask);
     const auto& command = std::get<StaticAddressCommand>(built);
 
     device_.SetPlan({PlannedAnswer(AnswerKind::Junk)});
@@ -244,7 +248,7 @@ TEST_P(SetAgainstDevice, ShowsTheOutcomeOfTheAcknowledge) {
     EXPECT_EQ(SetOutcomeMessage(outcome), row.message);
 
     ASSERT_TRUE(device_.WaitForReceived(1, 1000ms));
-    const auto expected = std::get<StaticAddressCommand>(BuildStaticAddressCommand(1, row.macText, kAddress, kMask));
+    const auto expected = std::get<StaticAddressCommand>(BuildSetCommand(1, row.macText, kAddress, kMask));
     EXPECT_EQ(device_.Received()[0].bytes, std::vector<std::uint8_t>(expected.begin(), expected.end()));
 }
 
@@ -279,6 +283,18 @@ TEST_F(ReplyWait, SetToAddressZeroSendsWithoutWaitOrMessage) {
     EXPECT_EQ(ReadU32(sent, kStaticMaskOffset), kMask);
 }
 
+// Nothing waits on it, so the socket the command went out from must not stay open and bound
+// until the next command.
+TEST_F(ReplyWait, SetToAddressZeroLeavesNoSocketOpenBehind) {
+    device_.SetPlan({});
+    CommandChannel channel = Channel(60'000ms);
+
+    ASSERT_EQ(RunStaticAddress(channel, kDeviceMac, 0, kMask).kind, SetOutcome::Kind::SentWithoutWait);
+    EXPECT_FALSE(channel.HasOpenCommand());
+    platform::UdpSocket samePort;
+    EXPECT_TRUE(samePort.Bind(0, ntohs(channel.LocalEndpoint().sin_port)));
+}
+
 TEST_F(ReplyWait, ARefusedSetSendsNothingAndUsesUpItsId) {
     CommandChannel channel = Channel();
     ASSERT_TRUE(RunDiscovery(channel, false, 0).replied);                     // id 1
@@ -297,4 +313,4 @@ TEST_F(ReplyWait, ARefusedSetSendsNothingAndUsesUpItsId) {
 }
 
 }  // namespace
-}  // namespace gvcp
+}  // namespace ui

@@ -4,7 +4,9 @@
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "tests/doubles/device_double.h"
-#include "tests/gvcp/known_camera.h"
+#include "tests/ui/known_camera.h"
+#include "ui/scan_operation.h"
+#include "ui/set_operation.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,10 @@
 #include <string>
 #include <vector>
 
-namespace gvcp {
+namespace ui {
 namespace {
+
+using namespace gvcp;
 
 using namespace std::chrono_literals;
 using doubles::AnswerKind;
@@ -139,4 +143,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FloodCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
-}  // namespace gvcp
+}  // namespace ui

@@ -1,5 +1,6 @@
 // A camera's names cannot add lines to the report or hide characters in it.
 #include "gvcp/discovery.h"
+#include "ui/discovery_report.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,10 @@
 #include <string>
 #include <string_view>
 
-namespace gvcp {
+namespace ui {
 namespace {
+
+using namespace gvcp;
 
 constexpr const char* kTail =
     "MAC Address    : 000000000000\r\n"
@@ -35,7 +38,7 @@ TEST_P(HostileName, StaysOnItsOwnLineWithControlBytesShownAsQuestionMarks) {
     std::copy(row.manufacturer.begin(), row.manufacturer.end(), reply.begin() + kAckManufacturerOffset);
     std::copy(row.model.begin(), row.model.end(), reply.begin() + kAckModelOffset);
 
-    EXPECT_EQ(FormatDiscoveryReport(ParseDiscoveryAck(reply)),
+    EXPECT_EQ(FormatDiscoveryReport(*ParseDiscoveryAck(reply)),
               std::string(row.shownManufacturer) + "\r\n" + row.shownModel + "\r\n" + kTail);
 }
 
@@ -50,4 +53,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NameCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
-}  // namespace gvcp
+}  // namespace ui

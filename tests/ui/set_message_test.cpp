@@ -1,9 +1,9 @@
 // The message the operator sees after a press of Set.
-#include "gvcp/static_address.h"
+#include "ui/set_operation.h"
 
 #include <gtest/gtest.h>
 
-namespace gvcp {
+namespace ui {
 namespace {
 
 TEST(SetOutcomeMessage, NamesEachOutcome) {
@@ -28,4 +28,4 @@ TEST(SetOutcomeMessage, NamesEachOutcome) {
 }
 
 }  // namespace
-}  // namespace gvcp
+}  // namespace ui

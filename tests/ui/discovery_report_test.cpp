@@ -1,15 +1,22 @@
-// Reading a discovery acknowledge and the report and MAC text made from it.
+// The report and MAC text the dialog makes of a discovery acknowledge.
 #include "gvcp/discovery.h"
+#include "ui/discovery_report.h"
+#include "ui/scan_operation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
-namespace gvcp {
+namespace ui {
 namespace {
 
-ReplyBuffer AckWith(std::string_view manufacturer, std::string_view model, MacAddress mac,
+using namespace gvcp;
+using Octets = std::array<std::uint8_t, 4>;
+
+ReplyBuffer AckWith(std::string_view manufacturer, std::string_view model, MacAddress::Bytes mac,
                     Octets ip, Octets mask, Octets gateway) {
     ReplyBuffer reply{};
     std::copy(mac.begin(), mac.end(), reply.begin() + kAckMacOffset);
@@ -24,7 +31,7 @@ ReplyBuffer AckWith(std::string_view manufacturer, std::string_view model, MacAd
 TEST(DiscoveryReport, HasSixLinesWithAlignedLabelsAndCrLf) {
     const ReplyBuffer reply = AckWith("Kestrel Optics", "KX-200", {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E},
                                       {192, 168, 0, 10}, {255, 255, 255, 0}, {192, 168, 0, 1});
-    const DiscoveryAck ack = ParseDiscoveryAck(reply);
+    const DiscoveryAck ack = *ParseDiscoveryAck(reply);
 
     EXPECT_EQ(FormatDiscoveryReport(ack),
               "Kestrel Optics\r\n"
@@ -39,7 +46,7 @@ TEST(DiscoveryReport, HasSixLinesWithAlignedLabelsAndCrLf) {
 TEST(DiscoveryReport, WritesOctetsWithoutLeadingZerosAndMacDigitsPadded) {
     const ReplyBuffer reply = AckWith("", "", {0x0A, 0x00, 0xFF, 0x01, 0xB0, 0x0C},
                                       {0, 7, 10, 100}, {0, 0, 0, 0}, {1, 2, 3, 4});
-    const DiscoveryAck ack = ParseDiscoveryAck(reply);
+    const DiscoveryAck ack = *ParseDiscoveryAck(reply);
     EXPECT_EQ(FormatDiscoveryReport(ack),
               "\r\n"
               "\r\n"
@@ -55,7 +62,7 @@ TEST(DiscoveryNames, AFieldWithoutZeroGivesAll32Bytes) {
     ReplyBuffer reply = AckWith(full, full, {}, {}, {}, {});
     reply[kAckModelOffset + kAckNameSize] = 'X';  // the byte after the field is not read
 
-    const DiscoveryAck ack = ParseDiscoveryAck(reply);
+    const DiscoveryAck ack = *ParseDiscoveryAck(reply);
     EXPECT_EQ(ack.manufacturer, full);
     EXPECT_EQ(ack.model, full);
     EXPECT_EQ(FormatDiscoveryReport(ack).substr(0, 34), full + "\r\n");
@@ -65,7 +72,7 @@ TEST(DiscoveryNames, AFieldStartingWithZeroGivesAnEmptyLine) {
     ReplyBuffer reply = AckWith("", "Model", {}, {}, {}, {});
     std::fill_n(reply.begin() + kAckManufacturerOffset + 1, kAckNameSize - 1, std::uint8_t{'Z'});
 
-    const DiscoveryAck ack = ParseDiscoveryAck(reply);
+    const DiscoveryAck ack = *ParseDiscoveryAck(reply);
     EXPECT_EQ(ack.manufacturer, "");
     EXPECT_EQ(FormatDiscoveryReport(ack).substr(0, 9), "\r\nModel\r\n");
 }
@@ -75,7 +82,7 @@ TEST(DiscoveryNames, StopAtTheFirstZeroAndKeepBytesAbove0x7F) {
     const std::string manufacturer = "M\xFCller\0junk";
     ReplyBuffer reply = AckWith(std::string_view(manufacturer.data(), 11), "\x80\xA0\xFF", {}, {}, {}, {});
 
-    const DiscoveryAck ack = ParseDiscoveryAck(reply);
+    const DiscoveryAck ack = *ParseDiscoveryAck(reply);
     EXPECT_EQ(ack.manufacturer, "M\xFCller");
     EXPECT_EQ(ack.model, "\x80\xA0\xFF");
     EXPECT_EQ(FormatDiscoveryReport(ack).substr(0, 13), "M\xFCller\r\n\x80\xA0\xFF\r\n");
@@ -104,4 +111,4 @@ TEST(DiscoveryDestination, IsUnicastOnlyWithTheFlagAndANonZeroTarget) {
 }
 
 }  // namespace
-}  // namespace gvcp
+}  // namespace ui

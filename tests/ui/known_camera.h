@@ -3,12 +3,15 @@
 #pragma once
 
 #include "gvcp/discovery.h"
+#include "ui/discovery_report.h"
 #include "tests/doubles/device_answers.h"
 
 #include <algorithm>
 #include <string>
 
-namespace gvcp {
+namespace ui {
+
+using namespace gvcp;
 
 // The double's own camera (doubles::DeviceIdentity's defaults) and a configuration to give it.
 inline constexpr const char* kDeviceMac = "001A2B3C4D5E";
@@ -29,7 +32,7 @@ inline std::string ReportOf(const doubles::DeviceIdentity& identity) {
     ReplyBuffer reply{};
     const auto ack = doubles::DiscoveryAck(1, identity);
     std::copy(ack.begin(), ack.end(), reply.begin());
-    return FormatDiscoveryReport(ParseDiscoveryAck(reply));
+    return FormatDiscoveryReport(*ParseDiscoveryAck(reply));
 }
 
-}  // namespace gvcp
+}  // namespace ui

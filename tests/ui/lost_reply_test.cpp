@@ -3,13 +3,16 @@
 #include "gvcp/command_channel.h"
 #include "gvcp/discovery.h"
 #include "tests/doubles/device_double.h"
+#include "ui/scan_operation.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-namespace gvcp {
+namespace ui {
 namespace {
+
+using namespace gvcp;
 
 using namespace std::chrono_literals;
 
@@ -33,4 +36,4 @@ TEST(LostReplies, NoneOfTenThousandImmediateAnswersIsLost) {
 }
 
 }  // namespace
-}  // namespace gvcp
+}  // namespace ui

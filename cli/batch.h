@@ -1,0 +1,26 @@
+// The batch file read into the cameras to address: every line checked, and duplicates refused,
+// before anything is sent.
+#pragma once
+
+#include "cli/csv.h"
+#include "cli/validation.h"
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct PlannedCamera {
+    std::size_t line = 0;
+    Assignment assignment;
+};
+
+struct BatchPlan {
+    std::vector<PlannedCamera> cameras;  // in file order
+    std::vector<CsvLineError> errors;    // in line order; any error means nothing is sent
+};
+
+// The first record is the header (mac, ip, mask[, gateway]); each further record one camera.
+BatchPlan PlanBatch(const CsvDocument& document);
+
+}  // namespace cli

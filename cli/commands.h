@@ -1,0 +1,35 @@
+// Runs a request against the network and the host, through seams a test can aim at doubles on
+// loopback, and writes the result as text or JSON.
+#pragma once
+
+#include "cli/exit_status.h"
+#include "cli/request.h"
+#include "gvcp/command_channel.h"
+#include "platform/net/ipv4_interfaces.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace cli {
+
+struct FileText {
+    std::optional<std::string> text;  // absent when the file cannot be read
+    std::string failure;              // then the system's reason
+};
+
+struct Environment {
+    // Where commands go; each command sets its own reply window and interfaces.
+    gvcp::ChannelSettings channel;
+    std::function<platform::Ipv4InterfaceQuery()> queryInterfaces = platform::QueryIpv4Interfaces;
+    std::function<FileText(const std::string& path)> readFile;  // empty: the file system
+    // Cameras of a batch addressed at once, each on its own socket.
+    std::size_t parallelSets = 8;
+};
+
+ExitStatus Run(const Request& request, const Environment& environment, std::ostream& out,
+               std::ostream& err);
+
+}  // namespace cli

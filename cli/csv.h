@@ -1,0 +1,30 @@
+// A CSV reader for the batch file: comma-separated fields, one record a line (LF or CR LF), a
+// field in double quotes may hold commas, line breaks and doubled quotes. Blanks around a field
+// are dropped; blank lines are skipped; a leading UTF-8 byte-order mark is ignored.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+struct CsvRecord {
+    std::size_t line = 0;  // where the record starts, counted from 1
+    std::vector<std::string> fields;
+};
+
+struct CsvLineError {
+    std::size_t line = 0;
+    std::string message;
+};
+
+struct CsvDocument {
+    std::vector<CsvRecord> records;
+    std::vector<CsvLineError> errors;  // a record with an error is left out of `records`
+};
+
+CsvDocument ReadCsv(std::string_view text);
+
+}  // namespace cli

@@ -1,0 +1,22 @@
+// vantrel-cli: every camera on every NIC, addressing by MAC from the command line or a file,
+// text for people and JSON for scripts. Everything but the process's own streams lives in the
+// command pieces.
+#include "cli/command_line.h"
+#include "cli/commands.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const cli::CommandLine commandLine = cli::ParseCommandLine(arguments);
+    if (!commandLine.request) {
+        std::cout << commandLine.output;
+        if (!commandLine.error.empty()) {
+            std::cerr << cli::kProgram << ": " << commandLine.error << "\n";
+        }
+        return cli::ToInt(commandLine.status);
+    }
+    return cli::ToInt(cli::Run(*commandLine.request, cli::Environment{}, std::cout, std::cerr));
+}

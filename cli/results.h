@@ -1,0 +1,48 @@
+// What each command found or did, before it is written as text or as JSON: both are made from
+// the same values.
+#pragma once
+
+#include "cli/scan_results.h"
+#include "cli/validation.h"
+#include "gvcp/status.h"
+#include "platform/net/ipv4_interfaces.h"
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct InterfacesResult {
+    std::vector<platform::Ipv4Interface> interfaces;
+};
+
+struct ScanResult {
+    std::vector<ScannedCamera> cameras;
+    std::chrono::milliseconds wait{0};
+    std::vector<std::string> warnings;  // what may make the list incomplete
+};
+
+struct SetOutcome {
+    enum class Kind { Done, Refused, NoAnswer, NotSent };
+    std::size_t line = 0;  // in the batch file; 0 on the command line
+    Assignment assignment;
+    Kind kind = Kind::NoAnswer;
+    gvcp::Status status = gvcp::Status::Success;  // with Refused
+    std::string failure;                          // with NotSent: the system's reason
+};
+
+struct SetResult {
+    std::vector<SetOutcome> cameras;  // in the order given
+    bool batch = false;
+    std::chrono::milliseconds wait{0};
+    std::vector<std::string> warnings;
+};
+
+struct ResetResult {
+    gvcp::MacAddress mac;
+    std::vector<std::string> warnings;
+};
+
+}  // namespace cli

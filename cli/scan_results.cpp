@@ -1,0 +1,72 @@
+#include "cli/scan_results.h"
+
+#include "hostnet/subnet.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace cli {
+namespace {
+
+SeenOn Describe(platform::InterfaceIndex index, gvcp::Ipv4Address camera,
+                const std::vector<platform::Ipv4Interface>& host) {
+    SeenOn seen;
+    seen.index = index;
+    for (const platform::Ipv4Interface& entry : host) {
+        if (entry.index != index) {
+            continue;
+        }
+        if (seen.name.empty()) {
+            seen.name = entry.name;
+            seen.address = gvcp::Ipv4Address{entry.address};
+        }
+        seen.inSubnet = seen.inSubnet || (camera.value != 0 && hostnet::InSubnet(camera.value,
+                                                                              entry.address,
+                                                                              entry.mask));
+    }
+    return seen;
+}
+
+}  // namespace
+
+std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings,
+                                          const std::vector<platform::Ipv4Interface>& host) {
+    std::map<std::pair<gvcp::MacAddress, gvcp::Ipv4Address>, ScannedCamera> byCamera;
+    for (const Sighting& sighting : sightings) {
+        ScannedCamera& camera = byCamera[{sighting.ack.mac, sighting.ack.ip}];
+        if (camera.seenOn.empty()) {
+            camera.ack = sighting.ack;
+        }
+        const bool known = std::any_of(camera.seenOn.begin(), camera.seenOn.end(),
+                                       [&](const SeenOn& seen) {
+                                           return seen.index == sighting.interfaceIndex;
+                                       });
+        if (!known) {
+            camera.seenOn.push_back(Describe(sighting.interfaceIndex, sighting.ack.ip, host));
+        }
+    }
+
+    std::map<gvcp::Ipv4Address, int> holders;
+    std::vector<ScannedCamera> cameras;
+    for (auto& [key, camera] : byCamera) {
+        std::sort(camera.seenOn.begin(), camera.seenOn.end(),
+                  [](const SeenOn& a, const SeenOn& b) { return a.index < b.index; });
+        camera.offSubnet = std::none_of(camera.seenOn.begin(), camera.seenOn.end(),
+                                        [](const SeenOn& seen) { return seen.inSubnet; });
+        if (camera.ack.ip.value != 0) {
+            ++holders[camera.ack.ip];
+        }
+        cameras.push_back(std::move(camera));
+    }
+    for (ScannedCamera& camera : cameras) {
+        camera.duplicateAddress = camera.ack.ip.value != 0 && holders[camera.ack.ip] > 1;
+    }
+    std::sort(cameras.begin(), cameras.end(), [](const ScannedCamera& a, const ScannedCamera& b) {
+        return std::tuple(a.seenOn.front().index, a.ack.ip, a.ack.mac) <
+               std::tuple(b.seenOn.front().index, b.ack.ip, b.ack.mac);
+    });
+    return cameras;
+}
+
+}  // namespace cli

@@ -1,0 +1,156 @@
+#include "cli/validation.h"
+
+#include "hostnet/address_defaults.h"
+#include "hostnet/subnet.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace cli {
+namespace {
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string Subnet(gvcp::Ipv4Address address, gvcp::Ipv4Address mask) {
+    return Dotted(gvcp::Ipv4Address{hostnet::NetworkAddress(address.value, mask.value)}) + "/" +
+           std::to_string(*hostnet::PrefixLength(mask.value));
+}
+
+Checked<gvcp::Ipv4Address> CheckDotted(std::string_view what, std::string_view text) {
+    const auto parsed = hostnet::ParseDottedAddress(text);
+    if (!parsed) {
+        return std::string(what) + " " + Quoted(text) + " is not a dotted IPv4 address";
+    }
+    return gvcp::Ipv4Address{*parsed};
+}
+
+// Why an address cannot be a host's in the subnet of `mask`; empty when it can.
+std::string HostAddressRefusal(std::string_view what, gvcp::Ipv4Address address,
+                               gvcp::Ipv4Address mask) {
+    const std::string named = std::string(what) + " " + Dotted(address);
+    if (address.value == 0) {
+        return named + " is no address a camera can take";
+    }
+    if (address.value == hostnet::kLimitedBroadcast) {
+        return named + " is the limited broadcast address";
+    }
+    if (hostnet::IsMulticast(address.value)) {
+        return named + " is a multicast address";
+    }
+    if (hostnet::IsLoopback(address.value)) {
+        return named + " is a loopback address";
+    }
+    if (hostnet::HasNetworkAndBroadcast(mask.value)) {
+        if (address.value == hostnet::NetworkAddress(address.value, mask.value)) {
+            return named + " is the network address of " + Subnet(address, mask);
+        }
+        if (address.value == hostnet::BroadcastAddress(address.value, mask.value)) {
+            return named + " is the broadcast address of " + Subnet(address, mask);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string Dotted(gvcp::Ipv4Address address) { return hostnet::FormatDottedAddress(address.value); }
+
+std::string MacText(const gvcp::MacAddress& mac) { return gvcp::FormatMacAddress(mac, ":"); }
+
+Checked<gvcp::MacAddress> CheckMac(std::string_view text) {
+    const auto mac = gvcp::ParseMacAddress(text);
+    if (!mac) {
+        return "MAC " + Quoted(text) +
+               " is not twelve hexadecimal digits (bare, or in pairs between ':' or '-')";
+    }
+    if (mac->IsGroup()) {
+        return "MAC " + MacText(*mac) + " is a multicast address, which names no camera";
+    }
+    return *mac;
+}
+
+Checked<Assignment> CheckAssignment(std::string_view macText, std::string_view ipText,
+                                    std::string_view maskText,
+                                    std::optional<std::string_view> gatewayText) {
+    const auto mac = CheckMac(macText);
+    if (const auto* refusal = RefusalOf(mac)) {
+        return *refusal;
+    }
+    const auto ip = CheckDotted("IP", ipText);
+    if (const auto* refusal = RefusalOf(ip)) {
+        return *refusal;
+    }
+    const auto mask = CheckDotted("mask", maskText);
+    if (const auto* refusal = RefusalOf(mask)) {
+        return *refusal;
+    }
+    Assignment assignment{std::get<gvcp::MacAddress>(mac), std::get<gvcp::Ipv4Address>(ip),
+                          std::get<gvcp::Ipv4Address>(mask), {}};
+    if (!hostnet::PrefixLength(assignment.mask.value)) {
+        return "mask " + Dotted(assignment.mask) + " is not contiguous ones followed by zeros";
+    }
+    if (std::string refusal = HostAddressRefusal("IP", assignment.ip, assignment.mask);
+        !refusal.empty()) {
+        return refusal;
+    }
+    if (!gatewayText || gatewayText->empty()) {
+        return assignment;
+    }
+    const auto gateway = CheckDotted("gateway", *gatewayText);
+    if (const auto* refusal = RefusalOf(gateway)) {
+        return *refusal;
+    }
+    assignment.gateway = std::get<gvcp::Ipv4Address>(gateway);
+    if (assignment.gateway.value == 0) {
+        return assignment;
+    }
+    if (!hostnet::InSubnet(assignment.gateway.value, assignment.ip.value, assignment.mask.value)) {
+        return "gateway " + Dotted(assignment.gateway) + " is outside the subnet " +
+               Subnet(assignment.ip, assignment.mask);
+    }
+    if (std::string refusal = HostAddressRefusal("gateway", assignment.gateway, assignment.mask);
+        !refusal.empty()) {
+        return refusal;
+    }
+    return assignment;
+}
+
+Checked<std::chrono::milliseconds> CheckWait(std::string_view text) {
+    unsigned long milliseconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), milliseconds);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() ||
+        milliseconds == 0 || milliseconds > static_cast<unsigned long>(kLongestWait.count())) {
+        return "--wait " + Quoted(text) + " is not a whole number of milliseconds from 1 to " +
+               std::to_string(kLongestWait.count());
+    }
+    return std::chrono::milliseconds(milliseconds);
+}
+
+Checked<gvcp::Ipv4Address> CheckUnicastTarget(std::string_view text) {
+    const auto target = CheckDotted("--unicast", text);
+    if (const auto* refusal = RefusalOf(target)) {
+        return *refusal;
+    }
+    const gvcp::Ipv4Address address = std::get<gvcp::Ipv4Address>(target);
+    if (address.value == 0 || address.value == hostnet::kLimitedBroadcast ||
+        hostnet::IsMulticast(address.value)) {
+        return "--unicast " + Dotted(address) + " is not the address of one camera";
+    }
+    return address;
+}
+
+Checked<platform::Ipv4Interface> CheckInterface(std::string_view name,
+                                                const std::vector<platform::Ipv4Interface>& host) {
+    const auto found = std::find_if(host.begin(), host.end(), [&](const auto& candidate) {
+        return candidate.name == name && candidate.broadcast;
+    });
+    if (found != host.end()) {
+        return *found;
+    }
+    const bool known = std::any_of(host.begin(), host.end(),
+                                   [&](const auto& candidate) { return candidate.name == name; });
+    return known ? "interface " + Quoted(name) + " is not up or cannot broadcast"
+                 : "no IPv4 interface " + Quoted(name) + " (see vantrel-cli interfaces)";
+}
+
+}  // namespace cli

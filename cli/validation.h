@@ -1,0 +1,55 @@
+// The checks every value a person gives passes before anything is sent. Each refusal is one
+// line that names the bad value.
+#pragma once
+
+#include "gvcp/addresses.h"
+#include "platform/net/ipv4_interfaces.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace cli {
+
+// A value, or the line that says why it is refused.
+template <typename T>
+using Checked = std::variant<T, std::string>;
+
+template <typename T>
+const std::string* RefusalOf(const Checked<T>& checked) {
+    return std::get_if<std::string>(&checked);
+}
+
+// Dotted text of an address value, as every output of the tool writes it.
+std::string Dotted(gvcp::Ipv4Address address);
+// "00:1A:2B:3C:4D:5E", as every output of the tool writes it.
+std::string MacText(const gvcp::MacAddress& mac);
+
+Checked<gvcp::MacAddress> CheckMac(std::string_view text);
+
+// What a camera is to be given.
+struct Assignment {
+    gvcp::MacAddress mac;
+    gvcp::Ipv4Address ip;
+    gvcp::Ipv4Address mask;
+    gvcp::Ipv4Address gateway;  // 0.0.0.0: none
+};
+
+// MAC, address, mask and an optional gateway (absent or empty: none), checked in this order.
+Checked<Assignment> CheckAssignment(std::string_view mac, std::string_view ip,
+                                    std::string_view mask, std::optional<std::string_view> gateway);
+
+inline constexpr std::chrono::milliseconds kLongestWait{60'000};
+Checked<std::chrono::milliseconds> CheckWait(std::string_view text);
+
+// The unicast target of a scan: any address one host can have, loopback included.
+Checked<gvcp::Ipv4Address> CheckUnicastTarget(std::string_view text);
+
+// The broadcast interface of that name, from the host's interface list.
+Checked<platform::Ipv4Interface> CheckInterface(std::string_view name,
+                                                const std::vector<platform::Ipv4Interface>& host);
+
+}  // namespace cli

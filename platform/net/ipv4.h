@@ -1,0 +1,14 @@
+// How the platform layer names IPv4 addresses and interfaces.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// IPv4 address values are in host byte order, first octet in the most significant byte.
+using Ipv4Value = std::uint32_t;
+
+// The system's index of a network interface; 0 names none.
+using InterfaceIndex = unsigned;
+
+}  // namespace platform

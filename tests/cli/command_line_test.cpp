@@ -1,0 +1,70 @@
+// The command line read into requests, help, version and refusals.
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace cli {
+namespace {
+
+TEST(CommandLine, WithoutACommandPrintsHelp) {
+    const CommandLine line = ParseCommandLine({});
+    EXPECT_FALSE(line.request.has_value());
+    EXPECT_EQ(line.status, ExitStatus::Done);
+    for (const char* command : {"interfaces", "scan", "set", "reset"}) {
+        EXPECT_NE(line.output.find(command), std::string::npos) << command;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionAreOutputWithSuccess) {
+    const CommandLine version = ParseCommandLine({"--version"});
+    EXPECT_EQ(version.output, "vantrel-cli 1.0\n");
+    EXPECT_EQ(version.status, ExitStatus::Done);
+
+    const CommandLine setHelp = ParseCommandLine({"set", "--help"});
+    EXPECT_FALSE(setHelp.request.has_value());
+    EXPECT_NE(setHelp.output.find("--from"), std::string::npos);
+    EXPECT_NE(setHelp.output.find("default 0.0.0.0: none"), std::string::npos);
+}
+
+TEST(CommandLine, ReadsEachCommandWithItsValuesAsGiven) {
+    const CommandLine scan = ParseCommandLine({"scan", "--interface", "eth1", "--wait", "250", "--json"});
+    ASSERT_TRUE(scan.request.has_value());
+    const auto& scanRequest = std::get<ScanRequest>(*scan.request);
+    EXPECT_EQ(scanRequest.interfaceName, "eth1");
+    EXPECT_EQ(scanRequest.wait, "250");
+    EXPECT_FALSE(scanRequest.unicast.has_value());
+    EXPECT_TRUE(scanRequest.json);
+
+    const CommandLine set = ParseCommandLine({"set", "02:00:5e:10:00:01", "198.51.100.77",
+                                              "255.255.255.0", "--gateway", "198.51.100.254"});
+    const auto& setRequest = std::get<SetRequest>(*set.request);
+    EXPECT_EQ(setRequest.mac, "02:00:5e:10:00:01");
+    EXPECT_EQ(setRequest.ip, "198.51.100.77");
+    EXPECT_EQ(setRequest.mask, "255.255.255.0");
+    EXPECT_EQ(setRequest.gateway, "198.51.100.254");
+    EXPECT_FALSE(setRequest.json);
+
+    const CommandLine batch = ParseCommandLine({"set", "--from", "cameras.csv"});
+    EXPECT_EQ(std::get<SetRequest>(*batch.request).fromFile, "cameras.csv");
+    EXPECT_EQ(std::get<ResetRequest>(*ParseCommandLine({"reset", "02005E100001"}).request).mac,
+              "02005E100001");
+    EXPECT_TRUE(std::holds_alternative<InterfacesRequest>(*ParseCommandLine({"interfaces"}).request));
+}
+
+TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLine) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"bogus"}, {"scan", "--bogus"}, {"reset"}, {"scan", "--wait"},
+          {"set", "a", "b", "c", "d"}}) {
+        const CommandLine line = ParseCommandLine(arguments);
+        EXPECT_FALSE(line.request.has_value()) << arguments[0];
+        EXPECT_EQ(line.status, ExitStatus::BadInput);
+        EXPECT_FALSE(line.error.empty());
+        EXPECT_EQ(line.error.find('\n'), std::string::npos) << line.error;
+    }
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,77 @@
+// A scan's acknowledges merged into one entry per camera, sorted, with the marks a person needs.
+#include "cli/scan_results.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace cli {
+namespace {
+
+constexpr platform::InterfaceIndex kEth0 = 2;
+constexpr platform::InterfaceIndex kEth1 = 3;
+
+const std::vector<platform::Ipv4Interface> kHost{
+    {"lo", 1, 0x7F000001, 0xFF000000, true, true, false},
+    {"eth0", kEth0, 0xC6336401, 0xFFFFFF00, true, false, true},   // 198.51.100.1/24
+    {"eth0", kEth0, 0xC0000201, 0xFFFFFF00, true, false, true},   // and 192.0.2.1/24
+    {"eth1", kEth1, 0xCB007101, 0xFFFFFF00, true, false, true}};  // 203.0.113.1/24
+
+Sighting Seen(std::uint8_t macLast, platform::Ipv4Value ip, platform::InterfaceIndex on) {
+    Sighting sighting;
+    sighting.ack.mac = gvcp::MacAddress({0x02, 0, 0x5E, 0x10, 0, macLast});
+    sighting.ack.ip = gvcp::Ipv4Address{ip};
+    sighting.interfaceIndex = on;
+    return sighting;
+}
+
+TEST(ScanMerge, ListsEachCameraOnceWithEveryInterfaceItAnsweredOn) {
+    const auto cameras = MergeSightings(
+        {Seen(1, 0xC633640A, kEth1), Seen(1, 0xC633640A, kEth0), Seen(1, 0xC633640A, kEth0)}, kHost);
+    ASSERT_EQ(cameras.size(), 1u);
+    ASSERT_EQ(cameras[0].seenOn.size(), 2u);
+    EXPECT_EQ(cameras[0].seenOn[0].name, "eth0");
+    EXPECT_EQ(cameras[0].seenOn[0].address, gvcp::Ipv4Address{0xC6336401});
+    EXPECT_TRUE(cameras[0].seenOn[0].inSubnet);
+    EXPECT_EQ(cameras[0].seenOn[1].name, "eth1");
+    EXPECT_FALSE(cameras[0].seenOn[1].inSubnet);
+    EXPECT_FALSE(cameras[0].offSubnet);
+    EXPECT_FALSE(cameras[0].duplicateAddress);
+}
+
+TEST(ScanMerge, SortsByInterfaceThenAddressAndMarksOffSubnetAndDuplicates) {
+    const auto cameras = MergeSightings({Seen(1, 0xCB00711E, kEth1),   // 203.0.113.30 on eth1
+                                         Seen(2, 0xC6336414, kEth0),   // 198.51.100.20
+                                         Seen(3, 0xC0000214, kEth0),   // 192.0.2.20: eth0's other subnet
+                                         Seen(4, 0x0A000005, kEth0),   // 10.0.0.5: off-subnet
+                                         Seen(5, 0xC6336414, kEth0),   // 198.51.100.20 again
+                                         Seen(6, 0, kEth0),            // no address
+                                         Seen(7, 0, kEth0),
+                                         Seen(8, 0xC633640A, 99)},     // unknown interface
+                                        kHost);
+    ASSERT_EQ(cameras.size(), 8u);
+    std::vector<int> macs;
+    for (const ScannedCamera& camera : cameras) {
+        macs.push_back(camera.ack.mac.bytes()[5]);
+    }
+    EXPECT_EQ(macs, (std::vector<int>{6, 7, 4, 3, 2, 5, 1, 8}));
+    const auto marks = [&](std::size_t at) {
+        return std::pair(cameras[at].offSubnet, cameras[at].duplicateAddress);
+    };
+    EXPECT_EQ(marks(0), std::pair(true, false));   // 0.0.0.0 is off every subnet, and held by none
+    EXPECT_EQ(marks(2), std::pair(true, false));
+    EXPECT_EQ(marks(3), std::pair(false, false));
+    EXPECT_EQ(marks(4), std::pair(false, true));
+    EXPECT_EQ(marks(5), std::pair(false, true));
+    EXPECT_EQ(marks(6), std::pair(false, false));
+    EXPECT_EQ(cameras[7].seenOn[0].name, "");
+    EXPECT_TRUE(cameras[7].offSubnet);
+}
+
+TEST(ScanMerge, KeepsTwoDevicesThatAnswerWithOneMacButTwoAddresses) {
+    const auto cameras = MergeSightings({Seen(1, 0xC633640A, kEth0), Seen(1, 0xC633640B, kEth0)}, kHost);
+    EXPECT_EQ(cameras.size(), 2u);
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,114 @@
+// Every value a person gives, checked before anything is sent; a refusal names the bad value.
+#include "cli/validation.h"
+
+#include "tests/support/case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <optional>
+#include <string>
+
+namespace cli {
+namespace {
+
+struct AssignmentCase {
+    const char* name;
+    const char* mac;
+    const char* ip;
+    const char* mask;
+    std::optional<const char*> gateway;
+    const char* refusal;  // empty: accepted
+    friend void PrintTo(const AssignmentCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class AssignmentCheck : public testing::TestWithParam<AssignmentCase> {};
+
+TEST_P(AssignmentCheck, AcceptsAUsableAddressOrNamesTheBadValue) {
+    const AssignmentCase& row = GetParam();
+    const std::optional<std::string_view> gateway =
+        row.gateway ? std::optional<std::string_view>(*row.gateway) : std::nullopt;
+    const auto checked = CheckAssignment(row.mac, row.ip, row.mask, gateway);
+    const std::string* refusal = RefusalOf(checked);
+    EXPECT_EQ(refusal ? *refusal : std::string(), row.refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AssignmentCheck,
+    testing::Values(
+        AssignmentCase{"Accepted", "02-00-5e-10-00-01", "192.168.0.10", "255.255.255.0", std::nullopt, ""},
+        AssignmentCase{"AcceptedWithGateway", "02005E100001", "192.168.0.10", "255.255.255.0", "192.168.0.1", ""},
+        AssignmentCase{"ZeroGatewayIsNone", "02005E100001", "192.168.0.10", "255.255.255.0", "0.0.0.0", ""},
+        AssignmentCase{"EmptyGatewayIsNone", "02005E100001", "192.168.0.10", "255.255.255.0", "", ""},
+        AssignmentCase{"HostRoute", "02005E100001", "192.168.0.255", "255.255.255.255", std::nullopt, ""},
+        AssignmentCase{"PointToPointPair", "02005E100001", "10.0.0.0", "255.255.255.254", std::nullopt, ""},
+        AssignmentCase{"MalformedMac", "02:00:5E:10:00", "192.168.0.10", "255.255.255.0", std::nullopt,
+                       "MAC \"02:00:5E:10:00\" is not twelve hexadecimal digits (bare, or in pairs between ':' or '-')"},
+        AssignmentCase{"MulticastMac", "01005E000001", "192.168.0.10", "255.255.255.0", std::nullopt,
+                       "MAC 01:00:5E:00:00:01 is a multicast address, which names no camera"},
+        AssignmentCase{"BroadcastMac", "FF:FF:FF:FF:FF:FF", "192.168.0.10", "255.255.255.0", std::nullopt,
+                       "MAC FF:FF:FF:FF:FF:FF is a multicast address, which names no camera"},
+        AssignmentCase{"MalformedIp", "02005E100001", "192.168.0", "255.255.255.0", std::nullopt,
+                       "IP \"192.168.0\" is not a dotted IPv4 address"},
+        AssignmentCase{"IpOctetTooLarge", "02005E100001", "192.168.0.256", "255.255.255.0", std::nullopt,
+                       "IP \"192.168.0.256\" is not a dotted IPv4 address"},
+        AssignmentCase{"MalformedMask", "02005E100001", "192.168.0.10", "/24", std::nullopt,
+                       "mask \"/24\" is not a dotted IPv4 address"},
+        AssignmentCase{"MaskWithHoles", "02005E100001", "192.168.0.10", "255.0.255.0", std::nullopt,
+                       "mask 255.0.255.0 is not contiguous ones followed by zeros"},
+        AssignmentCase{"ZeroIp", "02005E100001", "0.0.0.0", "255.255.255.0", std::nullopt,
+                       "IP 0.0.0.0 is no address a camera can take"},
+        AssignmentCase{"MulticastIp", "02005E100001", "239.1.2.3", "255.255.255.0", std::nullopt,
+                       "IP 239.1.2.3 is a multicast address"},
+        AssignmentCase{"LoopbackIp", "02005E100001", "127.0.0.5", "255.0.0.0", std::nullopt,
+                       "IP 127.0.0.5 is a loopback address"},
+        AssignmentCase{"LimitedBroadcastIp", "02005E100001", "255.255.255.255", "255.255.255.255", std::nullopt,
+                       "IP 255.255.255.255 is the limited broadcast address"},
+        AssignmentCase{"NetworkAddress", "02005E100001", "192.168.0.0", "255.255.255.0", std::nullopt,
+                       "IP 192.168.0.0 is the network address of 192.168.0.0/24"},
+        AssignmentCase{"BroadcastAddress", "02005E100001", "10.1.255.255", "255.255.0.0", std::nullopt,
+                       "IP 10.1.255.255 is the broadcast address of 10.1.0.0/16"},
+        AssignmentCase{"MalformedGateway", "02005E100001", "192.168.0.10", "255.255.255.0", "gw",
+                       "gateway \"gw\" is not a dotted IPv4 address"},
+        AssignmentCase{"GatewayOutsideTheSubnet", "02005E100001", "192.168.0.10", "255.255.255.0", "192.168.1.1",
+                       "gateway 192.168.1.1 is outside the subnet 192.168.0.0/24"},
+        AssignmentCase{"GatewayIsTheBroadcastAddress", "02005E100001", "192.168.0.10", "255.255.255.0", "192.168.0.255",
+                       "gateway 192.168.0.255 is the broadcast address of 192.168.0.0/24"},
+        AssignmentCase{"FirstBadValueIsNamed", "nope", "nope", "nope", "nope",
+                       "MAC \"nope\" is not twelve hexadecimal digits (bare, or in pairs between ':' or '-')"}),
+    testsupport::CaseName());
+
+TEST(WaitCheck, TakesWholeMillisecondsFromOneToAMinute) {
+    EXPECT_EQ(std::get<std::chrono::milliseconds>(CheckWait("1")).count(), 1);
+    EXPECT_EQ(std::get<std::chrono::milliseconds>(CheckWait("60000")).count(), 60000);
+    for (const char* bad : {"0", "60001", "-5", "1.5", "", "10ms", " 10", "99999999999999999999"}) {
+        const auto checked = CheckWait(bad);
+        ASSERT_NE(RefusalOf(checked), nullptr) << bad;
+        EXPECT_EQ(*RefusalOf(checked), std::string("--wait \"") + bad +
+                                           "\" is not a whole number of milliseconds from 1 to 60000");
+    }
+}
+
+TEST(UnicastTargetCheck, TakesTheAddressOfOneHostLoopbackIncluded) {
+    EXPECT_EQ(std::get<gvcp::Ipv4Address>(CheckUnicastTarget("127.0.0.1")).value, 0x7F000001u);
+    EXPECT_EQ(*RefusalOf(CheckUnicastTarget("0.0.0.0")), "--unicast 0.0.0.0 is not the address of one camera");
+    EXPECT_EQ(*RefusalOf(CheckUnicastTarget("255.255.255.255")),
+              "--unicast 255.255.255.255 is not the address of one camera");
+    EXPECT_EQ(*RefusalOf(CheckUnicastTarget("224.0.0.1")), "--unicast 224.0.0.1 is not the address of one camera");
+    EXPECT_EQ(*RefusalOf(CheckUnicastTarget("camera")), "--unicast \"camera\" is not a dotted IPv4 address");
+}
+
+TEST(InterfaceCheck, FindsABroadcastInterfaceByName) {
+    const std::vector<platform::Ipv4Interface> host{
+        {"lo", 1, 0x7F000001, 0xFF000000, true, true, false},
+        {"eth0", 2, 0xC6336401, 0xFFFFFF00, true, false, true},
+        {"eth1", 3, 0xCB007101, 0xFFFFFF00, false, false, false}};
+    EXPECT_EQ(std::get<platform::Ipv4Interface>(CheckInterface("eth0", host)).index, 2u);
+    EXPECT_EQ(*RefusalOf(CheckInterface("eth1", host)), "interface \"eth1\" is not up or cannot broadcast");
+    EXPECT_EQ(*RefusalOf(CheckInterface("lo", host)), "interface \"lo\" is not up or cannot broadcast");
+    EXPECT_EQ(*RefusalOf(CheckInterface("eth9", host)),
+              "no IPv4 interface \"eth9\" (see vantrel-cli interfaces)");
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,265 @@
+// vantrel-cli as a user runs it on a host with two NICs: every camera listed once on the NIC it
+// answered on, with its marks; cameras re-addressed one by one and from a file; a reset that
+// does not wait; bad input that sends nothing; and tshark's GVCP dissector judging every command.
+#include "tests/netlab/lab_support.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <iterator>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace netlab {
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+struct CliRun {
+    int status = -1;
+    std::string output;  // standard output, and standard error when merged
+};
+
+CliRun Cli(std::vector<std::string> arguments, bool withErrors = false) {
+    arguments.insert(arguments.begin(), VANTREL_CLI);
+    ChildProcess child(arguments, withErrors);
+    CliRun run;
+    run.status = child.Finish(60s);
+    run.output = child.Output();
+    return run;
+}
+
+// The text row of a camera, found by its MAC.
+std::string RowOf(const std::string& text, const std::string& mac) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(mac) != std::string::npos) {
+            return line;
+        }
+    }
+    return {};
+}
+
+json ScanJson(const std::vector<std::string>& more = {}) {
+    std::vector<std::string> arguments{"scan", "--json"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    const CliRun run = Cli(arguments);
+    EXPECT_LE(run.status, 1) << run.output;
+    return json::parse(run.output);
+}
+
+const json* CameraWithMac(const json& document, const std::string& mac) {
+    for (const json& camera : document["cameras"]) {
+        if (camera["mac"] == mac) {
+            return &camera;
+        }
+    }
+    return nullptr;
+}
+
+class CliInLab : public LabTest {};
+
+TEST_F(CliInLab, ScanListsEveryCameraOnceOnItsNicWithTheOffSubnetMarkAndTheJsonHoldsTheSame) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    LabCamera off("off", "192.0.2.20/24", "02005E100002", "Kestrel Optics", "KX-OFF");
+    LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
+    IndependentCamera arv;
+    ASSERT_TRUE(near.Ready() && off.Ready() && far.Ready() && arv.Ready());
+
+    const CliRun text = Cli({"scan"});
+    EXPECT_EQ(text.status, 0) << text.output;
+    std::cout << text.output;
+    const json document = ScanJson();
+
+    struct Expected {
+        std::string mac, ip, interfaceName;
+        bool offSubnet;
+    };
+    const std::vector<Expected> expected{{"02:00:5E:10:00:01", "198.51.100.10", "eth0", false},
+                                         {"02:00:5E:10:00:02", "192.0.2.20", "eth0", true},
+                                         {"02:00:5E:10:00:03", "203.0.113.30", "eth1", false},
+                                         {"00:00:00:00:00:00", "198.51.100.40", "eth0", false}};
+    EXPECT_EQ(document["count"], expected.size()) << document.dump(2);
+    for (const Expected& camera : expected) {
+        const json* listed = CameraWithMac(document, camera.mac);
+        ASSERT_NE(listed, nullptr) << camera.mac;
+        EXPECT_EQ((*listed)["ip"], camera.ip);
+        ASSERT_EQ((*listed)["interfaces"].size(), 1u) << camera.mac;
+        EXPECT_EQ((*listed)["interfaces"][0]["name"], camera.interfaceName);
+        EXPECT_EQ((*listed)["off_subnet"], camera.offSubnet) << camera.mac;
+        EXPECT_EQ((*listed)["duplicate_ip"], false);
+
+        // The text row holds the same values.
+        const std::string row = RowOf(text.output, camera.mac);
+        ASSERT_FALSE(row.empty()) << camera.mac;
+        EXPECT_EQ(row.rfind(camera.interfaceName, 0), 0u) << row;
+        for (const char* field : {"ip", "mask", "gateway", "manufacturer", "model"}) {
+            EXPECT_NE(row.find((*listed)[field].get<std::string>()), std::string::npos) << field << ": " << row;
+        }
+        EXPECT_EQ(row.find("OFF-SUBNET") != std::string::npos, camera.offSubnet) << row;
+    }
+    // Sorted by interface, then address.
+    EXPECT_EQ(document["cameras"][0]["ip"], "192.0.2.20");
+    EXPECT_EQ(document["cameras"][3]["ip"], "203.0.113.30");
+}
+
+TEST_F(CliInLab, ScanMarksTwoCamerasOnOneAddressAndOneInterfaceAlone) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    LabCamera twin("off", "198.51.100.10/24", "02005E100002", "Kestrel Optics", "KX-TWIN");
+    LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
+    ASSERT_TRUE(near.Ready() && twin.Ready() && far.Ready());
+
+    const json everywhere = ScanJson();
+    ASSERT_EQ(everywhere["count"], 3) << everywhere.dump(2);
+    EXPECT_EQ((*CameraWithMac(everywhere, "02:00:5E:10:00:01"))["duplicate_ip"], true);
+    EXPECT_EQ((*CameraWithMac(everywhere, "02:00:5E:10:00:02"))["duplicate_ip"], true);
+    EXPECT_EQ((*CameraWithMac(everywhere, "02:00:5E:10:00:03"))["duplicate_ip"], false);
+    EXPECT_NE(RowOf(Cli({"scan"}).output, "02:00:5E:10:00:02").find("DUPLICATE-IP"), std::string::npos);
+
+    const json secondNic = ScanJson({"--interface", "eth1"});
+    ASSERT_EQ(secondNic["count"], 1);
+    EXPECT_EQ(secondNic["cameras"][0]["mac"], "02:00:5E:10:00:03");
+}
+
+TEST_F(CliInLab, SetAndSetFromAFileReaddressTheCamerasAndAScanShowsTheNewAddresses) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
+    ASSERT_TRUE(near.Ready() && far.Ready());
+
+    const CliRun one = Cli({"set", "02:00:5e:10:00:01", "198.51.100.77", "255.255.255.0",
+                            "--gateway", "198.51.100.254"});
+    EXPECT_EQ(one.status, 0) << one.output;
+    EXPECT_EQ(one.output, "02:00:5E:10:00:01: done, now 198.51.100.77 mask 255.255.255.0 gateway "
+                          "198.51.100.254\n");
+    const json afterOne = ScanJson();
+    EXPECT_EQ((*CameraWithMac(afterOne, "02:00:5E:10:00:01"))["ip"], "198.51.100.77");
+    EXPECT_EQ((*CameraWithMac(afterOne, "02:00:5E:10:00:01"))["gateway"], "198.51.100.254");
+
+    const std::string file = "/tmp/" + LabPrefix() + "-cameras.csv";
+    std::ofstream(file) << "mac,ip,mask,gateway\n"
+                           "02-00-5E-10-00-01,192.0.2.71,255.255.255.0\n"
+                           "02005E100003,203.0.113.72,255.255.255.128,203.0.113.1\n"
+                           "02005E1000FF,198.51.100.73,255.255.255.0\n";
+    const CliRun batch = Cli({"set", "--from", file, "--wait", "1500"});
+    ::unlink(file.c_str());
+    EXPECT_EQ(batch.status, 1) << batch.output;  // nobody has the last MAC
+    EXPECT_EQ(batch.output,
+              "line 2: 02:00:5E:10:00:01: done, now 192.0.2.71 mask 255.255.255.0 gateway 0.0.0.0\n"
+              "line 3: 02:00:5E:10:00:03: done, now 203.0.113.72 mask 255.255.255.128 gateway 203.0.113.1\n"
+              "line 4: 02:00:5E:10:00:FF: no answer within 1500 ms\n"
+              "2 done, 0 refused, 1 without answer, 0 not sent, of 3 cameras\n");
+
+    const json afterBatch = ScanJson();
+    const json* moved = CameraWithMac(afterBatch, "02:00:5E:10:00:01");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ((*moved)["ip"], "192.0.2.71");
+    EXPECT_EQ((*moved)["off_subnet"], true);
+    EXPECT_EQ((*CameraWithMac(afterBatch, "02:00:5E:10:00:03"))["mask"], "255.255.255.128");
+}
+
+TEST_F(CliInLab, BadInputGivesItsMessageAndStatusAndSendsNothing) {
+    const std::string file = "/tmp/" + LabPrefix() + "-bad.csv";
+    std::ofstream(file) << "mac,ip,mask\n02005E100001,198.51.100.0,255.255.255.0\n";
+    Capture capture("bad-input");
+    ASSERT_TRUE(capture.Started()) << capture.Output();
+
+    struct BadCase {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<BadCase> cases{
+        {{"set", "02005E10000", "198.51.100.77", "255.255.255.0"},
+         "vantrel-cli: MAC \"02005E10000\" is not twelve hexadecimal digits (bare, or in pairs between ':' or '-')\n"},
+        {{"set", "02005E100001", "198.51.100.256", "255.255.255.0"},
+         "vantrel-cli: IP \"198.51.100.256\" is not a dotted IPv4 address\n"},
+        {{"set", "02005E100001", "198.51.100.77", "255.255.0.255"},
+         "vantrel-cli: mask 255.255.0.255 is not contiguous ones followed by zeros\n"},
+        {{"set", "02005E100001", "198.51.100.255", "255.255.255.0"},
+         "vantrel-cli: IP 198.51.100.255 is the broadcast address of 198.51.100.0/24\n"},
+        {{"set", "02005E100001", "198.51.100.0", "255.255.255.0"},
+         "vantrel-cli: IP 198.51.100.0 is the network address of 198.51.100.0/24\n"},
+        {{"set", "02005E100001", "0.0.0.0", "255.255.255.0"}, "vantrel-cli: IP 0.0.0.0 is no address a camera can take\n"},
+        {{"set", "02005E100001", "224.0.0.5", "255.255.255.0"}, "vantrel-cli: IP 224.0.0.5 is a multicast address\n"},
+        {{"set", "02005E100001", "127.0.0.5", "255.0.0.0"}, "vantrel-cli: IP 127.0.0.5 is a loopback address\n"},
+        {{"set", "02005E100001", "198.51.100.77", "255.255.255.0", "--gateway", "203.0.113.1"},
+         "vantrel-cli: gateway 203.0.113.1 is outside the subnet 198.51.100.0/24\n"},
+        {{"set", "02005E100001", "198.51.100.77", "255.255.255.0", "--interface", "eth9"},
+         "vantrel-cli: no IPv4 interface \"eth9\" (see vantrel-cli interfaces)\n"},
+        {{"scan", "--interface", "eth9"}, "vantrel-cli: no IPv4 interface \"eth9\" (see vantrel-cli interfaces)\n"},
+        {{"reset", "0200-5E10-0001"},
+         "vantrel-cli: MAC \"0200-5E10-0001\" is not twelve hexadecimal digits (bare, or in pairs between ':' or '-')\n"},
+        {{"set", "--from", file},
+         "vantrel-cli: " + file + ":2: IP 198.51.100.0 is the network address of 198.51.100.0/24\n"},
+    };
+    for (const BadCase& bad : cases) {
+        const CliRun run = Cli(bad.arguments, true);
+        EXPECT_EQ(run.status, 2) << bad.arguments[1];
+        EXPECT_EQ(run.output, bad.message);
+    }
+    ::unlink(file.c_str());
+    EXPECT_TRUE(capture.Finish().empty());
+}
+
+TEST_F(CliInLab, TsharkDecodesEveryCommandTheCliSendsAndResetDoesNotWait) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    ASSERT_TRUE(near.Ready()) << near.Process().Output();
+    Capture capture("cli-commands");
+    ASSERT_TRUE(capture.Started()) << capture.Output();
+
+    EXPECT_EQ(Cli({"scan"}).status, 0);
+    EXPECT_EQ(Cli({"scan", "--unicast", "198.51.100.10"}).status, 0);
+    EXPECT_EQ(Cli({"set", "02:00:5E:10:00:01", "198.51.100.77", "255.255.255.0", "--gateway",
+                   "198.51.100.254"}).status, 0);
+    const auto start = Clock::now();
+    const CliRun reset = Cli({"reset", "02005E100001", "--json"});
+    EXPECT_LT(Clock::now() - start, 3s);  // the set's wait is 4 s; the reset has none
+    EXPECT_EQ(reset.status, 0);
+    EXPECT_EQ(json::parse(reset.output)["answer_awaited"], false);
+
+    const std::vector<Decoded> rows = capture.Finish();
+    ASSERT_EQ(rows.size(), 7u);
+    const auto discovery = Matching(rows, "0x0002", "255.255.255.255");
+    ExpectOncePerNic(discovery);
+    const auto unicast = Matching(rows, "0x0002", "198.51.100.10");
+    ASSERT_EQ(unicast.size(), 1u);
+    EXPECT_EQ(unicast[0].interfaceName, "eth0");
+
+    const auto staticAddress = Matching(rows, "0x0004", "255.255.255.255");
+    ASSERT_EQ(staticAddress.size(), 4u);
+    std::multiset<std::string> assignments;
+    for (const Decoded& row : staticAddress) {
+        EXPECT_EQ(row.payloadLength, "0x0038");
+        EXPECT_EQ(row.mac, "02:00:5e:10:00:01");
+        assignments.insert(row.ip + " " + row.mask + " " + row.gateway);
+    }
+    EXPECT_EQ(assignments, (std::multiset<std::string>{
+                               "198.51.100.77 255.255.255.0 198.51.100.254",
+                               "198.51.100.77 255.255.255.0 198.51.100.254",
+                               "0.0.0.0 0.0.0.0 0.0.0.0", "0.0.0.0 0.0.0.0 0.0.0.0"}));
+    for (const std::string ip : {"198.51.100.77", "0.0.0.0"}) {
+        std::vector<Decoded> copies;
+        std::copy_if(staticAddress.begin(), staticAddress.end(), std::back_inserter(copies),
+                     [&](const Decoded& row) { return row.ip == ip; });
+        ExpectOncePerNic(copies);
+    }
+    for (const Decoded& row : rows) {
+        EXPECT_EQ(row.key, "0x42");
+        EXPECT_EQ(row.flags, "0x11");
+        EXPECT_EQ(row.requestId, "0x0001");  // each run of the tool starts its ids at 1
+        EXPECT_EQ(row.malformed, "");
+        EXPECT_TRUE(BelowWarning(row.expertSeverity))
+            << row.interfaceName << " " << row.command << ": " << row.expertMessage;
+    }
+}
+
+}  // namespace
+}  // namespace netlab

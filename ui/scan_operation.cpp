@@ -1,0 +1,34 @@
+#include "ui/scan_operation.h"
+
+#include "gvcp/discovery.h"
+#include "ui/discovery_report.h"
+
+#include <array>
+
+namespace ui {
+
+Destination ChooseDiscoveryDestination(bool unicastFlag, platform::Ipv4Value unicastTarget) {
+    if (unicastFlag && unicastTarget != 0) {
+        return Destination{false, unicastTarget};
+    }
+    return Destination{};
+}
+
+DiscoveryOutcome RunDiscovery(gvcp::CommandChannel& channel, bool unicastFlag,
+                              platform::Ipv4Value unicastTarget) {
+    std::array<std::uint8_t, gvcp::kCommandHeaderSize> command{};
+    channel.WriteCommandHeader(command, gvcp::kDiscoveryCommand, 0);
+    const Destination destination = ChooseDiscoveryDestination(unicastFlag, unicastTarget);
+    // A failed send shows as no reply, as the operator has always been told.
+    channel.SendCommand(command, destination.broadcast, destination.unicastAddress);
+
+    gvcp::ReplyBuffer reply{};
+    if (!channel.WaitForReply(reply, gvcp::kDiscoveryReplyRule)) {
+        return DiscoveryOutcome{};
+    }
+    // The buffer holds a whole acknowledge: zeros stand where the datagram did not reach.
+    const gvcp::DiscoveryAck ack = *gvcp::ParseDiscoveryAck(reply);
+    return DiscoveryOutcome{true, FormatDiscoveryReport(ack), FormatMacText(ack.mac)};
+}
+
+}  // namespace ui
