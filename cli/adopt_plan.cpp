@@ -1,6 +1,7 @@
 #include "cli/adopt_plan.h"
 
 #include "hostnet/address_defaults.h"
+#include "hostnet/subnet.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,35 +10,43 @@
 namespace cli {
 namespace {
 
+using platform::InterfaceIndex;
+using platform::Ipv4Interface;
+
 constexpr Ipv4Value kLinkLocalNetwork = 0xA9FE0000;  // 169.254.0.0/16
 constexpr Ipv4Value kLinkLocalMask = 0xFFFF0000;
 
-bool IsLinkLocal(Ipv4Value address) { return (address & kLinkLocalMask) == kLinkLocalNetwork; }
+bool IsLinkLocal(Ipv4Value address) {
+    return hostnet::InSubnet(address, kLinkLocalNetwork, kLinkLocalMask);
+}
 
+// The subnet of one of the host's addresses.
 struct Subnet {
-    Ipv4Value network = 0;
+    Ipv4Value address = 0;
     Ipv4Value mask = 0;
 
-    static Subnet Of(const HostInterface& entry) { return {entry.address & entry.mask, entry.mask}; }
-    Ipv4Value Broadcast() const { return network | ~mask; }
-    bool Holds(Ipv4Value address) const { return (address & mask) == network; }
+    Ipv4Value Network() const { return hostnet::NetworkAddress(address, mask); }
+    Ipv4Value Broadcast() const { return hostnet::BroadcastAddress(address, mask); }
+    bool Holds(Ipv4Value other) const { return hostnet::InSubnet(other, address, mask); }
     bool Holds(const AddressRange& range) const { return Holds(range.first) && Holds(range.last); }
-    // The addresses a camera can hold: neither the network's own nor its broadcast.
-    bool IsHostPart(Ipv4Value address) const {
-        return Holds(address) && address != network && address != Broadcast();
+    bool IsNetworkOrBroadcast(Ipv4Value other) const {
+        return hostnet::HasNetworkAndBroadcast(mask) && (other == Network() || other == Broadcast());
     }
-    // The upper half, without the broadcast address where the subnet has room for it.
+    // The addresses a camera can hold.
+    bool IsHostPart(Ipv4Value other) const { return Holds(other) && !IsNetworkOrBroadcast(other); }
     AddressRange UpperHalf() const {
         const std::uint64_t size = std::uint64_t{~mask} + 1;
-        const Ipv4Value last = size >= 4 ? Broadcast() - 1 : Broadcast();
-        return {static_cast<Ipv4Value>(network + size / 2), last};
+        const Ipv4Value last = hostnet::HasNetworkAndBroadcast(mask) ? Broadcast() - 1 : Broadcast();
+        return {static_cast<Ipv4Value>(Network() + size / 2), last};
     }
 };
 
-std::vector<const HostInterface*> EntriesOf(const std::vector<HostInterface>& interfaces,
-                                            unsigned index) {
-    std::vector<const HostInterface*> entries;
-    for (const HostInterface& entry : interfaces) {
+Subnet SubnetOf(const Ipv4Interface& entry) { return {entry.address, entry.mask}; }
+
+std::vector<const Ipv4Interface*> EntriesOf(const std::vector<Ipv4Interface>& interfaces,
+                                            InterfaceIndex index) {
+    std::vector<const Ipv4Interface*> entries;
+    for (const Ipv4Interface& entry : interfaces) {
         if (entry.index == index) {
             entries.push_back(&entry);
         }
@@ -48,27 +57,25 @@ std::vector<const HostInterface*> EntriesOf(const std::vector<HostInterface>& in
 // Why `address` is not usable from the interface with these entries, leaving out other
 // cameras; none when it is usable.
 std::optional<AdoptReason> ReasonFrom(Ipv4Value address,
-                                      const std::vector<const HostInterface*>& entries,
+                                      const std::vector<const Ipv4Interface*>& entries,
                                       const std::set<Ipv4Value>& hostAddresses) {
     if (address == 0) {
         return AdoptReason::NoAddress;
     }
-    const auto holding = std::find_if(entries.begin(), entries.end(), [&](const HostInterface* e) {
-        return Subnet::Of(*e).Holds(address);
+    const auto holding = std::find_if(entries.begin(), entries.end(), [&](const Ipv4Interface* e) {
+        return SubnetOf(*e).Holds(address);
     });
     if (holding == entries.end()) {
         const bool interfaceLinkLocal =
             std::any_of(entries.begin(), entries.end(),
-                        [](const HostInterface* e) { return IsLinkLocal(e->address); });
+                        [](const Ipv4Interface* e) { return IsLinkLocal(e->address); });
         return IsLinkLocal(address) && !interfaceLinkLocal ? AdoptReason::LinkLocal
                                                            : AdoptReason::OutsideSubnet;
     }
-    const Subnet subnet = Subnet::Of(**holding);
-    if (address == subnet.network) {
-        return AdoptReason::NetworkAddress;
-    }
-    if (address == subnet.Broadcast()) {
-        return AdoptReason::BroadcastAddress;
+    const Subnet subnet = SubnetOf(**holding);
+    if (subnet.IsNetworkOrBroadcast(address)) {
+        return address == subnet.Network() ? AdoptReason::NetworkAddress
+                                           : AdoptReason::BroadcastAddress;
     }
     if (hostAddresses.contains(address)) {
         return AdoptReason::HostAddress;
@@ -79,10 +86,10 @@ std::optional<AdoptReason> ReasonFrom(Ipv4Value address,
 // The reason from the camera's first interface, or none when some interface it answered on can
 // use its address.
 std::optional<AdoptReason> OwnReason(const FoundCamera& camera,
-                                     const std::vector<HostInterface>& interfaces,
+                                     const std::vector<Ipv4Interface>& interfaces,
                                      const std::set<Ipv4Value>& hostAddresses) {
     std::optional<AdoptReason> first;
-    for (const unsigned index : camera.interfaces) {
+    for (const InterfaceIndex index : camera.interfaces) {
         const auto reason = ReasonFrom(camera.address, EntriesOf(interfaces, index), hostAddresses);
         if (!reason) {
             return std::nullopt;
@@ -95,9 +102,11 @@ std::optional<AdoptReason> OwnReason(const FoundCamera& camera,
 std::size_t FreeCount(const AddressRange& range, const Subnet& subnet,
                       const std::set<Ipv4Value>& taken) {
     std::set<Ipv4Value> excluded(taken.lower_bound(range.first), taken.upper_bound(range.last));
-    for (const Ipv4Value edge : {subnet.network, subnet.Broadcast()}) {
-        if (edge >= range.first && edge <= range.last) {
-            excluded.insert(edge);
+    if (hostnet::HasNetworkAndBroadcast(subnet.mask)) {
+        for (const Ipv4Value edge : {subnet.Network(), subnet.Broadcast()}) {
+            if (edge >= range.first && edge <= range.last) {
+                excluded.insert(edge);
+            }
         }
     }
     const std::uint64_t size = std::uint64_t{range.last} - range.first + 1;
@@ -118,8 +127,7 @@ std::optional<Ipv4Value> NextFree(const AddressRange& range, const Subnet& subne
 // The interfaces in scope, in the host's order, each with the entry whose subnet new addresses
 // come from.
 struct Target {
-    unsigned index = 0;
-    const HostInterface* entry = nullptr;
+    const Ipv4Interface* entry = nullptr;
     AddressRange range;
 };
 
@@ -129,18 +137,19 @@ std::variant<std::vector<Target>, PlanError> TargetsOf(const PlanInput& input) {
     }
     std::vector<Target> targets;
     bool named = false;
-    for (const HostInterface& entry : input.interfaces) {
-        if (input.interfaceName && entry.name != *input.interfaceName) {
+    for (const Ipv4Interface& entry : input.interfaces) {
+        if (!entry.broadcast || (input.interfaceName && entry.name != *input.interfaceName)) {
             continue;
         }
         named = true;
-        const Subnet subnet = Subnet::Of(entry);
-        const bool alreadyIn = std::any_of(targets.begin(), targets.end(),
-                                           [&](const Target& t) { return t.index == entry.index; });
+        const Subnet subnet = SubnetOf(entry);
+        const bool alreadyIn = std::any_of(targets.begin(), targets.end(), [&](const Target& t) {
+            return t.entry->index == entry.index;
+        });
         if (alreadyIn || (input.range && !subnet.Holds(*input.range))) {
             continue;
         }
-        targets.push_back({entry.index, &entry, input.range.value_or(subnet.UpperHalf())});
+        targets.push_back({&entry, input.range.value_or(subnet.UpperHalf())});
     }
     if (!named) {
         return PlanError{input.interfaceName ? PlanRefusal::UnknownInterface : PlanRefusal::NoInterface,
@@ -176,14 +185,14 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
     const auto& targets = std::get<std::vector<Target>>(targetsOrError);
 
     std::set<Ipv4Value> hostAddresses;
-    for (const HostInterface& entry : input.interfaces) {
+    for (const Ipv4Interface& entry : input.interfaces) {
         hostAddresses.insert(entry.address);
     }
 
     // Of the cameras that could keep their address, the lowest MAC keeps a shared one.
     std::vector<std::optional<AdoptReason>> reasons;
-    std::map<Ipv4Value, CameraMac> keeper;
-    std::map<CameraMac, int> devicesWithMac;
+    std::map<Ipv4Value, gvcp::MacAddress> keeper;
+    std::map<gvcp::MacAddress, int> devicesWithMac;
     for (const FoundCamera& camera : input.cameras) {
         ++devicesWithMac[camera.mac];
         reasons.push_back(OwnReason(camera, input.interfaces, hostAddresses));
@@ -201,17 +210,18 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
         taken.insert(camera.address);
     }
 
+    const auto inScope = [&targets](InterfaceIndex index) {
+        return std::any_of(targets.begin(), targets.end(),
+                           [index](const Target& t) { return t.entry->index == index; });
+    };
     AdoptPlan plan;
     for (const Target& target : targets) {
         std::vector<Adoption> here;
         for (std::size_t i = 0; i < input.cameras.size(); ++i) {
             const FoundCamera& camera = input.cameras[i];
             const auto firstInScope =
-                std::find_if(camera.interfaces.begin(), camera.interfaces.end(), [&](unsigned index) {
-                    return std::any_of(targets.begin(), targets.end(),
-                                       [&](const Target& t) { return t.index == index; });
-                });
-            if (firstInScope == camera.interfaces.end() || *firstInScope != target.index) {
+                std::find_if(camera.interfaces.begin(), camera.interfaces.end(), inScope);
+            if (firstInScope == camera.interfaces.end() || *firstInScope != target.entry->index) {
                 continue;
             }
             std::optional<AdoptReason> reason = reasons[i];
@@ -221,7 +231,8 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
             if (reason && devicesWithMac.at(camera.mac) > 1) {
                 plan.sharedMac.push_back(camera);
             } else if (reason) {
-                here.push_back({camera, target.entry->name, target.index, *reason, 0, target.entry->mask});
+                here.push_back({camera, target.entry->name, target.entry->index, *reason, 0,
+                                target.entry->mask});
             } else {
                 plan.kept.push_back(camera);
             }
@@ -229,7 +240,7 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
         std::sort(here.begin(), here.end(),
                   [](const Adoption& a, const Adoption& b) { return a.camera.mac < b.camera.mac; });
 
-        const Subnet subnet = Subnet::Of(*target.entry);
+        const Subnet subnet = SubnetOf(*target.entry);
         const std::size_t available = FreeCount(target.range, subnet, taken);
         if (here.size() > available) {
             return PlanError{PlanRefusal::TooFewAddresses, target.entry->name, target.range,

@@ -2,8 +2,9 @@
 // interfaces and one scan's cameras, so that the same network always gives the same plan.
 #pragma once
 
-#include "platform/net/packet_socket.h"
+#include "gvcp/addresses.h"
 #include "platform/net/ipv4.h"
+#include "platform/net/ipv4_interfaces.h"
 
 #include <cstddef>
 #include <optional>
@@ -16,23 +17,14 @@
 namespace cli {
 
 using platform::Ipv4Value;
-using CameraMac = platform::HardwareAddress;
-
-// One of the host's IPv4 addresses; an interface with several addresses gives several.
-struct HostInterface {
-    std::string name;
-    unsigned index = 0;
-    Ipv4Value address = 0;
-    Ipv4Value mask = 0;
-};
 
 // One camera of a scan and the interfaces it answered on, first preferred. Two devices that
 // answer with one MAC are two entries.
 struct FoundCamera {
-    CameraMac mac{};
+    gvcp::MacAddress mac;
     Ipv4Value address = 0;
     Ipv4Value mask = 0;
-    std::vector<unsigned> interfaces;
+    std::vector<platform::InterfaceIndex> interfaces;
 };
 
 // Both ends included.
@@ -61,7 +53,7 @@ enum class AdoptReason {
 struct Adoption {
     FoundCamera camera;
     std::string interfaceName;
-    unsigned interfaceIndex = 0;
+    platform::InterfaceIndex interfaceIndex = 0;
     AdoptReason reason = AdoptReason::OutsideSubnet;
     Ipv4Value newAddress = 0;
     Ipv4Value newMask = 0;
@@ -76,7 +68,8 @@ struct AdoptPlan {
 };
 
 struct PlanInput {
-    std::vector<HostInterface> interfaces;  // every IPv4 address of the host
+    // Every IPv4 address of the host; new addresses come from interfaces that can broadcast.
+    std::vector<platform::Ipv4Interface> interfaces;
     std::vector<FoundCamera> cameras;
     std::optional<std::string> interfaceName;  // only cameras on this interface
     // Where new addresses come from; without an interface name it also names the interface
@@ -86,8 +79,8 @@ struct PlanInput {
 };
 
 enum class PlanRefusal {
-    NoInterface,         // the host has no IPv4 address on any interface
-    UnknownInterface,    // no IPv4 address of the host is on an interface of that name
+    NoInterface,         // no interface of the host can broadcast
+    UnknownInterface,    // no interface of that name can broadcast
     EmptyRange,          // its first address comes after its last
     RangeOutsideSubnet,  // not wholly inside the subnet of the interface (or of any)
     TooFewAddresses,     // more cameras to adopt than free addresses in the range

@@ -12,7 +12,7 @@ ProbedPlan PlanWithProbes(PlanInput input, const LinkProber& probe) {
         if (plan == nullptr) {
             return result;
         }
-        std::map<unsigned, std::vector<Ipv4Value>> unprobed;
+        std::map<platform::InterfaceIndex, std::vector<Ipv4Value>> unprobed;
         const Adoption* firstUnprobed = nullptr;
         for (const Adoption& adoption : plan->adoptions) {
             if (!probedFree.contains(adoption.newAddress)) {
@@ -29,8 +29,8 @@ ProbedPlan PlanWithProbes(PlanInput input, const LinkProber& probe) {
         }
         for (const auto& [interfaceIndex, candidates] : unprobed) {
             hostnet::ProbeResult found = probe(interfaceIndex, candidates);
-            if (found.error) {
-                result.probeError = found.error;
+            if (!found.status) {
+                result.probeStatus = found.status;
                 return result;
             }
             for (const Ipv4Value candidate : candidates) {

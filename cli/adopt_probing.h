@@ -8,7 +8,6 @@
 #include <functional>
 #include <set>
 #include <span>
-#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -16,7 +15,8 @@ namespace cli {
 
 // Probes `candidates` on the link of the interface with `interfaceIndex`.
 using LinkProber =
-    std::function<hostnet::ProbeResult(unsigned interfaceIndex, std::span<const Ipv4Value> candidates)>;
+    std::function<hostnet::ProbeResult(platform::InterfaceIndex interfaceIndex,
+                                       std::span<const Ipv4Value> candidates)>;
 
 // Bounds the rounds where a device answers for every address it is asked about.
 inline constexpr int kMostProbeRounds = 8;
@@ -24,7 +24,7 @@ inline constexpr int kMostProbeRounds = 8;
 struct ProbedPlan {
     std::variant<AdoptPlan, PlanError> plan;
     std::set<Ipv4Value> answered;  // every address found in use on a link
-    std::error_code probeError;    // the probe failed; then `plan` is not to be carried out
+    platform::SystemStatus probeStatus;  // a failed probe: then `plan` is not to be carried out
 };
 
 // Plans, probes the new addresses not probed before, and plans again without those found in

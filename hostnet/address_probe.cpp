@@ -8,10 +8,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::error_code SendProbes(platform::PacketSocket& socket, std::span<const Ipv4Value> candidates) {
+platform::SystemStatus SendProbes(platform::PacketSocket& socket, std::span<const Ipv4Value> candidates) {
     for (const Ipv4Value candidate : candidates) {
-        if (const auto error = socket.SendBroadcast(ArpProbe(socket.OwnAddress(), candidate))) {
-            return error;
+        const auto sent = socket.SendBroadcast(ArpProbe(socket.OwnAddress(), candidate));
+        if (!sent) {
+            return sent;
         }
     }
     return {};
@@ -27,7 +28,7 @@ bool TakeAnswers(platform::PacketSocket& socket, std::span<const Ipv4Value> cand
             return true;
         }
         if (received.status == platform::PacketSocket::ReceiveStatus::Failed) {
-            result.error = received.error;
+            result.status = received.failure;
             return false;
         }
         if (received.outgoing) {
@@ -60,7 +61,8 @@ ProbeResult ProbeLink(platform::PacketSocket& socket, std::span<const Ipv4Value>
     for (int sent = 0; result.inUse.size() < candidates.size();) {
         const Clock::time_point nextProbe = start + settings.window * sent / probes;
         if (sent < probes && Clock::now() >= nextProbe) {
-            if ((result.error = SendProbes(socket, candidates))) {
+            result.status = SendProbes(socket, candidates);
+            if (!result.status) {
                 return result;
             }
             ++sent;

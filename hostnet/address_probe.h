@@ -8,7 +8,6 @@
 #include <chrono>
 #include <set>
 #include <span>
-#include <system_error>
 
 namespace hostnet {
 
@@ -18,8 +17,8 @@ struct ProbeSettings {
 };
 
 struct ProbeResult {
-    std::set<Ipv4Value> inUse;  // the candidates something answered for or claimed
-    std::error_code error;      // a send or receive that failed; the probe stopped there
+    std::set<Ipv4Value> inUse;      // the candidates something answered for or claimed
+    platform::SystemStatus status;  // a send or receive that failed; the probe stopped there
 };
 
 // Runs on an open ARP socket of an interface with an Ethernet address. Ends early once every

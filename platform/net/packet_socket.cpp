@@ -12,8 +12,6 @@
 namespace platform {
 namespace {
 
-std::error_code LastError() { return {errno, std::system_category()}; }
-
 sockaddr_ll LinkEndpoint(unsigned interfaceIndex, std::uint16_t protocol) {
     sockaddr_ll endpoint{};
     endpoint.sll_family = AF_PACKET;
@@ -29,18 +27,18 @@ PacketSocket::PacketSocket(unsigned interfaceIndex, std::uint16_t protocol)
     // Opened for no protocol, so that nothing from other interfaces queues up before the bind.
     SocketFd fd(::socket(AF_PACKET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (!fd.IsOpen()) {
-        openError_ = LastError();
+        openStatus_ = SystemStatus::FromErrno();
         return;
     }
     const sockaddr_ll endpoint = LinkEndpoint(interfaceIndex, protocol);
     if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) != 0) {
-        openError_ = LastError();
+        openStatus_ = SystemStatus::FromErrno();
         return;
     }
     sockaddr_ll bound{};
     socklen_t length = sizeof bound;
     if (::getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
-        openError_ = LastError();
+        openStatus_ = SystemStatus::FromErrno();
         return;
     }
     ownAddressLength_ = std::min<std::size_t>(bound.sll_halen, sizeof bound.sll_addr);
@@ -49,20 +47,14 @@ PacketSocket::PacketSocket(unsigned interfaceIndex, std::uint16_t protocol)
     fd_ = std::move(fd);
 }
 
-std::error_code PacketSocket::SendBroadcast(std::span<const std::uint8_t> payload) {
+SystemStatus PacketSocket::SendBroadcast(std::span<const std::uint8_t> payload) {
     sockaddr_ll destination = LinkEndpoint(interfaceIndex_, protocol_);
     destination.sll_halen = 6;
     std::fill_n(destination.sll_addr, 6, std::uint8_t{0xFF});
     const ssize_t sent = ::sendto(fd_.Get(), payload.data(), payload.size(), 0,
                                   reinterpret_cast<const sockaddr*>(&destination),
                                   sizeof destination);
-    if (sent < 0) {
-        return LastError();
-    }
-    if (static_cast<std::size_t>(sent) != payload.size()) {
-        return std::make_error_code(std::errc::message_size);
-    }
-    return {};
+    return SentWhole(sent, payload.size());
 }
 
 PacketSocket::Received PacketSocket::Receive(std::span<std::uint8_t> buffer) {
@@ -80,7 +72,7 @@ PacketSocket::Received PacketSocket::Receive(std::span<std::uint8_t> buffer) {
         const bool nothingQueued = errno == EAGAIN || errno == EWOULDBLOCK;
         received.status = nothingQueued ? ReceiveStatus::NothingQueued : ReceiveStatus::Failed;
         if (!nothingQueued) {
-            received.error = LastError();
+            received.failure = SystemStatus::FromErrno();
         }
         return received;
     }

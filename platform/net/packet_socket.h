@@ -4,13 +4,13 @@
 #pragma once
 
 #include "platform/net/socket_fd.h"
+#include "platform/net/system_status.h"
 
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <system_error>
 
 namespace platform {
 
@@ -23,20 +23,20 @@ public:
 
     bool IsOpen() const { return fd_.IsOpen(); }
     // Why the socket could not be opened or bound to the interface (EPERM without CAP_NET_RAW).
-    std::error_code OpenError() const { return openError_; }
+    SystemStatus OpenStatus() const { return openStatus_; }
     // The interface's own hardware address; false for an interface without a six-byte one.
     bool HasEthernetAddress() const { return ownAddressLength_ == 6; }
     const HardwareAddress& OwnAddress() const { return ownAddress_; }
 
     // Sends `payload` to the link's broadcast address.
-    std::error_code SendBroadcast(std::span<const std::uint8_t> payload);
+    SystemStatus SendBroadcast(std::span<const std::uint8_t> payload);
 
     enum class ReceiveStatus { Frame, NothingQueued, Failed };
     struct Received {
         ReceiveStatus status = ReceiveStatus::Failed;
         std::size_t length = 0;  // bytes copied into the buffer; a longer payload is cut to it
         bool outgoing = false;   // a copy of a frame this host sent
-        std::error_code error;   // why, when Failed
+        SystemStatus failure;    // why, when Failed
     };
     // Takes the first queued frame's payload without blocking.
     Received Receive(std::span<std::uint8_t> buffer);
@@ -49,7 +49,7 @@ public:
 
 private:
     SocketFd fd_;
-    std::error_code openError_;
+    SystemStatus openStatus_;
     unsigned interfaceIndex_ = 0;
     std::uint16_t protocol_ = 0;
     HardwareAddress ownAddress_{};

@@ -44,4 +44,11 @@ bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
     }
 }
 
+SystemStatus SentWhole(ssize_t sent, std::size_t size) {
+    if (sent < 0) {
+        return SystemStatus::FromErrno();
+    }
+    return static_cast<std::size_t>(sent) == size ? SystemStatus() : SystemStatus::Failure(EMSGSIZE);
+}
+
 }  // namespace platform

@@ -1,7 +1,12 @@
 // What every socket owner here shares: one owner of the descriptor, and the wait for input.
 #pragma once
 
+#include "platform/net/system_status.h"
+
+#include <sys/types.h>
+
 #include <chrono>
+#include <cstddef>
 #include <utility>
 
 namespace platform {
@@ -34,5 +39,8 @@ private:
 // True when input is queued on `fd` before the deadline; false at the deadline or on a failure.
 // A pending socket error also ends the wait, so that the receive that follows reports it.
 bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline);
+
+// A datagram or frame goes out whole or not at all; a short count is a failure all the same.
+SystemStatus SentWhole(ssize_t sent, std::size_t size);
 
 }  // namespace platform

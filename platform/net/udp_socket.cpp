@@ -25,23 +25,7 @@ sockaddr_in MakeEndpoint(Ipv4Value address, std::uint16_t port) {
     return endpoint;
 }
 
-// poll() takes whole milliseconds; round up so that it never wakes before the deadline.
-int MillisecondsUntil(std::chrono::steady_clock::time_point deadline,
-                      std::chrono::steady_clock::time_point now) {
-    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-    constexpr std::chrono::milliseconds kLongestPoll{60'000};
-    return static_cast<int>(std::min(remaining, kLongestPoll).count());
-}
-
 SystemStatus StatusOf(int result) { return result == 0 ? SystemStatus() : SystemStatus::FromErrno(); }
-
-// A datagram goes out whole or not at all; a short count is a failure all the same.
-SystemStatus SentWhole(ssize_t sent, std::size_t size) {
-    if (sent < 0) {
-        return SystemStatus::FromErrno();
-    }
-    return static_cast<std::size_t>(sent) == size ? SystemStatus() : SystemStatus::Failure(EMSGSIZE);
-}
 
 // Room for the arrival interface that comes with each datagram.
 struct ControlSpace {
@@ -50,54 +34,35 @@ struct ControlSpace {
 
 }  // namespace
 
-UdpSocket::UdpSocket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-    if (fd_ < 0) {
+UdpSocket::UdpSocket() : socket_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    if (!socket_.IsOpen()) {
         openStatus_ = SystemStatus::FromErrno();
     }
 }
 
-UdpSocket::~UdpSocket() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
-UdpSocket::UdpSocket(UdpSocket&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), openStatus_(other.openStatus_) {}
-
-UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = std::exchange(other.fd_, -1);
-        openStatus_ = other.openStatus_;
-    }
-    return *this;
-}
-
 SystemStatus UdpSocket::SetBroadcast(bool permitted) {
     const int value = permitted ? 1 : 0;
-    return StatusOf(::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &value, sizeof value));
+    return StatusOf(::setsockopt(socket_.Get(), SOL_SOCKET, SO_BROADCAST, &value, sizeof value));
 }
 
 SystemStatus UdpSocket::SetNonBlocking() {
-    const int flags = ::fcntl(fd_, F_GETFL);
+    const int flags = ::fcntl(socket_.Get(), F_GETFL);
     if (flags < 0) {
         return SystemStatus::FromErrno();
     }
-    return StatusOf(::fcntl(fd_, F_SETFL, flags | O_NONBLOCK));
+    return StatusOf(::fcntl(socket_.Get(), F_SETFL, flags | O_NONBLOCK));
 }
 
 SystemStatus UdpSocket::Bind(Ipv4Value address, std::uint16_t port) {
     const sockaddr_in endpoint = MakeEndpoint(address, port);
-    return StatusOf(::bind(fd_, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint));
+    return StatusOf(
+        ::bind(socket_.Get(), reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint));
 }
 
 SystemStatus UdpSocket::SendTo(std::span<const std::uint8_t> datagram, Ipv4Value address,
                                std::uint16_t port) {
     const sockaddr_in destination = MakeEndpoint(address, port);
-    const ssize_t sent = ::sendto(fd_, datagram.data(), datagram.size(), 0,
+    const ssize_t sent = ::sendto(socket_.Get(), datagram.data(), datagram.size(), 0,
                                   reinterpret_cast<const sockaddr*>(&destination),
                                   sizeof destination);
     return SentWhole(sent, datagram.size());
@@ -125,18 +90,18 @@ SystemStatus UdpSocket::SendToVia(std::span<const std::uint8_t> datagram, Ipv4Va
     info.ipi_ifindex = static_cast<int>(interfaceIndex);  // source address: the interface's own
     std::memcpy(CMSG_DATA(header), &info, sizeof info);
 
-    const ssize_t sent = ::sendmsg(fd_, &message, 0);
+    const ssize_t sent = ::sendmsg(socket_.Get(), &message, 0);
     return SentWhole(sent, datagram.size());
 }
 
 int UdpSocket::EnlargeReceiveBuffer(int bytes) {
     // The forced size needs CAP_NET_ADMIN; without it the plain option is capped by the system.
-    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0) {
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    if (::setsockopt(socket_.Get(), SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0) {
+        ::setsockopt(socket_.Get(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
     }
     int granted = 0;
     socklen_t length = sizeof granted;
-    if (::getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) {
+    if (::getsockopt(socket_.Get(), SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) {
         return 0;
     }
     return granted;
@@ -144,13 +109,13 @@ int UdpSocket::EnlargeReceiveBuffer(int bytes) {
 
 SystemStatus UdpSocket::ReportArrival() {
     const int on = 1;
-    return StatusOf(::setsockopt(fd_, IPPROTO_IP, IP_PKTINFO, &on, sizeof on));
+    return StatusOf(::setsockopt(socket_.Get(), IPPROTO_IP, IP_PKTINFO, &on, sizeof on));
 }
 
 std::uint32_t UdpSocket::DroppedDatagrams() const {
     std::array<std::uint32_t, SK_MEMINFO_VARS> memory{};
     socklen_t length = sizeof memory;
-    if (::getsockopt(fd_, SOL_SOCKET, SO_MEMINFO, memory.data(), &length) != 0 ||
+    if (::getsockopt(socket_.Get(), SOL_SOCKET, SO_MEMINFO, memory.data(), &length) != 0 ||
         length < (SK_MEMINFO_DROPS + 1) * sizeof(std::uint32_t)) {
         return 0;
     }
@@ -160,7 +125,7 @@ std::uint32_t UdpSocket::DroppedDatagrams() const {
 std::optional<sockaddr_in> UdpSocket::LocalAddress() const {
     sockaddr_in local{};
     socklen_t length = sizeof local;
-    if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+    if (::getsockname(socket_.Get(), reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
         length != sizeof local || local.sin_family != AF_INET) {
         return std::nullopt;
     }
@@ -174,7 +139,7 @@ UdpSocket::Received UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer) {
     ssize_t length = -1;
     do {
         senderLength = sizeof sender;
-        length = ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT,
+        length = ::recvfrom(socket_.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT,
                             reinterpret_cast<sockaddr*>(&sender), &senderLength);
     } while (length < 0 && errno == EINTR);
 
@@ -213,8 +178,8 @@ UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemSta
 
     int count = -1;
     do {
-        count = ::recvmmsg(fd_, headers.data(), static_cast<unsigned>(capacity), MSG_DONTWAIT,
-                           nullptr);
+        count = ::recvmmsg(socket_.Get(), headers.data(), static_cast<unsigned>(capacity),
+                           MSG_DONTWAIT, nullptr);
     } while (count < 0 && errno == EINTR);
     if (count < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -253,21 +218,7 @@ UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemSta
 
 // A pending socket error also wakes the wait, so that the receive that follows reports it.
 bool UdpSocket::WaitReadable(std::chrono::steady_clock::time_point deadline) {
-    pollfd watched{fd_, POLLIN, 0};
-    for (;;) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) {
-            return false;
-        }
-        watched.revents = 0;
-        const int ready = ::poll(&watched, 1, MillisecondsUntil(deadline, now));
-        if (ready > 0) {
-            return (watched.revents & (POLLIN | POLLERR)) != 0;
-        }
-        if (ready < 0 && errno != EINTR) {
-            return false;
-        }
-    }
+    return platform::WaitReadable(socket_.Get(), deadline);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include "platform/net/datagram_batch.h"
 #include "platform/net/ipv4.h"
+#include "platform/net/socket_fd.h"
 #include "platform/net/system_status.h"
 
 #include <netinet/in.h>
@@ -18,15 +19,10 @@ namespace platform {
 class UdpSocket {
 public:
     UdpSocket();  // an unbound AF_INET/SOCK_DGRAM socket; OpenStatus() tells whether it was created
-    ~UdpSocket();
-    UdpSocket(UdpSocket&& other) noexcept;
-    UdpSocket& operator=(UdpSocket&& other) noexcept;
-    UdpSocket(const UdpSocket&) = delete;
-    UdpSocket& operator=(const UdpSocket&) = delete;
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return socket_.IsOpen(); }
     SystemStatus OpenStatus() const { return openStatus_; }
-    int Descriptor() const { return fd_; }
+    int Descriptor() const { return socket_.Get(); }
 
     SystemStatus SetBroadcast(bool permitted);
     SystemStatus SetNonBlocking();
@@ -70,7 +66,7 @@ public:
     bool WaitReadable(std::chrono::steady_clock::time_point deadline);
 
 private:
-    int fd_ = -1;
+    SocketFd socket_;
     SystemStatus openStatus_;
 };
 

@@ -25,14 +25,19 @@ Ipv4Value Address(const char* text) {
     return address.value_or(0);
 }
 
+platform::Ipv4Interface Nic(const char* name, unsigned index, const char* address,
+                            unsigned prefixLength) {
+    return {name, index, Address(address), ~Ipv4Value{0} << (32 - prefixLength), true, false, true};
+}
+
 // eth0 198.51.100.1/24 and eth1 203.0.113.1/24, as in most hosts with two camera NICs; a
 // link-local NIC and a /30 join in where a case needs them.
-std::vector<HostInterface> Host(bool withOddNics) {
-    std::vector<HostInterface> host{{"eth0", kEth0, Address("198.51.100.1"), 0xFFFFFF00},
-                                    {"eth1", kEth1, Address("203.0.113.1"), 0xFFFFFF00}};
+std::vector<platform::Ipv4Interface> Host(bool withOddNics) {
+    std::vector<platform::Ipv4Interface> host{Nic("eth0", kEth0, "198.51.100.1", 24),
+                                              Nic("eth1", kEth1, "203.0.113.1", 24)};
     if (withOddNics) {
-        host.push_back({"ll0", kLinkLocalNic, Address("169.254.1.1"), 0xFFFF0000});
-        host.push_back({"p2p", kTinyNic, Address("192.0.2.1"), 0xFFFFFFFC});
+        host.push_back(Nic("ll0", kLinkLocalNic, "169.254.1.1", 16));
+        host.push_back(Nic("p2p", kTinyNic, "192.0.2.1", 30));
     }
     return host;
 }
@@ -44,7 +49,8 @@ struct CameraRow {
 };
 
 FoundCamera Camera(const CameraRow& row) {
-    return {{0x02, 0, 0, 0, 0, row.macTail}, Address(row.address), 0xFFFFFF00, row.interfaces};
+    return {gvcp::MacAddress({0x02, 0, 0, 0, 0, row.macTail}), Address(row.address), 0xFFFFFF00,
+            row.interfaces};
 }
 
 const char* ReasonName(AdoptReason reason) {
@@ -94,16 +100,17 @@ std::string Describe(const std::variant<AdoptPlan, PlanError>& result) {
     }
     const auto& plan = std::get<AdoptPlan>(result);
     for (const Adoption& adoption : plan.adoptions) {
-        add(std::to_string(adoption.camera.mac[5]) + " " +
+        add(std::to_string(adoption.camera.mac.bytes()[5]) + " " +
             FormatDottedAddress(adoption.camera.address) + ">" +
             FormatDottedAddress(adoption.newAddress) + " " + ReasonName(adoption.reason) + " " +
             adoption.interfaceName);
     }
     for (const FoundCamera& camera : plan.kept) {
-        add("kept " + std::to_string(camera.mac[5]));
+        add("kept " + std::to_string(camera.mac.bytes()[5]));
     }
     for (const FoundCamera& camera : plan.sharedMac) {
-        add("shared MAC " + std::to_string(camera.mac[5]) + " " + FormatDottedAddress(camera.address));
+        add("shared MAC " + std::to_string(camera.mac.bytes()[5]) + " " +
+            FormatDottedAddress(camera.address));
     }
     return text;
 }
@@ -221,8 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "refused TooFewAddresses p2p 192.0.2.2-192.0.2.2 need 2 have 1", true}),
     testsupport::CaseName());
 
-TEST(AdoptPlanTest, NoInterfaceAtAllIsRefused) {
+TEST(AdoptPlanTest, NoInterfaceThatCanBroadcastIsRefused) {
     PlanInput input;
+    input.interfaces = {Nic("eth0", kEth0, "198.51.100.1", 24)};
+    input.interfaces[0].broadcast = false;
     input.cameras.push_back(Camera({1, "0.0.0.0", {kEth0}}));
     EXPECT_EQ(Describe(PlanAdoption(input)), "refused NoInterface ");
 }

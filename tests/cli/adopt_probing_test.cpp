@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -34,25 +35,27 @@ public:
                 }
             }
             calls_.push_back(call);
-            result.error = error_;
+            result.status = failure_;
             return result;
         };
     }
-    void FailWith(std::error_code error) { error_ = error; }
+    void FailWith(platform::SystemStatus failure) { failure_ = failure; }
     const std::vector<std::string>& Calls() const { return calls_; }
 
 private:
     std::set<Ipv4Value> answering_;
-    std::error_code error_;
+    platform::SystemStatus failure_;
     std::vector<std::string> calls_;
 };
 
 PlanInput TwoNicsWithCameras(int onEth0, int onEth1) {
     PlanInput input;
-    input.interfaces = {{"eth0", kEth0, 0xC6336401, 0xFFFFFF00}, {"eth1", kEth1, 0xCB007101, 0xFFFFFF00}};
+    input.interfaces = {{"eth0", kEth0, 0xC6336401, 0xFFFFFF00, true, false, true},
+                        {"eth1", kEth1, 0xCB007101, 0xFFFFFF00, true, false, true}};
     std::uint8_t tail = 0;
     for (int i = 0; i < onEth0 + onEth1; ++i) {
-        input.cameras.push_back({{0x02, 0, 0, 0, 0, ++tail}, 0, 0, {i < onEth0 ? kEth0 : kEth1}});
+        input.cameras.push_back(
+            {gvcp::MacAddress({0x02, 0, 0, 0, 0, ++tail}), 0, 0, {i < onEth0 ? kEth0 : kEth1}});
     }
     return input;
 }
@@ -120,9 +123,9 @@ TEST(AdoptProbingTest, GivesUpAfterBoundedRoundsWhenEverythingAnswers) {
 
 TEST(AdoptProbingTest, AFailedProbeStopsThePlan) {
     FakeLinks links({});
-    links.FailWith(std::make_error_code(std::errc::network_down));
+    links.FailWith(platform::SystemStatus::Failure(ENETDOWN));
     const ProbedPlan probed = PlanWithProbes(TwoNicsWithCameras(1, 1), links.Prober());
-    EXPECT_EQ(probed.probeError, std::errc::network_down);
+    EXPECT_EQ(probed.probeStatus, platform::SystemStatus::Failure(ENETDOWN));
     EXPECT_EQ(links.Calls().size(), 1u);
 }
 

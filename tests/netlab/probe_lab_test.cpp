@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         LabTest::SetUp();
         if (!HasFatalFailure()) {
-            ASSERT_TRUE(socket_.IsOpen()) << socket_.OpenError().message();
+            ASSERT_TRUE(socket_.IsOpen()) << socket_.OpenStatus().Text();
             ASSERT_TRUE(socket_.HasEthernetAddress());
         }
     }
@@ -39,7 +39,7 @@ TEST_F(LinkProbe, TheHolderAnswersAndAFreeAddressStaysFree) {
     const std::vector<platform::Ipv4Value> candidates{kNear, kFree};
     const auto start = Clock::now();
     const hostnet::ProbeResult result = hostnet::ProbeLink(socket_, candidates, settings);
-    EXPECT_FALSE(result.error) << result.error.message();
+    EXPECT_TRUE(result.status.Ok()) << result.status.Text();
     EXPECT_EQ(result.inUse, (std::set<platform::Ipv4Value>{kNear}));
     EXPECT_GE(Clock::now() - start, settings.window);  // a free address is known only at the end
 }

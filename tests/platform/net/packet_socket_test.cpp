@@ -22,7 +22,7 @@ int OpenErrorWithoutPrivilege(unsigned interfaceIndex) {
             ::_exit(255);
         }
         const PacketSocket socket(interfaceIndex, kArp);
-        ::_exit(socket.IsOpen() ? 0 : socket.OpenError().value());
+        ::_exit(socket.IsOpen() ? 0 : socket.OpenStatus().ErrorNumber());
     }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
@@ -39,16 +39,16 @@ TEST(PacketSocket, WithoutThePrivilegeSaysWhyItDidNotOpen) {
 
 TEST(PacketSocket, OpensOnAnInterfaceAndRefusesAnUnknownOne) {
     const PacketSocket loopback(::if_nametoindex("lo"), kArp);
-    if (loopback.OpenError() == std::errc::operation_not_permitted) {
+    if (loopback.OpenStatus().ErrorNumber() == EPERM) {
         GTEST_SKIP() << "a packet socket needs CAP_NET_RAW; run as root, as CI does";
     }
-    EXPECT_TRUE(loopback.IsOpen()) << loopback.OpenError().message();
-    EXPECT_FALSE(loopback.OpenError());
+    EXPECT_TRUE(loopback.IsOpen()) << loopback.OpenStatus().Text();
+    EXPECT_TRUE(loopback.OpenStatus().Ok());
 
     constexpr unsigned kNoSuchInterface = 0x7FFFFFF0;
     const PacketSocket unknown(kNoSuchInterface, kArp);
     EXPECT_FALSE(unknown.IsOpen());
-    EXPECT_EQ(unknown.OpenError(), std::errc::no_such_device);
+    EXPECT_EQ(unknown.OpenStatus().ErrorNumber(), ENODEV);
 }
 
 }  // namespace
