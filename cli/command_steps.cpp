@@ -1,0 +1,198 @@
+#include "cli/command_steps.h"
+
+#include "cli/command_line.h"
+#include "cli/render_json.h"
+#include "cli/validation.h"
+#include "gvcp/ack_header.h"
+#include "gvcp/discovery.h"
+#include "gvcp/static_address.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace cli {
+namespace {
+
+std::string InterfaceName(platform::InterfaceIndex index,
+                          const std::vector<platform::Ipv4Interface>& host) {
+    const auto found = std::find_if(host.begin(), host.end(),
+                                    [&](const auto& entry) { return entry.index == index; });
+    return found != host.end() ? found->name : "#" + std::to_string(index);
+}
+
+std::string DroppedWarning(std::uint32_t dropped, int queueBytes) {
+    return "the system dropped " + std::to_string(dropped) +
+           " datagrams for a full receive queue of " + std::to_string(queueBytes) +
+           " bytes, so cameras may be missing; run with CAP_NET_ADMIN or raise "
+           "net.core.rmem_max";
+}
+
+// One camera's static-address command and its acknowledge, on a channel of its own.
+SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
+                      const Assignment& assignment, std::vector<std::string>& warnings,
+                      const std::vector<platform::Ipv4Interface>& host) {
+    SetOutcome outcome{line, assignment, SetOutcome::Kind::NoAnswer, gvcp::Status::Success, {}};
+    const auto command =
+        gvcp::BuildStaticAddressCommand(channel.TakeRequestId(), assignment.mac, assignment.ip,
+                                        assignment.mask, assignment.gateway);
+    const gvcp::SendResult sent = channel.SendCommand(command, true, 0);
+    if (!sent.status) {
+        outcome.kind = SetOutcome::Kind::NotSent;
+        outcome.failure = sent.status.Text();
+        return outcome;
+    }
+    const std::vector<std::string> sendWarnings =
+        SendWarnings(sent, "the command for " + MacText(assignment.mac), host);
+    warnings.insert(warnings.end(), sendWarnings.begin(), sendWarnings.end());
+
+    const gvcp::Replies replies =
+        channel.WaitForReplies(gvcp::kStaticAddressReplyRule, gvcp::Collect::First);
+    if (!replies.receiveStatus) {
+        outcome.kind = SetOutcome::Kind::NotSent;
+        outcome.failure = "the wait for its answer failed: " + replies.receiveStatus.Text();
+    } else if (!replies.replies.empty()) {
+        const gvcp::Status status = gvcp::ParseAckHeader(replies.replies.front().datagram)->status;
+        outcome.kind = status == gvcp::Status::Success ? SetOutcome::Kind::Done
+                                                        : SetOutcome::Kind::Refused;
+        outcome.status = status;
+    }
+    return outcome;
+}
+
+}  // namespace
+
+ExitStatus Reporter::Refuse(ExitStatus status, const std::vector<std::string>& messages) {
+    for (const std::string& message : messages) {
+        err_ << kProgram << ": " << message << "\n";
+    }
+    if (json_) {
+        out_ << ErrorJson(status == ExitStatus::BadInput ? "bad_input" : "system_error", messages);
+    }
+    return status;
+}
+
+void Reporter::Warn(const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) {
+        err_ << kProgram << ": warning: " << warning << "\n";
+    }
+}
+
+std::vector<std::string> SendWarnings(const gvcp::SendResult& sent, const std::string& what,
+                                      const std::vector<platform::Ipv4Interface>& host) {
+    std::vector<std::string> warnings;
+    for (const auto& copy : sent.failedCopies) {
+        warnings.push_back(what + " did not leave through " +
+                           InterfaceName(copy.interfaceIndex, host) + ": " + copy.status.Text());
+    }
+    return warnings;
+}
+
+gvcp::ChannelSettings SettingsFor(const Environment& environment, std::chrono::milliseconds wait,
+                                  const std::optional<platform::Ipv4Interface>& only) {
+    gvcp::ChannelSettings settings = environment.channel;
+    settings.replyWindow = wait;
+    if (only) {
+        const platform::InterfaceIndex index = only->index;
+        settings.broadcastInterfaces = [index] {
+            return std::vector<platform::InterfaceIndex>{index};
+        };
+    }
+    return settings;
+}
+
+std::variant<Host, ExitStatus> ReadHost(const Environment& environment,
+                                        const std::optional<std::string>& interfaceName,
+                                        Reporter& reporter) {
+    platform::Ipv4InterfaceQuery query = environment.queryInterfaces();
+    if (!query.status) {
+        return reporter.Refuse(ExitStatus::SystemError,
+                               "cannot list the host's interfaces: " + query.status.Text());
+    }
+    Host host{std::move(query.interfaces), std::nullopt};
+    if (interfaceName) {
+        const auto checked = CheckInterface(*interfaceName, host.interfaces);
+        if (const auto* refusal = RefusalOf(checked)) {
+            return reporter.Refuse(ExitStatus::BadInput, *refusal);
+        }
+        host.only = std::get<platform::Ipv4Interface>(checked);
+    }
+    return host;
+}
+
+std::variant<std::chrono::milliseconds, ExitStatus> ReadWait(
+    const std::optional<std::string>& text, std::chrono::milliseconds otherwise,
+    Reporter& reporter) {
+    if (!text) {
+        return otherwise;
+    }
+    const auto checked = CheckWait(*text);
+    if (const auto* refusal = RefusalOf(checked)) {
+        return reporter.Refuse(ExitStatus::BadInput, *refusal);
+    }
+    return std::get<std::chrono::milliseconds>(checked);
+}
+
+Discovery Discover(const Environment& environment, const Host& host,
+                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> target) {
+    Discovery found;
+    gvcp::CommandChannel channel(SettingsFor(environment, wait, host.only));
+    const auto command = gvcp::FrameDiscoveryCommand(channel.TakeRequestId());
+    const gvcp::SendResult sent =
+        channel.SendCommand(command, !target, target ? target->value : 0);
+    found.sent = sent.status;
+    if (!sent.status) {
+        return found;
+    }
+    found.warnings = SendWarnings(sent, "the discovery", host.interfaces);
+
+    const gvcp::Replies replies =
+        channel.WaitForReplies(gvcp::kDiscoveryReplyRule, gvcp::Collect::All);
+    if (replies.droppedBySystem > 0) {
+        found.warnings.push_back(
+            DroppedWarning(replies.droppedBySystem, channel.ReceiveBufferBytes()));
+    }
+    std::vector<Sighting> sightings;
+    for (const gvcp::Reply& reply : replies.replies) {
+        // The reply rule let through only acknowledges long enough to be read.
+        sightings.push_back(Sighting{*gvcp::ParseDiscoveryAck(reply.datagram),
+                                     reply.arrival.interfaceIndex});
+    }
+    found.cameras = MergeSightings(sightings, host.interfaces);
+    found.received = replies.receiveStatus;
+    if (!replies.receiveStatus) {
+        found.warnings.push_back("the wait for answers ended early: " +
+                                 replies.receiveStatus.Text());
+    }
+    return found;
+}
+
+// Each camera in turn on a few workers, each with a socket of its own: a camera's answer goes
+// to the port its command came from, so no answer reaches another camera's wait.
+std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
+                                   const gvcp::ChannelSettings& settings, std::size_t workers,
+                                   std::vector<std::string>& warnings,
+                                   const std::vector<platform::Ipv4Interface>& host) {
+    std::vector<SetOutcome> outcomes(cameras.size());
+    std::vector<std::vector<std::string>> workerWarnings(std::max<std::size_t>(workers, 1));
+    std::atomic<std::size_t> next{0};
+    const auto work = [&](std::size_t worker) {
+        gvcp::CommandChannel channel(settings);
+        for (std::size_t index = next++; index < cameras.size(); index = next++) {
+            outcomes[index] = AddressOne(channel, cameras[index].line, cameras[index].assignment,
+                                         workerWarnings[worker], host);
+        }
+    };
+    {
+        std::vector<std::jthread> running;
+        for (std::size_t worker = 0; worker < workerWarnings.size(); ++worker) {
+            running.emplace_back(work, worker);
+        }
+    }
+    for (const auto& list : workerWarnings) {
+        warnings.insert(warnings.end(), list.begin(), list.end());
+    }
+    return outcomes;
+}
+
+}  // namespace cli
