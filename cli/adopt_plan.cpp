@@ -177,6 +177,19 @@ std::optional<AddressRange> ParseAddressRange(std::string_view text) {
     return AddressRange{*first, *last};
 }
 
+std::variant<std::vector<platform::InterfaceIndex>, PlanError> InterfacesInScope(
+    const PlanInput& input) {
+    auto targetsOrError = TargetsOf(input);
+    if (const auto* error = std::get_if<PlanError>(&targetsOrError)) {
+        return *error;
+    }
+    std::vector<platform::InterfaceIndex> indices;
+    for (const Target& target : std::get<std::vector<Target>>(targetsOrError)) {
+        indices.push_back(target.entry->index);
+    }
+    return indices;
+}
+
 std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
     auto targetsOrError = TargetsOf(input);
     if (const auto* error = std::get_if<PlanError>(&targetsOrError)) {

@@ -97,4 +97,9 @@ struct PlanError {
 
 std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input);
 
+// The interfaces whose cameras the plan may move, in the host's order; or, before any camera is
+// known, why the interface name or the range is refused.
+std::variant<std::vector<platform::InterfaceIndex>, PlanError> InterfacesInScope(
+    const PlanInput& input);
+
 }  // namespace cli

@@ -18,6 +18,12 @@ using LinkProber =
     std::function<hostnet::ProbeResult(platform::InterfaceIndex interfaceIndex,
                                        std::span<const Ipv4Value> candidates)>;
 
+// Opened before anything is sent: a prober, or the first interface whose link cannot be probed.
+using LinkProbeOpening = std::variant<LinkProber, hostnet::LinkProbes::Failure>;
+
+// ARP probes from packet sockets, one per interface, with the default probe settings.
+LinkProbeOpening OpenArpProbes(const std::vector<platform::InterfaceIndex>& interfaces);
+
 // Bounds the rounds where a device answers for every address it is asked about.
 inline constexpr int kMostProbeRounds = 8;
 
@@ -28,7 +34,7 @@ struct ProbedPlan {
 };
 
 // Plans, probes the new addresses not probed before, and plans again without those found in
-// use, until a plan's addresses all probed free. Refuses with StillAnswered when, after
+// use, until a plan's addresses all probed free. Without a prober, the plan as it stands. Refuses with StillAnswered when, after
 // kMostProbeRounds, the latest plan's addresses were still answered for.
 ProbedPlan PlanWithProbes(PlanInput input, const LinkProber& probe);
 

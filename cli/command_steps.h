@@ -20,6 +20,10 @@
 
 namespace cli {
 
+// How long a command listens for answers unless told otherwise.
+inline constexpr std::chrono::milliseconds kScanWait{1000};
+inline constexpr std::chrono::milliseconds kSetWait{4000};
+
 // Writes a command's outcome the way it was asked for, and gives its exit status.
 class Reporter {
 public:

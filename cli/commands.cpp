@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/adopt_command.h"
 #include "cli/batch.h"
 #include "cli/command_steps.h"
 #include "cli/render_json.h"
@@ -17,11 +18,6 @@
 
 namespace cli {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr std::chrono::milliseconds kScanWait = 1000ms;
-constexpr std::chrono::milliseconds kSetWait = 4000ms;
 
 ExitStatus RunInterfaces(const Environment& environment, Reporter& reporter) {
     const auto host = ReadHost(environment, std::nullopt, reporter);
@@ -206,8 +202,10 @@ ExitStatus Run(const Request& request, const Environment& environment, std::ostr
                 return RunScan(command, environment, reporter);
             } else if constexpr (std::is_same_v<Command, SetRequest>) {
                 return RunSet(command, environment, reporter);
-            } else {
+            } else if constexpr (std::is_same_v<Command, ResetRequest>) {
                 return RunReset(command, environment, reporter);
+            } else {
+                return RunAdopt(command, environment, reporter);
             }
         },
         request);

@@ -2,6 +2,7 @@
 // loopback, and writes the result as text or JSON.
 #pragma once
 
+#include "cli/adopt_probing.h"
 #include "cli/exit_status.h"
 #include "cli/request.h"
 #include "gvcp/command_channel.h"
@@ -12,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -27,6 +29,9 @@ struct Environment {
     std::function<FileText(const std::string& path)> readFile;  // empty: the file system
     // Cameras of a batch addressed at once, each on its own socket.
     std::size_t parallelSets = 8;
+    // What adopt asks the links with before it gives out an address.
+    std::function<LinkProbeOpening(const std::vector<platform::InterfaceIndex>&)> openLinkProbes =
+        OpenArpProbes;
 };
 
 ExitStatus Run(const Request& request, const Environment& environment, std::ostream& out,

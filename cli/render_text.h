@@ -11,6 +11,7 @@ std::string InterfacesText(const InterfacesResult& result);
 std::string ScanText(const ScanResult& result);
 std::string SetText(const SetResult& result);
 std::string ResetText(const ResetResult& result);
+std::string AdoptText(const AdoptResult& result);
 
 // "persistent, link-local"; "none" without any bit.
 std::string IpConfigText(gvcp::IpConfig config);

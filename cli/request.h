@@ -35,6 +35,16 @@ struct ResetRequest {
     bool json = false;
 };
 
-using Request = std::variant<InterfacesRequest, ScanRequest, SetRequest, ResetRequest>;
+struct AdoptRequest {
+    std::optional<std::string> interfaceName;
+    std::optional<std::string> range;
+    std::optional<std::string> wait;
+    bool dryRun = false;
+    bool noProbe = false;
+    bool json = false;
+};
+
+using Request =
+    std::variant<InterfacesRequest, ScanRequest, SetRequest, ResetRequest, AdoptRequest>;
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 // the same values.
 #pragma once
 
+#include "cli/adopt_plan.h"
 #include "cli/scan_results.h"
 #include "cli/validation.h"
 #include "gvcp/status.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,23 @@ struct SetResult {
     std::vector<SetOutcome> cameras;  // in the order given
     bool batch = false;
     std::chrono::milliseconds wait{0};
+    std::vector<std::string> warnings;
+};
+
+struct AdoptOutcome {
+    enum class Kind { Adopted, Refused, NoAnswer, NotSeen, NotSent };
+    Kind kind = Kind::NoAnswer;  // Adopted: the scan after shows it at its new address
+    gvcp::Status status = gvcp::Status::Success;  // with Refused
+    std::string failure;                          // with NotSent: the system's reason
+};
+
+struct AdoptResult {
+    AdoptPlan plan;
+    bool dryRun = false;
+    bool probed = false;               // false: skipped, as asked with --no-probe
+    std::set<platform::Ipv4Value> answered;  // addresses the probe found held on a link
+    std::vector<AdoptOutcome> outcomes;      // one per adoption; none in a dry run
+    std::chrono::milliseconds setWait{0};
     std::vector<std::string> warnings;
 };
 

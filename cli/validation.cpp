@@ -9,13 +9,6 @@
 namespace cli {
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string Subnet(gvcp::Ipv4Address address, gvcp::Ipv4Address mask) {
-    return Dotted(gvcp::Ipv4Address{hostnet::NetworkAddress(address.value, mask.value)}) + "/" +
-           std::to_string(*hostnet::PrefixLength(mask.value));
-}
-
 Checked<gvcp::Ipv4Address> CheckDotted(std::string_view what, std::string_view text) {
     const auto parsed = hostnet::ParseDottedAddress(text);
     if (!parsed) {
@@ -42,16 +35,23 @@ std::string HostAddressRefusal(std::string_view what, gvcp::Ipv4Address address,
     }
     if (hostnet::HasNetworkAndBroadcast(mask.value)) {
         if (address.value == hostnet::NetworkAddress(address.value, mask.value)) {
-            return named + " is the network address of " + Subnet(address, mask);
+            return named + " is the network address of " + SubnetText(address, mask);
         }
         if (address.value == hostnet::BroadcastAddress(address.value, mask.value)) {
-            return named + " is the broadcast address of " + Subnet(address, mask);
+            return named + " is the broadcast address of " + SubnetText(address, mask);
         }
     }
     return {};
 }
 
 }  // namespace
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string SubnetText(gvcp::Ipv4Address address, gvcp::Ipv4Address mask) {
+    return Dotted(gvcp::Ipv4Address{hostnet::NetworkAddress(address.value, mask.value)}) + "/" +
+           std::to_string(*hostnet::PrefixLength(mask.value));
+}
 
 std::string Dotted(gvcp::Ipv4Address address) { return hostnet::FormatDottedAddress(address.value); }
 
@@ -106,7 +106,7 @@ Checked<Assignment> CheckAssignment(std::string_view macText, std::string_view i
     }
     if (!hostnet::InSubnet(assignment.gateway.value, assignment.ip.value, assignment.mask.value)) {
         return "gateway " + Dotted(assignment.gateway) + " is outside the subnet " +
-               Subnet(assignment.ip, assignment.mask);
+               SubnetText(assignment.ip, assignment.mask);
     }
     if (std::string refusal = HostAddressRefusal("gateway", assignment.gateway, assignment.mask);
         !refusal.empty()) {

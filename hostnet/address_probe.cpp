@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 namespace hostnet {
 namespace {
@@ -77,6 +78,34 @@ ProbeResult ProbeLink(platform::PacketSocket& socket, std::span<const Ipv4Value>
         }
     }
     return result;
+}
+
+std::optional<LinkProbes::Failure> LinkProbes::Open(
+    const std::vector<platform::InterfaceIndex>& interfaces) {
+    for (const platform::InterfaceIndex index : interfaces) {
+        if (sockets_.contains(index)) {
+            continue;
+        }
+        platform::PacketSocket socket(index, kArpEtherType);
+        if (!socket.IsOpen()) {
+            return Failure{index, socket.OpenStatus(), false};
+        }
+        if (!socket.HasEthernetAddress()) {
+            return Failure{index, {}, true};
+        }
+        sockets_.emplace(index, std::move(socket));
+    }
+    return std::nullopt;
+}
+
+ProbeResult LinkProbes::Probe(platform::InterfaceIndex interfaceIndex,
+                              std::span<const Ipv4Value> candidates,
+                              const ProbeSettings& settings) {
+    const auto found = sockets_.find(interfaceIndex);
+    if (found == sockets_.end()) {
+        return ProbeResult{{}, platform::SystemStatus::Failure(EBADF)};
+    }
+    return ProbeLink(found->second, candidates, settings);
 }
 
 }  // namespace hostnet

@@ -6,8 +6,11 @@
 #include "platform/net/packet_socket.h"
 
 #include <chrono>
+#include <map>
+#include <optional>
 #include <set>
 #include <span>
+#include <vector>
 
 namespace hostnet {
 
@@ -25,5 +28,25 @@ struct ProbeResult {
 // candidate is known to be in use; otherwise listens for the whole window.
 ProbeResult ProbeLink(platform::PacketSocket& socket, std::span<const Ipv4Value> candidates,
                       const ProbeSettings& settings);
+
+// ARP sockets on the interfaces whose links are to be probed: opened all at once, before
+// anything is sent, so that a missing privilege shows before the first datagram leaves.
+class LinkProbes {
+public:
+    struct Failure {
+        platform::InterfaceIndex interfaceIndex = 0;
+        platform::SystemStatus status;  // why the socket did not open; Ok when...
+        bool notEthernet = false;       // ...it opened on an interface without an Ethernet address
+    };
+    // One socket per interface; the first that cannot be had, if any.
+    std::optional<Failure> Open(const std::vector<platform::InterfaceIndex>& interfaces);
+
+    // ProbeLink on the link of an interface opened before.
+    ProbeResult Probe(platform::InterfaceIndex interfaceIndex,
+                      std::span<const Ipv4Value> candidates, const ProbeSettings& settings);
+
+private:
+    std::map<platform::InterfaceIndex, platform::PacketSocket> sockets_;
+};
 
 }  // namespace hostnet
