@@ -1,6 +1,7 @@
 // vantrel-cli as a user runs it on a host with two NICs: every camera listed once on the NIC it
 // answered on, with its marks; cameras re-addressed one by one and from a file; a reset that
 // does not wait; bad input that sends nothing; and tshark's GVCP dissector judging every command.
+#include "tests/netlab/cli_run.h"
 #include "tests/netlab/lab_support.h"
 
 #include <gtest/gtest.h>
@@ -23,48 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
-
-struct CliRun {
-    int status = -1;
-    std::string output;  // standard output, and standard error when merged
-};
-
-CliRun Cli(std::vector<std::string> arguments, bool withErrors = false) {
-    arguments.insert(arguments.begin(), VANTREL_CLI);
-    ChildProcess child(arguments, withErrors);
-    CliRun run;
-    run.status = child.Finish(60s);
-    run.output = child.Output();
-    return run;
-}
-
-// The text row of a camera, found by its MAC.
-std::string RowOf(const std::string& text, const std::string& mac) {
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find(mac) != std::string::npos) {
-            return line;
-        }
-    }
-    return {};
-}
-
-json ScanJson(const std::vector<std::string>& more = {}) {
-    std::vector<std::string> arguments{"scan", "--json"};
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    const CliRun run = Cli(arguments);
-    EXPECT_LE(run.status, 1) << run.output;
-    return json::parse(run.output);
-}
-
-const json* CameraWithMac(const json& document, const std::string& mac) {
-    for (const json& camera : document["cameras"]) {
-        if (camera["mac"] == mac) {
-            return &camera;
-        }
-    }
-    return nullptr;
-}
 
 class CliInLab : public LabTest {};
 

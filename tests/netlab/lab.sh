@@ -73,7 +73,7 @@ up() {
 
 down() {
     local ns
-    for ns in $(ip netns list | awk '{print $1}'); do
+    for ns in $(ip netns list 2>/dev/null | awk '{print $1}'); do
         case "$ns" in
             "$prefix"-*) ip netns pids "$ns" 2>/dev/null | xargs -r kill 2>/dev/null || true
                          ip netns del "$ns" ;;
