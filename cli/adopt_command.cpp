@@ -58,13 +58,7 @@ std::string RefusalText(const PlanError& error, const std::vector<platform::Ipv4
 
 std::string ProbeFailureText(const hostnet::LinkProbes::Failure& failure,
                              const std::vector<platform::Ipv4Interface>& host) {
-    std::string name = "#" + std::to_string(failure.interfaceIndex);
-    for (const platform::Ipv4Interface& entry : host) {
-        if (entry.index == failure.interfaceIndex) {
-            name = entry.name;
-            break;
-        }
-    }
+    const std::string name = InterfaceName(failure.interfaceIndex, host);
     std::string why;
     if (failure.notEthernet) {
         why = name + " has no Ethernet address";

@@ -14,13 +14,6 @@
 namespace cli {
 namespace {
 
-std::string InterfaceName(platform::InterfaceIndex index,
-                          const std::vector<platform::Ipv4Interface>& host) {
-    const auto found = std::find_if(host.begin(), host.end(),
-                                    [&](const auto& entry) { return entry.index == index; });
-    return found != host.end() ? found->name : "#" + std::to_string(index);
-}
-
 std::string DroppedWarning(std::uint32_t dropped, int queueBytes) {
     return "the system dropped " + std::to_string(dropped) +
            " datagrams for a full receive queue of " + std::to_string(queueBytes) +
@@ -76,6 +69,18 @@ void Reporter::Warn(const std::vector<std::string>& warnings) {
     for (const std::string& warning : warnings) {
         err_ << kProgram << ": warning: " << warning << "\n";
     }
+}
+
+std::string InterfaceName(platform::InterfaceIndex index,
+                          const std::vector<platform::Ipv4Interface>& host) {
+    const auto found = std::find_if(host.begin(), host.end(),
+                                    [&](const auto& entry) { return entry.index == index; });
+    if (found != host.end()) {
+        return found->name;
+    }
+    std::string unnamed(1, '#');
+    unnamed += std::to_string(index);
+    return unnamed;
 }
 
 std::vector<std::string> SendWarnings(const gvcp::SendResult& sent, const std::string& what,

@@ -42,6 +42,10 @@ private:
     std::ostream& err_;
 };
 
+// The interface's name, or "#INDEX" when the host lists none of that index.
+std::string InterfaceName(platform::InterfaceIndex index,
+                          const std::vector<platform::Ipv4Interface>& host);
+
 // One line for each interface that a command's copies did not leave through.
 std::vector<std::string> SendWarnings(const gvcp::SendResult& sent, const std::string& what,
                                       const std::vector<platform::Ipv4Interface>& host);

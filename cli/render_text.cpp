@@ -60,7 +60,12 @@ std::string InterfaceNames(const std::vector<SeenOn>& seenOn) {
         if (!names.empty()) {
             names += ",";
         }
-        names += seen.name.empty() ? "#" + std::to_string(seen.index) : seen.name;
+        if (seen.name.empty()) {
+            names += '#';
+            names += std::to_string(seen.index);
+        } else {
+            names += seen.name;
+        }
     }
     return names;
 }

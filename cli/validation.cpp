@@ -46,7 +46,12 @@ std::string HostAddressRefusal(std::string_view what, gvcp::Ipv4Address address,
 
 }  // namespace
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text);
+    quoted += '"';
+    return quoted;
+}
 
 std::string SubnetText(gvcp::Ipv4Address address, gvcp::Ipv4Address mask) {
     return Dotted(gvcp::Ipv4Address{hostnet::NetworkAddress(address.value, mask.value)}) + "/" +

@@ -1,9 +1,35 @@
 #!/bin/sh
-# Installs the Debian 12 packages that building, running and testing Vantrel need,
-# and nothing when they are all present already.
+# Installs the Debian 12 packages Vantrel needs, and nothing when they are all present already.
+#
+#   install-deps.sh run    what building and running the program needs
+#   install-deps.sh test   that, and what the test suite, the fuzzers and the test network need
 set -eu
 
-packages="cmake g++ make pkg-config libgtest-dev qt6-base-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core fonts-dejavu-extra clang libclang-rt-14-dev iproute2 tshark aravis-tools xvfb xauth imagemagick desktop-file-utils"
+# Building and running the program.
+run_packages="
+    cmake g++ make pkg-config
+    qt6-base-dev libxkbcommon-dev
+    libcli11-dev nlohmann-json3-dev
+    fonts-dejavu-core fonts-dejavu-extra
+"
+
+# The test suite on top: GoogleTest; clang and its sanitizer runtime for the fuzzers; the test
+# network (iproute2), its capture judge (tshark), its independent camera and client
+# (aravis-tools, aravis-tools-cli);
+# the lab's display and screenshot (xvfb, xauth, imagemagick); the desktop entry's check.
+test_packages="
+    libgtest-dev
+    clang libclang-rt-14-dev
+    iproute2 tshark aravis-tools aravis-tools-cli
+    xvfb xauth imagemagick
+    desktop-file-utils
+"
+
+case "${1:-}" in
+    run) packages=$run_packages ;;
+    test) packages="$run_packages $test_packages" ;;
+    *) echo "usage: install-deps.sh run|test" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $packages; do

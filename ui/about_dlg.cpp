@@ -2,7 +2,7 @@
 
 #include "ui/about_dialog_template.h"
 
-CAboutDlg::CAboutDlg() : CDialog(AboutDialogTemplate()) {}
+CAboutDlg::CAboutDlg(CDialog* pParentWnd) : CDialog(AboutDialogTemplate(), pParentWnd) {}
 
 CAboutDlg::~CAboutDlg() = default;
 

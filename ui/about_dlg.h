@@ -5,7 +5,7 @@
 
 class CAboutDlg : public CDialog {
 public:
-    CAboutDlg();
+    explicit CAboutDlg(CDialog* pParentWnd = nullptr);
     ~CAboutDlg() override;
 
     const MessageMap& GetMessageMap() const override;

@@ -72,7 +72,7 @@ bool CVantrelDlg::OnInitDialog() {
 
 void CVantrelDlg::OnSysCommand(unsigned nID, LPARAM lParam) {
     if ((nID & 0xFFF0u) == IDM_ABOUTBOX) {
-        CAboutDlg aboutDlg;
+        CAboutDlg aboutDlg(this);  // owned by the main dialog, so kept with and above it
         aboutDlg.DoModal();
     } else {
         CDialog::OnSysCommand(nID, lParam);

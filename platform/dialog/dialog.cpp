@@ -48,7 +48,10 @@ QFont DialogFontFor(const DialogTemplate& dialogTemplate)
 
 }  // namespace
 
-CDialog::CDialog(const DialogTemplate& dialogTemplate) : template_(dialogTemplate) {}
+CDialog::CDialog(const DialogTemplate& dialogTemplate, CDialog* pParentWnd)
+    : template_(dialogTemplate), parent_(pParentWnd)
+{
+}
 
 CDialog::~CDialog() = default;
 
@@ -217,7 +220,8 @@ LRESULT CDialog::SetIcon(WPARAM role, HICON icon)
 
 void CDialog::CreateWindowFromTemplate()
 {
-    window_ = std::make_unique<DialogWindow>(*this, [this] { RunModalHook(); });
+    window_ = std::make_unique<DialogWindow>(*this, [this] { RunModalHook(); },
+                                             parent_ != nullptr ? parent_->Window() : nullptr);
     bigIcon_ = nullptr;
     smallIcon_ = nullptr;
     if ((template_.style & WS_SYSMENU) != 0) {

@@ -23,8 +23,10 @@ using CRect = PixelRect;
 
 class CDialog {
 public:
-    // The template must outlive the dialog. The dialog has no parent window.
-    explicit CDialog(const DialogTemplate& dialogTemplate);
+    // The template must outlive the dialog, and the parent (if any) the dialog's run. A dialog
+    // run while its parent's window exists is owned by that window: the window manager keeps it
+    // with and above its parent.
+    explicit CDialog(const DialogTemplate& dialogTemplate, CDialog* pParentWnd = nullptr);
     virtual ~CDialog();
     CDialog(const CDialog&) = delete;
     CDialog& operator=(const CDialog&) = delete;
@@ -85,6 +87,7 @@ private:
     LRESULT SetIcon(WPARAM role, HICON icon);
 
     const DialogTemplate& template_;
+    CDialog* parent_;
     std::unique_ptr<DialogWindow> window_;
     std::vector<QWidget*> controls_;  // in template order, owned by window_
     std::optional<CMenu> systemMenu_;  // while the window exists, with WS_SYSMENU

@@ -12,8 +12,8 @@
 
 #include <utility>
 
-DialogWindow::DialogWindow(CDialog& owner, std::function<void()> firstShown)
-    : QDialog(nullptr), owner_(owner), firstShown_(std::move(firstShown)), systemMenuPopup_(new QMenu(this))
+DialogWindow::DialogWindow(CDialog& owner, std::function<void()> firstShown, QWidget* parent)
+    : QDialog(parent), owner_(owner), firstShown_(std::move(firstShown)), systemMenuPopup_(new QMenu(this))
 {
     // A window manager's own window menu takes no entries from a program, so the dialog shows
     // its own, on the key that opens a window menu.

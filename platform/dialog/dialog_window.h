@@ -13,8 +13,9 @@ class QMenu;
 
 class DialogWindow : public QDialog {
 public:
-    // `firstShown` runs once, from the event loop, after the window first shows.
-    DialogWindow(CDialog& owner, std::function<void()> firstShown);
+    // `firstShown` runs once, from the event loop, after the window first shows. A window with a
+    // parent is transient for it.
+    DialogWindow(CDialog& owner, std::function<void()> firstShown, QWidget* parent);
 
     void reject() override;
 

@@ -29,7 +29,8 @@ public:
             std::string call = std::to_string(interfaceIndex) + ":";
             hostnet::ProbeResult result;
             for (const Ipv4Value candidate : candidates) {
-                call += " " + FormatDottedAddress(candidate);
+                call += ' ';
+                call += FormatDottedAddress(candidate);
                 if (answering_.contains(candidate)) {
                     result.inUse.insert(candidate);
                 }

@@ -57,12 +57,14 @@ TEST(AnswersByBroadcast, OnlyForARequesterOutsideTheOwnSubnetOrAtTheOwnAddress) 
     EXPECT_TRUE(AnswersByBroadcast(IpConfiguration{0xCB007114, 0xFFFFFFFF, 0}, 0xCB007101));
 }
 
-TEST(IsTestNetworkAddress, AcceptsTheThreeDocumentationRangesOnly) {
-    for (const platform::Ipv4Value inside : {0xC0000200u, 0xC00002FFu, 0xC6336401u, 0xCB007114u}) {
+TEST(IsTestNetworkAddress, AcceptsTheThreeDocumentationRangesAndTheBenchmarkingRangeOnly) {
+    for (const platform::Ipv4Value inside : {0xC0000200u, 0xC00002FFu, 0xC6336401u, 0xCB007114u,
+                                             0xC6120000u, 0xC6120001u, 0xC613FFFFu}) {
         EXPECT_TRUE(IsTestNetworkAddress(inside)) << std::hex << inside;
     }
     for (const platform::Ipv4Value outside :
-         {0xC0000300u, 0xC6336500u, 0xCB007200u, 0xC0A80001u, 0x0A000001u, 0x7F000001u, 0u}) {
+         {0xC0000300u, 0xC6336500u, 0xCB007200u, 0xC0A80001u, 0x0A000001u, 0x7F000001u, 0u,
+          0xC611FFFFu, 0xC6140000u}) {
         EXPECT_FALSE(IsTestNetworkAddress(outside)) << std::hex << outside;
     }
 }

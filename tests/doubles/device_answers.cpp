@@ -15,7 +15,7 @@ void WriteAckHeader(Bytes& datagram, std::uint16_t status, std::uint16_t answerC
     gvcp::WriteU16(datagram, 0, status);
     gvcp::WriteU16(datagram, 2, answerCode);
     gvcp::WriteU16(datagram, 4, length);
-    gvcp::WriteU16(datagram, 6, ackId);
+    gvcp::WriteU16(datagram, kAckIdOffset, ackId);
 }
 
 void WriteText(Bytes& datagram, std::size_t offset, std::size_t size, const std::string& text) {
@@ -41,7 +41,7 @@ Bytes BuildAnswer(std::uint16_t commandCode, std::uint16_t requestId,
         case AnswerKind::Good:
             break;
         case AnswerKind::WrongAckId:
-            gvcp::WriteU16(datagram, 6, static_cast<std::uint16_t>(requestId + 1));
+            gvcp::WriteU16(datagram, kAckIdOffset, static_cast<std::uint16_t>(requestId + 1));
             break;
         case AnswerKind::WrongAnswerCode:
             gvcp::WriteU16(datagram, 2,
@@ -96,7 +96,7 @@ std::vector<Answer> AnswersTo(std::span<const std::uint8_t> command,
         return {};
     }
     const std::uint16_t commandCode = gvcp::ReadU16(command, kCommandCodeOffset);
-    const std::uint16_t requestId = gvcp::ReadU16(command, 6);
+    const std::uint16_t requestId = gvcp::ReadU16(command, kRequestIdOffset);
     if (commandCode == kForceIpCommandCode) {
         if (command.size() < kForceIpCommandSize ||
             !std::equal(identity.mac.begin(), identity.mac.end(),

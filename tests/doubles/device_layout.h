@@ -10,6 +10,8 @@ namespace doubles::layout {
 inline constexpr std::uint8_t kCommandKey = 0x42;
 inline constexpr std::size_t kHeaderSize = 8;
 inline constexpr std::size_t kCommandCodeOffset = 2;
+inline constexpr std::size_t kRequestIdOffset = 6;  // in a command
+inline constexpr std::size_t kAckIdOffset = 6;      // in an acknowledge
 inline constexpr std::uint16_t kDiscoveryCommandCode = 0x0002;
 inline constexpr std::uint16_t kDiscoveryAckCode = 0x0003;
 inline constexpr std::uint16_t kForceIpCommandCode = 0x0004;

@@ -7,17 +7,12 @@
 // requester lies outside its subnet. It prints "ready" once it listens.
 #include "gvcp/wire.h"
 #include "hostnet/address_defaults.h"
-#include "platform/net/interface_list.h"
 #include "platform/net/udp_socket.h"
 #include "tests/doubles/camera_readdress.h"
 #include "tests/doubles/device_answers.h"
+#include "tests/doubles/mac_text.h"
+#include "tests/doubles/namespace_interface.h"
 #include "tests/doubles/test_network.h"
-
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <chrono>
@@ -26,8 +21,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -43,64 +36,14 @@ struct Interface {
     IpConfiguration configuration;
 };
 
-std::optional<std::array<std::uint8_t, 6>> ParseMac(const std::string& text) {
-    std::array<std::uint8_t, 6> mac{};
-    if (text.size() != 12 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        return std::nullopt;
-    }
-    for (std::size_t pair = 0; pair < mac.size(); ++pair) {
-        mac[pair] = static_cast<std::uint8_t>(std::stoul(text.substr(2 * pair, 2), nullptr, 16));
-    }
-    return mac;
-}
-
-// The namespace's one broadcast interface with its first IPv4 address. Refused when there is
-// not exactly one, or when any address of the namespace lies outside the test ranges: this
-// program broadcasts and must never run on a real network.
+// The namespace's interface with its first IPv4 address.
 std::optional<Interface> ReadOwnInterface() {
-    const platform::InterfaceList list = platform::QueryInterfaceList();
-    if (!list) {
+    const auto own = doubles::ReadNamespaceInterface("vantrel-fake-camera");
+    if (!own) {
         return std::nullopt;
     }
-    std::optional<Interface> found;
-    for (const ifaddrs* entry = list.get(); entry != nullptr; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET ||
-            (entry->ifa_flags & IFF_LOOPBACK) != 0) {
-            continue;
-        }
-        const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
-        const auto* mask = reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask);
-        const platform::Ipv4Value ip = ntohl(address->sin_addr.s_addr);
-        if (!doubles::IsTestNetworkAddress(ip)) {
-            std::fprintf(stderr, "vantrel-fake-camera: %s has %s, outside the test network\n",
-                         entry->ifa_name, hostnet::FormatDottedAddress(ip).c_str());
-            return std::nullopt;
-        }
-        if (found && found->name != entry->ifa_name) {
-            std::fprintf(stderr, "vantrel-fake-camera: more than one interface\n");
-            return std::nullopt;
-        }
-        if (!found) {
-            found = Interface{entry->ifa_name, ::if_nametoindex(entry->ifa_name),
-                              IpConfiguration{ip, mask ? ntohl(mask->sin_addr.s_addr) : 0, 0}};
-        }
-    }
-    return found;
-}
-
-bool RunIp(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "ip");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (::posix_spawnp(&child, "ip", nullptr, nullptr, argv.data(), environ) != 0) {
-        return false;
-    }
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const doubles::InterfaceAddress& first = own->addresses.front();
+    return Interface{own->name, own->index, IpConfiguration{first.ip, first.mask, 0}};
 }
 
 // Gives the interface the requested address and mask; the gateway is only remembered, since
@@ -111,8 +54,8 @@ bool Readdress(Interface& own, const IpConfiguration& requested) {
         return false;
     }
     const std::string address = hostnet::FormatDottedAddress(requested.ip) + "/" + std::to_string(*prefix);
-    if (!RunIp({"-4", "addr", "flush", "dev", own.name}) ||
-        !RunIp({"addr", "add", address, "broadcast", "+", "dev", own.name})) {
+    if (!doubles::RunIp({"-4", "addr", "flush", "dev", own.name}) ||
+        !doubles::RunIp({"addr", "add", address, "broadcast", "+", "dev", own.name})) {
         return false;
     }
     const auto now = ReadOwnInterface();
@@ -168,7 +111,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantrel-fake-camera MAC MANUFACTURER MODEL\n");
         return 2;
     }
-    const auto mac = ParseMac(argv[1]);
+    const auto mac = doubles::ParseMac(argv[1]);
     if (!mac) {
         std::fprintf(stderr, "vantrel-fake-camera: MAC must be twelve hexadecimal digits\n");
         return 2;

@@ -6,12 +6,13 @@
 #include "tests/netlab/lab_support.h"
 #include "ui/scan_operation.h"
 #include "ui/set_operation.h"
+#include "tests/support/patient_wait.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <thread>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kWindow = 1000ms;
+// A window that an answer ends patiently; a short one only where no answer is to be taken.
+constexpr auto kNoReplyWindow = 1000ms;
 
-gvcp::ChannelSettings LabSettings() {
+gvcp::ChannelSettings LabSettings(std::chrono::milliseconds window = testsupport::kPatientWait) {
     gvcp::ChannelSettings settings;
-    settings.replyWindow = kWindow;
+    settings.replyWindow = window;
     return settings;
 }
 
@@ -43,7 +45,7 @@ TEST_P(SecondNic, BroadcastDiscoveryReachesTheCameraOnlyThroughEveryNic) {
     LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
     ASSERT_TRUE(far.Ready()) << far.Process().Output();
 
-    gvcp::ChannelSettings settings = LabSettings();
+    gvcp::ChannelSettings settings = LabSettings(GetParam().found ? testsupport::kPatientWait : kNoReplyWindow);
     if (!GetParam().everyInterface) {
         settings.broadcastInterfaces = [] { return std::vector<platform::InterfaceIndex>{}; };
     }
@@ -91,7 +93,7 @@ TEST_F(NoDefaultRoute, BroadcastsStillLeaveThroughEveryNic) {
     LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
     ASSERT_TRUE(near.Ready() && far.Ready());
 
-    gvcp::ChannelSettings routingAlone = LabSettings();
+    gvcp::ChannelSettings routingAlone = LabSettings(kNoReplyWindow);
     routingAlone.broadcastInterfaces = [] { return std::vector<platform::InterfaceIndex>{}; };
     gvcp::CommandChannel plain(routingAlone);
     EXPECT_FALSE(ui::RunDiscovery(plain, false, 0).replied);
@@ -113,8 +115,9 @@ TEST_F(LabTest, TsharkDecodesEveryKindOfCommandAsSentAndFindsNothingMalformed) {
 
     const std::string pcap = "/tmp/" + LabPrefix() + "-commands.pcapng";
     {
-        ChildProcess capture({"tshark", "-i", "eth0", "-i", "eth1", "-f", "udp port 3956", "-w",
-                              pcap},
+        // Each packet's destination port is printed once the capture holds it.
+        ChildProcess capture({"tshark", "-l", "-P", "-T", "fields", "-e", "udp.dstport", "-i", "eth0",
+                              "-i", "eth1", "-f", "udp port 3956", "-w", pcap},
                              true, SIGINT);
         ASSERT_TRUE(capture.WaitForOutput("Capture started", 15s)) << capture.Output();
 
@@ -124,8 +127,8 @@ TEST_F(LabTest, TsharkDecodesEveryKindOfCommandAsSentAndFindsNothingMalformed) {
         EXPECT_EQ(ui::SetOutcomeMessage(
                       ui::RunStaticAddress(channel, "02005E100001", 0xC633644D, kMask24)),
                   "Success");
-        // Let the capture take the last datagrams before it is stopped.
-        std::this_thread::sleep_for(300ms);
+        // The five commands; what is missing is judged below.
+        capture.WaitForLines("3956", 5, testsupport::kPatientWait);
         capture.Stop();
     }
     const std::vector<Decoded> rows = Decode(pcap);

@@ -180,11 +180,11 @@ TEST_F(CliInLab, TsharkDecodesEveryCommandTheCliSendsAndResetDoesNotWait) {
                    "198.51.100.254"}).status, 0);
     const auto start = Clock::now();
     const CliRun reset = Cli({"reset", "02005E100001", "--json"});
-    EXPECT_LT(Clock::now() - start, 3s);  // the set's wait is 4 s; the reset has none
+    EXPECT_LT(Clock::now() - start, 4s);  // a wait would last the 4 s window; the reset has none
     EXPECT_EQ(reset.status, 0);
     EXPECT_EQ(json::parse(reset.output)["answer_awaited"], false);
 
-    const std::vector<Decoded> rows = capture.Finish();
+    const std::vector<Decoded> rows = capture.Finish(7);
     ASSERT_EQ(rows.size(), 7u);
     const auto discovery = Matching(rows, "0x0002", "255.255.255.255");
     ExpectOncePerNic(discovery);

@@ -1,6 +1,7 @@
 // The dialog as the operator meets it on a host with two NICs: cameras on the host's subnet,
 // on another subnet of the same LAN, on the second LAN, and an implementation nobody here
-// wrote. The channel keeps the product's settings but for a shorter reply window.
+// wrote. The channel keeps the product's settings but for the reply window: patient where a
+// camera answers, short only where no answer is to be taken.
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/ip_address_edit.h"
 #include "platform/dialog/message_box.h"
@@ -8,6 +9,7 @@
 #include "platform/net/broadcast_interfaces.h"
 #include "tests/doubles/test_network.h"
 #include "tests/netlab/lab_support.h"
+#include "tests/support/patient_wait.h"
 #include "ui/resource.h"
 #include "ui/string_table.h"
 #include "ui/vantrel_dlg.h"
@@ -22,11 +24,9 @@
 
 #include <functional>
 #include <iostream>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace netlab {
@@ -35,6 +35,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kLeftOpen = 99;
+constexpr std::chrono::milliseconds kNoReplyWindow = 1000ms;
 
 std::string ReportOf(const std::string& manufacturer, const std::string& model,
                      const std::string& mac, const std::string& ip, const std::string& mask,
@@ -46,11 +47,11 @@ std::string ReportOf(const std::string& manufacturer, const std::string& model,
 
 class DialogInLab : public LabTest {
 protected:
-    // Runs the dialog with the product's channel but a 1 s window; `whileShown` acts on it
-    // once it shows, and a run it leaves open is ended.
+    // Runs the dialog with the product's channel but the test's window; `whileShown` acts on
+    // it once it shows, and a run it leaves open is ended.
     void Run(const std::function<void(CVantrelDlg&)>& whileShown) {
         VantrelDlgEnvironment environment;
-        environment.channel.replyWindow = 1000ms;
+        environment.channel.replyWindow = replyWindow_;
         CVantrelDlg dialog(std::move(environment));
         const ScopedModalHook hook([&](CDialog&) {
             whileShown(dialog);
@@ -72,6 +73,7 @@ protected:
     }
 
     std::vector<std::string> messages_;
+    std::chrono::milliseconds replyWindow_ = testsupport::kPatientWait;
 
 private:
     const ScopedStringTable strings_{VantrelStringTable()};
@@ -95,17 +97,19 @@ TEST_F(DialogInLab, StartFindsTheCameraOnAnotherSubnetThatAnswersByBroadcast) {
 }
 
 TEST_F(DialogInLab, ScanFindsTheCameraOnTheSecondNic) {
-    std::optional<LabCamera> far;
+    LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
+    ASSERT_TRUE(far.Ready()) << far.Process().Output();
     Run([&](CVantrelDlg& dialog) {
-        far.emplace("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
-        ASSERT_TRUE(far->Ready()) << far->Process().Output();
+        // What the start found is cleared, so that only Scan can fill the fields again.
+        dialog.SetDlgItemText(IDC_REPORT, "");
+        dialog.SetDlgItemText(IDC_MAC_ADDRESS, "");
         Press(dialog, IDC_SCAN);
         EXPECT_EQ(dialog.GetDlgItemText(IDC_REPORT),
                   ReportOf("Kestrel Optics", "KX-FAR", "02005E100003", "203.0.113.30",
                            "255.255.255.0", "0.0.0.0"));
         EXPECT_EQ(dialog.GetDlgItemText(IDC_MAC_ADDRESS), "02005E100003");
     });
-    EXPECT_EQ(messages_, std::vector<std::string>{"timeout"});  // at start, before the camera
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(DialogInLab, UnicastScanReadsTheIndependentCamerasReport) {
@@ -160,7 +164,9 @@ TEST_F(DialogInLab, SetForAMacNobodyHasGetsNoAck) {
     LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
     ASSERT_TRUE(near.Ready()) << near.Process().Output();
 
+    replyWindow_ = kNoReplyWindow;
     Run([&](CVantrelDlg& dialog) {
+        messages_.clear();  // only what Set shows
         dialog.SetDlgItemText(IDC_MAC_ADDRESS, "02005E1000FF");
         Press(dialog, IDC_SET);
     });
@@ -181,7 +187,10 @@ TEST_F(DialogInLab, SendsNothingOutsideTheTestNetwork) {
     ASSERT_TRUE(near.Ready()) << near.Process().Output();
     const std::string pcap = "/tmp/" + LabPrefix() + "-dialog.pcapng";
     {
-        ChildProcess capture({"tshark", "-i", "any", "-f", "ip", "-w", pcap}, true, SIGINT);
+        // Each packet's number is printed once the capture holds it.
+        ChildProcess capture({"tshark", "-l", "-P", "-T", "fields", "-e", "frame.number", "-i", "any",
+                              "-f", "ip", "-w", pcap},
+                             true, SIGINT);
         ASSERT_TRUE(capture.WaitForOutput("Capture started", 15s)) << capture.Output();
         Run([&](CVantrelDlg& dialog) {
             TickUnicast(dialog);
@@ -189,7 +198,9 @@ TEST_F(DialogInLab, SendsNothingOutsideTheTestNetwork) {
             Press(dialog, IDC_SCAN);
             Press(dialog, IDC_SET);  // the defaults from 203.0.113.1: 203.0.113.2/24
         });
-        std::this_thread::sleep_for(300ms);
+        // Five commands (the start's broadcast leaves through both NICs, so does Set's) and
+        // three answers; what is missing is judged below.
+        capture.WaitForLines("8", 1, testsupport::kPatientWait);
         capture.Stop();
     }
     int status = -1;

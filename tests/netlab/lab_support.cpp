@@ -5,33 +5,24 @@
 #include "hostnet/address_defaults.h"
 #include "platform/net/interface_list.h"
 #include "tests/doubles/test_network.h"
+#include "tests/support/patient_wait.h"
 #include "ui/scan_operation.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
+#include <vector>
 
 namespace netlab {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-constexpr auto kExitGrace = 3s;
-constexpr std::chrono::milliseconds kLongestCommand = 60s;
 
 std::vector<std::string> NonTestAddresses() {
     std::vector<std::string> found;
@@ -53,17 +44,6 @@ std::vector<std::string> NonTestAddresses() {
     return found;
 }
 
-bool WaitExited(pid_t pid, Clock::time_point deadline, int* status) {
-    while (Clock::now() < deadline) {
-        const pid_t done = ::waitpid(pid, status, WNOHANG);
-        if (done == pid || done < 0) {
-            return true;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
-}
-
 }  // namespace
 
 std::string LabPrefix() {
@@ -78,110 +58,6 @@ void LabTest::SetUp() {
     const auto outside = NonTestAddresses();
     ASSERT_TRUE(outside.empty()) << "refusing to send: address outside the test network: "
                                  << outside.front();
-}
-
-ChildProcess::ChildProcess(std::vector<std::string> argv, bool mergeError,
-                           std::optional<int> stopSignal)
-    : stopSignal_(stopSignal.value_or(SIGTERM)) {
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        return;
-    }
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    if (mergeError) {
-        ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    }
-    std::vector<char*> arguments;
-    for (std::string& argument : argv) {
-        arguments.push_back(argument.data());
-    }
-    arguments.push_back(nullptr);
-    if (::posix_spawnp(&pid_, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) {
-        pid_ = -1;
-    }
-    ::posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    output_fd_ = pipeEnds[0];
-}
-
-ChildProcess::~ChildProcess() {
-    Stop();
-    if (output_fd_ >= 0) {
-        ::close(output_fd_);
-    }
-}
-
-bool ChildProcess::ReadSome(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0 || output_fd_ < 0) {
-        return false;
-    }
-    pollfd watched{output_fd_, POLLIN, 0};
-    if (::poll(&watched, 1, static_cast<int>(left.count())) <= 0) {
-        return Clock::now() < deadline;
-    }
-    char chunk[512];
-    const ssize_t length = ::read(output_fd_, chunk, sizeof chunk);
-    if (length <= 0) {
-        return false;
-    }
-    output_.append(chunk, static_cast<std::size_t>(length));
-    return true;
-}
-
-bool ChildProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (output_.find(text) == std::string::npos) {
-        if (!ReadSome(deadline)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-int ChildProcess::Finish(std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (ReadSome(deadline)) {
-    }
-    int status = 0;
-    if (pid_ > 0 && WaitExited(pid_, deadline, &status)) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return Stop();
-}
-
-int ChildProcess::Stop() {
-    if (pid_ <= 0) {
-        return -1;
-    }
-    int status = 0;
-    ::kill(pid_, stopSignal_);
-    if (!WaitExited(pid_, Clock::now() + kExitGrace, &status)) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-    }
-    pid_ = -1;
-    // What the child wrote before it ended is still in the pipe.
-    for (char chunk[512];;) {
-        const ssize_t length = ::read(output_fd_, chunk, sizeof chunk);
-        if (length <= 0) {
-            break;
-        }
-        output_.append(chunk, static_cast<std::size_t>(length));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string RunToEnd(const std::vector<std::string>& argv, int* status) {
-    ChildProcess child(argv);
-    const int exitStatus = child.Finish(kLongestCommand);
-    if (status != nullptr) {
-        *status = exitStatus;
-    }
-    return child.Output();
 }
 
 LabCamera::LabCamera(const std::string& name, const std::string& address, const std::string& mac,
@@ -284,16 +160,23 @@ void ExpectOncePerNic(const std::vector<Decoded>& copies) {
 
 Capture::Capture(const std::string& name)
     : pcap_("/tmp/" + LabPrefix() + "-" + name + ".pcapng"),
-      process_({"tshark", "-i", "eth0", "-i", "eth1", "-f", "udp port 3956", "-w", pcap_}, true,
-               SIGINT) {
+      // Each packet's destination port is printed once the capture holds it.
+      process_({"tshark", "-l", "-P", "-T", "fields", "-e", "udp.dstport", "-i", "eth0", "-i",
+                "eth1", "-f", "udp port 3956", "-w", pcap_},
+               true, SIGINT) {
     started_ = process_.WaitForOutput("Capture started", 15s);
 }
 
 Capture::~Capture() { ::unlink(pcap_.c_str()); }
 
-std::vector<Decoded> Capture::Finish() {
-    // Let the capture take the last datagrams before it is stopped.
-    std::this_thread::sleep_for(300ms);
+std::vector<Decoded> Capture::Finish(std::size_t expectedCommands) {
+    if (expectedCommands > 0) {
+        // What is missing after a patient wait is judged by the caller.
+        process_.WaitForLines("3956", expectedCommands, testsupport::kPatientWait);
+    } else {
+        // Nothing should come; a datagram still on its way gets a moment to be seen.
+        std::this_thread::sleep_for(300ms);
+    }
     process_.Stop();
     return Decode(pcap_);
 }

@@ -1,14 +1,12 @@
 // What the test-network programs share: the network's layout, a guard that refuses to send
-// anywhere else, child processes, cameras in their namespaces and a capture for tshark.
+// anywhere else, and cameras in their namespaces.
 #pragma once
 
 #include "platform/net/udp_socket.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
-#include <sys/types.h>
 
-#include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,38 +31,8 @@ protected:
     void SetUp() override;
 };
 
-// A child process with its standard output (and error, when asked) on a pipe. Ends with
-// SIGTERM (SIGKILL after a grace period) when destroyed.
-class ChildProcess {
-public:
-    ChildProcess(std::vector<std::string> argv, bool mergeError = false,
-                 std::optional<int> stopSignal = std::nullopt);
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    bool Started() const { return pid_ > 0; }
-    // Reads output until a line contains `text`; false at the deadline or at the end of output.
-    bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout);
-    // Reads all output until the child closes it and waits for the exit (bounded); the exit
-    // status, or -1 when it had to be stopped.
-    int Finish(std::chrono::milliseconds timeout);
-    const std::string& Output() const { return output_; }
-    // Sends the stop signal and waits (bounded) for the exit; the exit status, or -1.
-    int Stop();
-
-private:
-    using Clock = std::chrono::steady_clock;
-    bool ReadSome(Clock::time_point deadline);  // false at the end of output or the deadline
-
-    pid_t pid_ = -1;
-    int output_fd_ = -1;
-    int stopSignal_;
-    std::string output_;
-};
-
-// Runs a command to its end (bounded) and gives its standard output; exit status in `status`.
-std::string RunToEnd(const std::vector<std::string>& argv, int* status = nullptr);
+using testsupport::ChildProcess;
+using testsupport::RunToEnd;
 
 // The project's device double, started in namespace PREFIX-<name> after its interface got
 // `address` (CIDR text) back, so every case starts from the layout.
@@ -123,8 +91,9 @@ public:
     ~Capture();
     bool Started() const { return started_; }
     const std::string& Output() const { return process_.Output(); }
-    // Stops the capture once the last datagrams are in, and decodes it.
-    std::vector<Decoded> Finish();
+    // Stops the capture once it holds `expectedCommands` datagrams to port 3956 (or, when none
+    // are expected, after a short settle), and decodes it.
+    std::vector<Decoded> Finish(std::size_t expectedCommands = 0);
 
 private:
     std::string pcap_;

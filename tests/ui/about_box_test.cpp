@@ -5,6 +5,7 @@
 #include "platform/dialog/string_table.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
+#include "tests/support/patient_wait.h"
 #include "ui/icon_origin.h"
 #include "ui/icon_table.h"
 #include "ui/resource.h"
@@ -43,6 +44,7 @@ struct AboutSeen {
     QImage icon;                     // what its icon static shows
     bool modal = false;              // the application's modal window
     bool okFocused = false;
+    bool transientForMainDialog = false;  // owned by the main dialog's window
 };
 
 class AboutBoxTest : public testing::Test {
@@ -54,7 +56,7 @@ protected:
         VantrelDlgEnvironment environment;
         environment.channel.destinationPort = camera_.Port();
         environment.channel.broadcastAddress = doubles::kLoopback;
-        environment.channel.replyWindow = 200ms;
+        environment.channel.replyWindow = testsupport::kPatientWait;  // the camera answers
         environment.queryHostAddresses = [] {
             return hostnet::HostAddressAnswer{std::vector<platform::Ipv4Value>{0xC000020Au}};
         };
@@ -64,6 +66,9 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(shown.Window()));
             if (&shown != &dialog) {
                 abouts_.push_back(Seen(shown));
+                abouts_.back().transientForMainDialog =
+                    shown.Window()->parentWidget() == dialog.Window() &&
+                    shown.Window()->windowHandle()->transientParent() == dialog.Window()->windowHandle();
                 if (whileAboutShown) {
                     whileAboutShown(shown);
                 }
@@ -233,6 +238,7 @@ TEST_F(AboutBoxTest, AboutBoxShowsTheIconNameAndVersionAndEndsOnEnter) {
     EXPECT_EQ(about.icon.convertToFormat(QImage::Format_ARGB32),
               LoadIcon(IDR_MAINFRAME)->pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32));
     EXPECT_TRUE(about.okFocused);
+    EXPECT_TRUE(about.transientForMainDialog);
     EXPECT_TRUE(closedByEnter);
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ui {
 namespace {
@@ -79,8 +80,11 @@ TEST(DiscoveryNames, AFieldStartingWithZeroGivesAnEmptyLine) {
 
 TEST(DiscoveryNames, StopAtTheFirstZeroAndKeepBytesAbove0x7F) {
     // Latin-1 "Müller" then a zero and leftovers that must not show.
-    const std::string manufacturer = "M\xFCller\0junk";
-    ReplyBuffer reply = AckWith(std::string_view(manufacturer.data(), 11), "\x80\xA0\xFF", {}, {}, {}, {});
+    using namespace std::string_view_literals;
+    constexpr std::string_view manufacturer = "M\xFCller\0junk"sv;
+    static_assert(manufacturer.size() == 11);
+    ReplyBuffer reply = AckWith(manufacturer, "\x80\xA0\xFF", {}, {}, {}, {});
+    ASSERT_EQ(reply[kAckManufacturerOffset + 7], 'j');
 
     const DiscoveryAck ack = *ParseDiscoveryAck(reply);
     EXPECT_EQ(ack.manufacturer, "M\xFCller");

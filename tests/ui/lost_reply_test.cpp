@@ -3,6 +3,7 @@
 #include "gvcp/command_channel.h"
 #include "gvcp/discovery.h"
 #include "tests/doubles/device_double.h"
+#include "tests/support/patient_wait.h"
 #include "ui/scan_operation.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,10 @@ using namespace std::chrono_literals;
 TEST(LostReplies, NoneOfTenThousandImmediateAnswersIsLost) {
     doubles::GvcpDeviceDouble device;
     ASSERT_TRUE(device.IsListening());
-    CommandChannel channel(ChannelSettings{device.Port(), device.Address(), 300ms});
+    CommandChannel channel(ChannelSettings{device.Port(), device.Address(), testsupport::kPatientWait});
 
     constexpr int kRounds = 10'000;
-    constexpr int kGiveUpAfterLost = 20;  // keeps a broken channel's run short
+    constexpr int kGiveUpAfterLost = 3;  // each loss costs a whole patient wait
     int rounds = 0;
     int lost = 0;
     for (; rounds < kRounds && lost < kGiveUpAfterLost; ++rounds) {

@@ -4,6 +4,7 @@
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "tests/doubles/device_double.h"
+#include "tests/support/patient_wait.h"
 #include "tests/ui/known_camera.h"
 #include "ui/scan_operation.h"
 #include "ui/set_operation.h"
@@ -27,13 +28,22 @@ using doubles::DeviceIdentity;
 using doubles::PlannedAnswer;
 using Clock = std::chrono::steady_clock;
 
+using testsupport::kPatientWait;
+
+// The window of the case without the right acknowledge, which it runs to the end.
 constexpr std::chrono::milliseconds kWindow = 800ms;
 constexpr int kFloodSize = 4000;
 // The flood is spread over this span, so that the waiting socket's queue, which the wait drains
-// as it goes, never overflows; the acknowledge follows after a quiet gap.
+// as it goes, does not overflow; the acknowledge follows after a quiet gap.
 constexpr std::chrono::milliseconds kFloodSpan = 300ms;
 constexpr std::chrono::milliseconds kAckDelay = kFloodSpan + 100ms;
-constexpr std::chrono::milliseconds kGenerousSlack = 2000ms;
+// On a loaded machine the waiting side may fall behind and its queue overflow after all, which
+// drops datagrams as a real network may; the acknowledge is then repeated until one is taken.
+constexpr std::chrono::milliseconds kAckRepeat = 50ms;
+// The case without the right acknowledge floods past its window and trickles on until the
+// acknowledge comes at last: a wait that the flood stretched would take it.
+constexpr std::chrono::milliseconds kTrickleStep = 100ms;
+constexpr std::chrono::milliseconds kLateAck = kPatientWait;
 PlannedAnswer Spoofed(AnswerKind kind) { return PlannedAnswer(kind).FromOtherAddress().Showing(Impostor()); }
 PlannedAnswer Faked(AnswerKind kind) { return PlannedAnswer(kind).Showing(Impostor()); }
 
@@ -59,19 +69,32 @@ protected:
 
     // The flood, paced evenly over `span`, then `tail` (if any).
     void Plan(std::chrono::milliseconds span, std::vector<PlannedAnswer> tail) {
-        const auto& kinds = GetParam().floodKinds;
         std::vector<PlannedAnswer> plan;
         for (int i = 0; i < kFloodSize; ++i) {
-            PlannedAnswer answer = kinds[static_cast<std::size_t>(i) % kinds.size()];
-            answer.delay = span * i / kFloodSize;
-            plan.push_back(answer);
+            plan.push_back(FloodAnswer(i, span * i / kFloodSize));
         }
         plan.insert(plan.end(), tail.begin(), tail.end());
         device_.SetPlan(std::move(plan));
     }
 
-    Shown Run() {
-        CommandChannel channel(ChannelSettings{device_.Port(), device_.Address(), kWindow});
+    static PlannedAnswer FloodAnswer(int index, std::chrono::milliseconds delay) {
+        const auto& kinds = GetParam().floodKinds;
+        PlannedAnswer answer = kinds[static_cast<std::size_t>(index) % kinds.size()];
+        answer.delay = delay;
+        return answer;
+    }
+
+    // The right acknowledge from `first` on, again every kAckRepeat within the patient wait.
+    static std::vector<PlannedAnswer> AcknowledgeFrom(std::chrono::milliseconds first) {
+        std::vector<PlannedAnswer> copies;
+        for (auto delay = first; delay < kPatientWait; delay += kAckRepeat) {
+            copies.push_back(PlannedAnswer(AnswerKind::Good, delay));
+        }
+        return copies;
+    }
+
+    Shown Run(std::chrono::milliseconds window) {
+        CommandChannel channel(ChannelSettings{device_.Port(), device_.Address(), window});
         switch (GetParam().operation) {
             case Operation::DiscoveryUnicast:
             case Operation::DiscoveryBroadcast: {
@@ -99,10 +122,10 @@ protected:
 };
 
 TEST_P(Flood, BeforeTheRightAcknowledgeLeavesItTheReply) {
-    Plan(kFloodSpan, {PlannedAnswer(AnswerKind::Good, kAckDelay)});
+    Plan(kFloodSpan, AcknowledgeFrom(kAckDelay));
 
     const auto start = Clock::now();
-    const Shown shown = Run();
+    const Shown shown = Run(kPatientWait);
     const auto elapsed = Clock::now() - start;
 
     // A reply is only taken within the window; nothing in the flood was taken before it.
@@ -112,17 +135,24 @@ TEST_P(Flood, BeforeTheRightAcknowledgeLeavesItTheReply) {
 }
 
 TEST_P(Flood, WithoutTheRightAcknowledgeEndsWithNoReplyAtTheDeadline) {
-    // Still flooding when the window closes.
-    Plan(kWindow + 200ms, {});
+    // Still flooding when the window closes, then a trickle up to a late acknowledge that a wait
+    // ending at its deadline never sees.
+    const auto floodSpan = kWindow + 200ms;
+    std::vector<PlannedAnswer> tail;
+    int index = 0;
+    for (auto delay = floodSpan; delay < kLateAck; delay += kTrickleStep) {
+        tail.push_back(FloodAnswer(index++, delay));
+    }
+    tail.push_back(PlannedAnswer(AnswerKind::Good, kLateAck));
+    Plan(floodSpan, std::move(tail));
 
     const auto start = Clock::now();
-    const Shown shown = Run();
+    const Shown shown = Run(kWindow);
     const auto elapsed = Clock::now() - start;
 
     EXPECT_FALSE(shown.replied);
     EXPECT_EQ(shown.text, NoReplyShown());
     EXPECT_GE(elapsed, kWindow);
-    EXPECT_LT(elapsed, kWindow + kGenerousSlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(

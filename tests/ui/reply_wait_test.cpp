@@ -1,17 +1,22 @@
-// The reply wait against a device double on loopback, with short injected windows.
+// The reply wait against a device double on loopback. A wait that a good answer ends gets a
+// patient window; a short one is used only where nothing is to be taken.
 #include "gvcp/command_channel.h"
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 #include "tests/doubles/device_double.h"
+#include "tests/support/patient_wait.h"
 #include "tests/ui/known_camera.h"
 #include "ui/scan_operation.h"
 #include "ui/set_operation.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +32,33 @@ using doubles::GvcpDeviceDouble;
 using doubles::PlannedAnswer;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::milliseconds kWindow = 300ms;
+using testsupport::kPatientWait;
+
+constexpr std::chrono::milliseconds kNoReplyWindow = 300ms;  // run to its end by every case
 constexpr platform::Ipv4Value kNobodyListens = 0x7F000003;  // 127.0.0.3
+// The SO_BROADCAST setting of this process's UDP socket bound to `endpoint`'s port, found among
+// its open descriptors; empty when there is none.
+std::optional<int> BroadcastPermissionOfSocketOn(const sockaddr_in& endpoint) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int descriptor = std::stoi(entry.path().filename().string());
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        int type = 0;
+        socklen_t typeLength = sizeof type;
+        if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+            local.sin_family != AF_INET || local.sin_port != endpoint.sin_port ||
+            ::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_DGRAM) {
+            continue;
+        }
+        int permitted = -1;
+        socklen_t permittedLength = sizeof permitted;
+        if (::getsockopt(descriptor, SOL_SOCKET, SO_BROADCAST, &permitted, &permittedLength) == 0) {
+            return permitted;
+        }
+    }
+    return std::nullopt;
+}
+
 std::uint16_t RequestIdOf(const doubles::ReceivedCommand& command) {
     return command.bytes.size() >= kCommandHeaderSize ? ReadU16(command.bytes, kRequestIdOffset) : 0;
 }
@@ -37,7 +67,7 @@ class ReplyWait : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(device_.IsListening()); }
 
-    CommandChannel Channel(std::chrono::milliseconds window = kWindow) {
+    CommandChannel Channel(std::chrono::milliseconds window = kPatientWait) {
         return CommandChannel(ChannelSettings{device_.Port(), device_.Address(), window});
     }
 
@@ -45,7 +75,7 @@ protected:
 };
 
 TEST_F(ReplyWait, AnImmediateAnswerIsNeverLost) {
-    CommandChannel channel = Channel(500ms);
+    CommandChannel channel = Channel();
     constexpr int kRounds = 2000;
     for (int round = 0; round < kRounds; ++round) {
         const DiscoveryOutcome outcome = RunDiscovery(channel, false, 0);
@@ -55,9 +85,9 @@ TEST_F(ReplyWait, AnImmediateAnswerIsNeverLost) {
     EXPECT_EQ(device_.Received().size(), static_cast<std::size_t>(kRounds));
 }
 
-TEST_F(ReplyWait, AnAnswerJustBeforeTheDeadlineIsTaken) {
+TEST_F(ReplyWait, AnAnswerLateInTheWindowIsTaken) {
     device_.SetPlan({PlannedAnswer(AnswerKind::Good, 300ms)});
-    CommandChannel channel = Channel(700ms);
+    CommandChannel channel = Channel();
 
     const auto start = Clock::now();
     const DiscoveryOutcome outcome = RunDiscovery(channel, false, 0);
@@ -73,6 +103,7 @@ TEST_F(ReplyWait, NothingAnsweringEndsWithNoReplyAtTheDeadline) {
     const auto start = Clock::now();
     const DiscoveryOutcome outcome = RunDiscovery(channel, false, 0);
     EXPECT_GE(Clock::now() - start, 250ms);
+    EXPECT_TRUE(device_.WaitForReceived(1, kPatientWait));  // the command did arrive
     EXPECT_FALSE(outcome.replied);
     EXPECT_EQ(outcome.report, "");
     EXPECT_EQ(outcome.macText, "");
@@ -114,11 +145,11 @@ protected:
 
 TEST_P(SkippedDatagram, AloneEndsWithNoReplyAtTheDeadline) {
     device_.SetPlan({GetParam().skipped});
-    CommandChannel channel = Channel();
+    CommandChannel channel = Channel(kNoReplyWindow);
 
     const auto start = Clock::now();
     EXPECT_FALSE(Discover(channel).replied);
-    EXPECT_GE(Clock::now() - start, kWindow);
+    EXPECT_GE(Clock::now() - start, kNoReplyWindow);
 }
 
 TEST_P(SkippedDatagram, DoesNotEndTheWaitAndAGoodAnswerAfterItIsTaken) {
@@ -158,20 +189,21 @@ TEST_F(ReplyWait, ADatagramOver256BytesLeavesItsFirst256InTheBuffer) {
 }
 
 TEST_F(ReplyWait, OnlyAnAcceptedReplyIsCopiedAndOnlyAsFarAsItReaches) {
-    CommandChannel channel = Channel();
-    const auto built = BuildSetCommand(channel.TakeRequestId(), kDeviceMac, kAddress, kMask);
+    CommandChannel quick = Channel(kNoReplyWindow);
+    const auto built = BuildSetCommand(quick.TakeRequestId(), kDeviceMac, kAddress, kMask);
     const auto& command = std::get<StaticAddressCommand>(built);
 
     device_.SetPlan({PlannedAnswer(AnswerKind::Junk)});
-    channel.SendCommand(command, true, 0);
+    quick.SendCommand(command, true, 0);
     ReplyBuffer buffer{};
     buffer.fill(0xEE);
-    EXPECT_FALSE(channel.WaitForReply(buffer, kStaticAddressReplyRule));
+    EXPECT_FALSE(quick.WaitForReply(buffer, kStaticAddressReplyRule));
     EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](std::uint8_t byte) { return byte == 0xEE; }));
 
     device_.SetPlan({PlannedAnswer()});
-    channel.SendCommand(command, true, 0);
-    ASSERT_TRUE(channel.WaitForReply(buffer, kStaticAddressReplyRule));
+    CommandChannel patient = Channel();
+    patient.SendCommand(command, true, 0);
+    ASSERT_TRUE(patient.WaitForReply(buffer, kStaticAddressReplyRule));
     EXPECT_EQ(std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + 8),
               (std::vector<std::uint8_t>{0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x01}));
     EXPECT_TRUE(std::all_of(buffer.begin() + 8, buffer.end(), [](std::uint8_t byte) { return byte == 0xEE; }));
@@ -191,7 +223,7 @@ TEST_F(ReplyWait, WaitsForTheLastSendOnlyAndNotWithoutOne) {
 TEST_F(ReplyWait, LocalEndpointRecordsThePortTheCommandWentOutFrom) {
     CommandChannel channel = Channel();
     ASSERT_TRUE(RunDiscovery(channel, false, 0).replied);
-    ASSERT_TRUE(device_.WaitForReceived(1, 1000ms));
+    ASSERT_TRUE(device_.WaitForReceived(1, kPatientWait));
 
     const sockaddr_in& local = channel.LocalEndpoint();
     EXPECT_EQ(local.sin_family, AF_INET);
@@ -203,18 +235,30 @@ TEST_F(ReplyWait, LocalEndpointRecordsThePortTheCommandWentOutFrom) {
 }
 
 TEST_F(ReplyWait, UnicastGoesToTheTargetAndBroadcastToTheConfiguredAddress) {
-    CommandChannel missesTheDevice(ChannelSettings{device_.Port(), kNobodyListens, kWindow});
+    CommandChannel missesTheDevice(ChannelSettings{device_.Port(), kNobodyListens, kPatientWait});
     EXPECT_TRUE(RunDiscovery(missesTheDevice, true, device_.Address()).replied);
-    EXPECT_FALSE(RunDiscovery(missesTheDevice, false, device_.Address()).replied);
-    EXPECT_FALSE(RunDiscovery(missesTheDevice, true, 0).replied);
+    CommandChannel quicklyMisses(ChannelSettings{device_.Port(), kNobodyListens, kNoReplyWindow});
+    EXPECT_FALSE(RunDiscovery(quicklyMisses, false, device_.Address()).replied);
+    EXPECT_FALSE(RunDiscovery(quicklyMisses, true, 0).replied);
     EXPECT_EQ(device_.Received().size(), 1u);
+}
+
+TEST_F(ReplyWait, OnlyABroadcastCommandsSocketMayBroadcast) {
+    CommandChannel channel = Channel();
+    const auto command = FrameDiscoveryCommand(channel.TakeRequestId());
+
+    channel.SendCommand(command, false, device_.Address());
+    EXPECT_EQ(BroadcastPermissionOfSocketOn(channel.LocalEndpoint()), 0);
+
+    channel.SendCommand(command, true, 0);
+    EXPECT_EQ(BroadcastPermissionOfSocketOn(channel.LocalEndpoint()), 1);
 }
 
 // The per-interface spread is for the limited broadcast only: a broadcast aimed at a test's
 // device stays one plain datagram, and no interface list is even read.
 TEST_F(ReplyWait, ABroadcastToAnyOtherAddressIsOneDatagramWithoutAnInterfaceList) {
     int listsAsked = 0;
-    ChannelSettings settings{device_.Port(), device_.Address(), kWindow};
+    ChannelSettings settings{device_.Port(), device_.Address(), kPatientWait};
     settings.broadcastInterfaces = [&listsAsked] {
         ++listsAsked;
         return std::vector<platform::InterfaceIndex>{1, 2, 3};
@@ -242,12 +286,14 @@ class SetAgainstDevice : public ReplyWait, public testing::WithParamInterface<Se
 TEST_P(SetAgainstDevice, ShowsTheOutcomeOfTheAcknowledge) {
     const SetCase& row = GetParam();
     device_.SetPlan(row.plan);
-    CommandChannel channel = Channel();
+    // Only a case that ends without an acknowledge runs its window to the end.
+    const bool acknowledged = std::string(row.message) != "No ACK";
+    CommandChannel channel = Channel(acknowledged ? kPatientWait : kNoReplyWindow);
 
     const SetOutcome outcome = RunStaticAddress(channel, row.macText, kAddress, kMask);
     EXPECT_EQ(SetOutcomeMessage(outcome), row.message);
 
-    ASSERT_TRUE(device_.WaitForReceived(1, 1000ms));
+    ASSERT_TRUE(device_.WaitForReceived(1, kPatientWait));
     const auto expected = std::get<StaticAddressCommand>(BuildSetCommand(1, row.macText, kAddress, kMask));
     EXPECT_EQ(device_.Received()[0].bytes, std::vector<std::uint8_t>(expected.begin(), expected.end()));
 }
@@ -274,7 +320,7 @@ TEST_F(ReplyWait, SetToAddressZeroSendsWithoutWaitOrMessage) {
     const SetOutcome outcome = RunStaticAddress(channel, kDeviceMac, 0, kMask);
     EXPECT_EQ(outcome.kind, SetOutcome::Kind::SentWithoutWait);
     EXPECT_EQ(SetOutcomeMessage(outcome), "");
-    ASSERT_TRUE(device_.WaitForReceived(1, 1000ms));
+    ASSERT_TRUE(device_.WaitForReceived(1, kPatientWait));
     const auto received = device_.Received();
     const auto& sent = received[0].bytes;
     ASSERT_EQ(sent.size(), kStaticAddressCommandSize);

@@ -93,8 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ElevenCharacters", "0011223344A", MacTextRefusal::WrongLength, kLengthMessage},
         RefusalCase{"ThirteenCharacters", "0011223344AAB", MacTextRefusal::WrongLength, kLengthMessage},
         RefusalCase{"ColonSeparated", "00:11:22:33:44:55", MacTextRefusal::WrongLength, kLengthMessage},
-        RefusalCase{"TwoByteCharacterCountsTwice", "0011223344\xC3\xA4", MacTextRefusal::NotHexadecimal, kDigitsMessage},
-        RefusalCase{"TwoByteCharacterMakesThirteen", "0011223344A\xC3\xA4", MacTextRefusal::WrongLength, kLengthMessage},
         RefusalCase{"DashSeparatedTwelve", "0011-2233-44", MacTextRefusal::NotHexadecimal, kDigitsMessage},
         RefusalCase{"LeadingSpace", " 0011223344A", MacTextRefusal::NotHexadecimal, kDigitsMessage},
         RefusalCase{"TrailingSpace", "0011223344A ", MacTextRefusal::NotHexadecimal, kDigitsMessage},

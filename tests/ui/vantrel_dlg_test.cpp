@@ -5,6 +5,7 @@
 #include "platform/dialog/message_box.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
+#include "tests/support/patient_wait.h"
 #include "ui/resource.h"
 #include "ui/string_table.h"
 #include "ui/vantrel_dlg.h"
@@ -34,6 +35,9 @@ using doubles::PlannedAnswer;
 
 constexpr platform::Ipv4Value kUnicastCamera = 0x7F000003;  // 127.0.0.3
 constexpr int kLeftOpen = 99;
+// The window of a run in which no command is answered; any other run waits patiently, as a
+// good answer ends its wait at once.
+constexpr std::chrono::milliseconds kNoReplyWindow = 200ms;
 
 const char* const kDefaultCameraReport =
     "Kestrel Optics\r\nKX-200\r\n"
@@ -86,7 +90,7 @@ protected:
         VantrelDlgEnvironment environment;
         environment.channel.destinationPort = camera_.Port();
         environment.channel.broadcastAddress = doubles::kLoopback;
-        environment.channel.replyWindow = 200ms;
+        environment.channel.replyWindow = replyWindow_;
         environment.queryHostAddresses = [this] { return hostAddresses_; };
         CVantrelDlg dialog(std::move(environment));
         dialog_ = &dialog;
@@ -107,11 +111,19 @@ protected:
     static void Click(CVantrelDlg& dialog, int id) {
         QTest::mouseClick(dialog.GetDlgItem(id), Qt::LeftButton);
     }
+    // One key press per character, as a keyboard or an input method delivers them.
     static void Type(CVantrelDlg& dialog, int id, const QString& text) {
         auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(id));
         ASSERT_NE(edit, nullptr);
         edit->clear();
-        QTest::keyClicks(edit, text);
+        for (const char32_t character : text.toUcs4()) {
+            const QString typed = QString::fromUcs4(&character, 1);
+            if (character < 0x80) {
+                QTest::keyClicks(edit, typed);
+            } else {  // no key code of its own
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, typed, Qt::NoModifier);
+            }
+        }
     }
     static void TypeAddress(CVantrelDlg& dialog, int id, const QString& dotted) {
         auto* control = static_cast<IpAddressEdit*>(dialog.GetDlgItem(id));
@@ -130,6 +142,7 @@ protected:
     GvcpDeviceDouble camera_;
     GvcpDeviceDouble unicastCamera_;
     hostnet::HostAddressAnswer hostAddresses_{std::vector<platform::Ipv4Value>{0xC000020Au}};
+    std::chrono::milliseconds replyWindow_ = testsupport::kPatientWait;
     std::vector<std::string> messages_;
     std::vector<bool> visibleAtMessage_;
 
@@ -145,7 +158,7 @@ private:
 
 class SilentNetworkTest : public VantrelDlgTest {
 protected:
-    SilentNetworkTest() : VantrelDlgTest({}) {}
+    SilentNetworkTest() : VantrelDlgTest({}) { replyWindow_ = kNoReplyWindow; }
 };
 
 TEST_F(SilentNetworkTest, StartBroadcastsDiscoveryOneThenTimeoutBeforeTheDialogShows) {
@@ -215,20 +228,34 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanRow{"TickedWithTarget", true, "127.0.0.3", true}),
     testsupport::CaseName());
 
-TEST_F(VantrelDlgTest, ScanOverwritesTheMacFieldAndATimeoutLeavesItAsItWas) {
+// The camera reports 192.168.0.10 and 255.255.255.0; the fields keep what the operator typed.
+TEST_F(VantrelDlgTest, ScanOverwritesTheMacFieldAndLeavesTheAddressFieldsAsTheyWere) {
     Run([&](CVantrelDlg& dialog) {
         Type(dialog, IDC_MAC_ADDRESS, "typed by hand");
+        TypeAddress(dialog, IDC_IP_ADDRESS, "198.51.100.7");
+        TypeAddress(dialog, IDC_NET_MASK, "255.255.0.0");
         Click(dialog, IDC_SCAN);
         EXPECT_EQ(dialog.GetDlgItemText(IDC_MAC_ADDRESS), "001A2B3C4D5E");
         EXPECT_EQ(dialog.GetDlgItemText(IDC_REPORT), kDefaultCameraReport);
+        EXPECT_EQ(AddressIn(dialog, IDC_IP_ADDRESS), 0xC6336407u);
+        EXPECT_EQ(AddressIn(dialog, IDC_NET_MASK), 0xFFFF0000u);
+    });
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(camera_.Received().size(), 2u);
+}
 
-        camera_.SetPlan({});
+TEST_F(SilentNetworkTest, ATimeoutLeavesTheMacAndAddressFieldsAsTheyWere) {
+    Run([&](CVantrelDlg& dialog) {
         Type(dialog, IDC_MAC_ADDRESS, "0011223344AA");
+        TypeAddress(dialog, IDC_IP_ADDRESS, "198.51.100.7");
+        TypeAddress(dialog, IDC_NET_MASK, "255.255.0.0");
         Click(dialog, IDC_SCAN);
         EXPECT_EQ(dialog.GetDlgItemText(IDC_MAC_ADDRESS), "0011223344AA");
         EXPECT_EQ(dialog.GetDlgItemText(IDC_REPORT), "");
+        EXPECT_EQ(AddressIn(dialog, IDC_IP_ADDRESS), 0xC6336407u);
+        EXPECT_EQ(AddressIn(dialog, IDC_NET_MASK), 0xFFFF0000u);
     });
-    EXPECT_EQ(messages_, std::vector<std::string>{"timeout"});
+    EXPECT_EQ(messages_, (std::vector<std::string>{"timeout", "timeout"}));  // at start, then Scan
 }
 
 TEST_F(VantrelDlgTest, SetAfterScanAddressesTheCameraJustFound) {
@@ -251,6 +278,27 @@ TEST_F(VantrelDlgTest, SetAfterScanAddressesTheCameraJustFound) {
     EXPECT_EQ(doubles::Bytes(set.begin() + 60, set.begin() + 64), (doubles::Bytes{192, 0, 2, 11}));
 }
 
+// Set addresses cameras by MAC alone, so it always goes to the broadcast address: with Unicast
+// ticked and a target filled in, the camera standing for the broadcast side gets it and the
+// target gets nothing.
+TEST_F(VantrelDlgTest, SetGoesToTheBroadcastAddressEvenWithUnicastTickedAndATarget) {
+    Run([&](CVantrelDlg& dialog) {
+        Click(dialog, IDC_USE_UNICAST);
+        TypeAddress(dialog, IDC_UNICAST_ADDRESS, "127.0.0.3");
+        ASSERT_EQ(dialog.IsDlgButtonChecked(IDC_USE_UNICAST), 1u);
+        ASSERT_EQ(AddressIn(dialog, IDC_UNICAST_ADDRESS), kUnicastCamera);
+        Type(dialog, IDC_MAC_ADDRESS, "001A2B3C4D5E");
+        Click(dialog, IDC_SET);
+    });
+
+    EXPECT_EQ(messages_, std::vector<std::string>{"Success"});
+    const auto received = camera_.Received();
+    ASSERT_EQ(received.size(), 2u);  // the discovery at start, then Set
+    EXPECT_EQ(received[1].bytes.size(), 64u);
+    EXPECT_EQ(RequestIdOf(received[1]), 2);
+    EXPECT_TRUE(unicastCamera_.Received().empty());
+}
+
 struct SetRow {
     const char* name;
     const char* macText;
@@ -264,8 +312,14 @@ class SetMessageTest : public VantrelDlgTest, public testing::WithParamInterface
 
 TEST_P(SetMessageTest, TellsTheOperatorWhatBecameOfTheCommand) {
     const SetRow& row = GetParam();
+    if (std::string(row.expectedMessage) == "No ACK") {
+        replyWindow_ = kNoReplyWindow;
+    }
     Run([&](CVantrelDlg& dialog) {
-        Type(dialog, IDC_MAC_ADDRESS, row.macText);
+        messages_.clear();  // only what Set shows; the scan at start is another test's concern
+        Type(dialog, IDC_MAC_ADDRESS, QString::fromUtf8(row.macText));
+        ASSERT_EQ(qobject_cast<QLineEdit*>(dialog.GetDlgItem(IDC_MAC_ADDRESS))->text(),
+                  QString::fromUtf8(row.macText));  // typed as the operator types it
         TypeAddress(dialog, IDC_IP_ADDRESS, row.address);
         Click(dialog, IDC_SET);
     });
@@ -275,7 +329,7 @@ TEST_P(SetMessageTest, TellsTheOperatorWhatBecameOfTheCommand) {
                              : std::vector<std::string>{};
     EXPECT_EQ(messages_, expected);
     if (row.expectSent) {
-        ASSERT_TRUE(camera_.WaitForReceived(2, 1s));
+        ASSERT_TRUE(camera_.WaitForReceived(2, testsupport::kPatientWait));
     }
     EXPECT_EQ(camera_.Received().size(), row.expectSent ? 2u : 1u);
 }
@@ -290,7 +344,16 @@ INSTANTIATE_TEST_SUITE_P(
                "MAC address should be 12-byte length", false},
         SetRow{"EmptyMac", "", "192.0.2.20", "MAC address should be 12-byte length", false},
         SetRow{"NotHexadecimal", "0011-2233-44", "192.0.2.20",
-               "MAC address should be 12 hexadecimal digits", false}),
+               "MAC address should be 12 hexadecimal digits", false},
+        // Typed characters beyond Latin-1 read back as '?', one per UTF-16 unit.
+        SetRow{"EuroSignAsTwelfthCharacter", "0011223344A\u20AC", "192.0.2.20",
+               "MAC address should be 12 hexadecimal digits", false},
+        SetRow{"FullwidthDigitAsTwelfthCharacter", "0011223344A\uFF10", "192.0.2.20",
+               "MAC address should be 12 hexadecimal digits", false},
+        SetRow{"EuroSignAfterTwelveDigits", "001A2B3C4D5E\u20AC", "192.0.2.20",
+               "MAC address should be 12-byte length", false},
+        SetRow{"CharacterOutsideTheBasicPlaneCountsTwice", "0011223344A\U0001F4F7", "192.0.2.20",
+               "MAC address should be 12-byte length", false}),
     testsupport::CaseName());
 
 TEST_F(VantrelDlgTest, ScanAndSetDrawFromOneRequestCounter) {
@@ -302,6 +365,18 @@ TEST_F(VantrelDlgTest, ScanAndSetDrawFromOneRequestCounter) {
         Click(dialog, IDC_SCAN);  // id 4
     });
     EXPECT_EQ(RequestIdsOf(camera_.Received()), (std::vector<std::uint16_t>{1, 3, 4}));
+}
+
+// The program opens the dialog without an environment: the channel's own defaults and the
+// host's own addresses.
+TEST(VantrelDlgEnvironment, OfTheProgramIsTheChannelDefaultsAndTheHostsAddresses) {
+    const VantrelDlgEnvironment environment;
+    const gvcp::ChannelSettings defaults;
+    EXPECT_EQ(environment.channel.destinationPort, defaults.destinationPort);
+    EXPECT_EQ(environment.channel.broadcastAddress, defaults.broadcastAddress);
+    EXPECT_EQ(environment.channel.replyWindow, defaults.replyWindow);
+    EXPECT_TRUE(environment.channel.broadcastInterfaces);
+    EXPECT_FALSE(environment.queryHostAddresses);
 }
 
 TEST_F(VantrelDlgTest, AdapterListKeepsHostOrderAndOnlyAPickChangesTheFields) {

@@ -81,16 +81,25 @@ TEST(AfxMessageBox, DefaultPresenterShowsAModalBoxWithOneOkButtonAndNoIcon)
     qsizetype buttonCount = 0;
     bool okButton = false;
     bool modal = false;
-    // Runs inside the box's own modal loop.
+    // Runs inside the box's own modal loop; dropped with `context` if no loop ever runs it.
+    QObject context;
     QMetaObject::invokeMethod(
-        qApp,
+        &context,
         [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QWidget* activeModal = QApplication::activeModalWidget();
+            auto* box = qobject_cast<QMessageBox*>(activeModal);
             if (box == nullptr) {
                 ADD_FAILURE() << "the message box is not the active modal window";
                 for (QWidget* window : QApplication::topLevelWidgets()) {
                     box = box != nullptr ? box : qobject_cast<QMessageBox*>(window);
                 }
+            }
+            if (box == nullptr) {
+                ADD_FAILURE() << "no message box is open";
+                if (activeModal != nullptr) {
+                    activeModal->close();  // so that the run ends
+                }
+                return;
             }
             text = box->text();
             icon = box->icon();

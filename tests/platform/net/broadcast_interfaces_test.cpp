@@ -2,10 +2,12 @@
 #include "platform/net/broadcast_interfaces.h"
 
 #include "tests/platform/net/interface_list.h"
+#include "tests/platform/net/own_interfaces.h"
 
 #include <gtest/gtest.h>
 #include <net/if.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,16 @@ TEST(BroadcastInterfaceNamesOf, KeepsUpBroadcastIpv4InterfacesOnceInListOrder) {
     EXPECT_TRUE(BroadcastInterfaceNamesOf(nullptr).empty());
 }
 
-TEST(QueryBroadcastInterfaces, GivesExistingInterfacesOtherThanLoopback) {
+TEST_F(OwnInterfaces, QueryBroadcastInterfacesGivesTheUpInterfacesThatCanBroadcastButLoopback) {
+    std::vector<std::string> names;
     for (const InterfaceIndex index : QueryBroadcastInterfaces()) {
         char name[IF_NAMESIZE] = {};
         ASSERT_NE(::if_indextoname(index, name), nullptr) << index;
         EXPECT_NE(std::string(name), "lo");
+        names.emplace_back(name);
     }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"vt0", "vt1"}));
 }
 
 }  // namespace

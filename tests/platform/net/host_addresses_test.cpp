@@ -2,12 +2,13 @@
 #include "platform/net/host_addresses.h"
 
 #include "tests/platform/net/interface_list.h"
+#include "tests/platform/net/own_interfaces.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <net/if.h>
 
-#include <deque>
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -33,12 +34,15 @@ TEST(Ipv4AddressesOf, IsEmptyForAnEmptyList) {
     EXPECT_TRUE(Ipv4AddressesOf(onlyLoopback.First()).empty());
 }
 
-TEST(QueryHostIpv4Addresses, AnswersWithoutLoopback) {
+TEST_F(OwnInterfaces, QueryHostIpv4AddressesGivesEveryAddressButLoopback) {
     const auto addresses = QueryHostIpv4Addresses();
     ASSERT_TRUE(addresses.has_value());
     for (const Ipv4Value address : *addresses) {
         EXPECT_NE(address >> 24, 127u);
     }
+    std::vector<Ipv4Value> sorted = *addresses;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<Ipv4Value>{0xC0000201, 0xC6336401, 0xCB007101}));
 }
 
 }  // namespace

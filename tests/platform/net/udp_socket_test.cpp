@@ -1,6 +1,8 @@
 // The UDP socket over POSIX, on loopback only.
 #include "platform/net/udp_socket.h"
 
+#include "tests/support/patient_wait.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,6 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+using testsupport::kPatientWait;
 
 constexpr Ipv4Value kLoopback = 0x7F000001;
 
@@ -43,7 +47,7 @@ protected:
 
 TEST_F(LoopbackPair, ReceivesADatagramWithItsSender) {
     ASSERT_TRUE(Send({1, 2, 3, 4, 5}));
-    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + 1000ms));
+    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + kPatientWait));
 
     std::array<std::uint8_t, 16> buffer{};
     const auto received = receiver_.ReceiveFrom(buffer);
@@ -61,7 +65,7 @@ TEST_F(LoopbackPair, SendsThroughAChosenInterfaceAndRefusesAnUnknownOne) {
     ASSERT_NE(loopbackIndex, 0u);
     ASSERT_TRUE(sender_.SendToVia(std::vector<std::uint8_t>{9, 8, 7}, kLoopback,
                                   PortOf(receiver_), loopbackIndex));
-    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + 1000ms));
+    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + kPatientWait));
     std::array<std::uint8_t, 16> buffer{};
     const auto received = receiver_.ReceiveFrom(buffer);
     EXPECT_EQ(received.length, 3u);
@@ -81,7 +85,7 @@ TEST_F(LoopbackPair, ALongerDatagramIsCutToTheBufferAndAnEmptyOneIsADatagram) {
     }
     ASSERT_TRUE(Send(longer));
     ASSERT_TRUE(Send({}));
-    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + 1000ms));
+    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + kPatientWait));
 
     std::array<std::uint8_t, 256> buffer{};
     const auto cut = receiver_.ReceiveFrom(buffer);
@@ -89,7 +93,7 @@ TEST_F(LoopbackPair, ALongerDatagramIsCutToTheBufferAndAnEmptyOneIsADatagram) {
     EXPECT_EQ(cut.length, 256u);
     EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), longer.begin()));
 
-    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + 1000ms));
+    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + kPatientWait));
     const auto empty = receiver_.ReceiveFrom(buffer);
     EXPECT_EQ(empty.status, UdpSocket::ReceiveStatus::Datagram);
     EXPECT_EQ(empty.length, 0u);
