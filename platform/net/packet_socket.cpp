@@ -44,14 +44,14 @@ PacketSocket::PacketSocket(unsigned interfaceIndex, std::uint16_t protocol)
     ownAddressLength_ = std::min<std::size_t>(bound.sll_halen, sizeof bound.sll_addr);
     std::copy_n(bound.sll_addr, std::min(ownAddressLength_, ownAddress_.size()),
                 ownAddress_.begin());
-    fd_ = std::move(fd);
+    socket_ = std::move(fd);
 }
 
 SystemStatus PacketSocket::SendBroadcast(std::span<const std::uint8_t> payload) {
     sockaddr_ll destination = LinkEndpoint(interfaceIndex_, protocol_);
     destination.sll_halen = 6;
     std::fill_n(destination.sll_addr, 6, std::uint8_t{0xFF});
-    const ssize_t sent = ::sendto(fd_.Get(), payload.data(), payload.size(), 0,
+    const ssize_t sent = ::sendto(socket_.Get(), payload.data(), payload.size(), 0,
                                   reinterpret_cast<const sockaddr*>(&destination),
                                   sizeof destination);
     return SentWhole(sent, payload.size());
@@ -61,17 +61,13 @@ PacketSocket::Received PacketSocket::Receive(std::span<std::uint8_t> buffer) {
     Received received;
     sockaddr_ll sender{};
     socklen_t senderLength = sizeof sender;
-    ssize_t length = -1;
-    do {
-        senderLength = sizeof sender;
-        length = ::recvfrom(fd_.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT,
-                            reinterpret_cast<sockaddr*>(&sender), &senderLength);
-    } while (length < 0 && errno == EINTR);
-
+    const ssize_t length =
+        ReceiveNow(socket_.Get(), buffer, reinterpret_cast<sockaddr*>(&sender), &senderLength);
     if (length < 0) {
-        const bool nothingQueued = errno == EAGAIN || errno == EWOULDBLOCK;
-        received.status = nothingQueued ? ReceiveStatus::NothingQueued : ReceiveStatus::Failed;
-        if (!nothingQueued) {
+        if (NothingWasQueued()) {
+            received.status = ReceiveStatus::NothingQueued;
+        } else {
+            received.status = ReceiveStatus::Failed;
             received.failure = SystemStatus::FromErrno();
         }
         return received;

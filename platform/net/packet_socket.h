@@ -21,7 +21,7 @@ public:
     // `protocol` is the EtherType, host byte order (0x0806 for ARP).
     PacketSocket(unsigned interfaceIndex, std::uint16_t protocol);
 
-    bool IsOpen() const { return fd_.IsOpen(); }
+    bool IsOpen() const { return socket_.IsOpen(); }
     // Why the socket could not be opened or bound to the interface (EPERM without CAP_NET_RAW).
     SystemStatus OpenStatus() const { return openStatus_; }
     // The interface's own hardware address; false for an interface without a six-byte one.
@@ -44,11 +44,11 @@ public:
     void DiscardQueued();
 
     bool WaitReadable(std::chrono::steady_clock::time_point deadline) const {
-        return platform::WaitReadable(fd_.Get(), deadline);
+        return platform::WaitReadable(socket_.Get(), deadline);
     }
 
 private:
-    SocketFd fd_;
+    SocketFd socket_;
     SystemStatus openStatus_;
     unsigned interfaceIndex_ = 0;
     std::uint16_t protocol_ = 0;

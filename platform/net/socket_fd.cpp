@@ -44,6 +44,18 @@ bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
     }
 }
 
+ssize_t ReceiveNow(int fd, std::span<std::uint8_t> buffer, sockaddr* from, socklen_t* fromLength) {
+    const socklen_t room = *fromLength;
+    ssize_t length = -1;
+    do {
+        *fromLength = room;
+        length = ::recvfrom(fd, buffer.data(), buffer.size(), MSG_DONTWAIT, from, fromLength);
+    } while (length < 0 && errno == EINTR);
+    return length;
+}
+
+bool NothingWasQueued() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+
 SystemStatus SentWhole(ssize_t sent, std::size_t size) {
     if (sent < 0) {
         return SystemStatus::FromErrno();

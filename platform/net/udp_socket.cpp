@@ -136,16 +136,10 @@ UdpSocket::Received UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer) {
     Received received;
     sockaddr_in sender{};
     socklen_t senderLength = sizeof sender;
-    ssize_t length = -1;
-    do {
-        senderLength = sizeof sender;
-        length = ::recvfrom(socket_.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT,
-                            reinterpret_cast<sockaddr*>(&sender), &senderLength);
-    } while (length < 0 && errno == EINTR);
-
+    const ssize_t length = ReceiveNow(socket_.Get(), buffer,
+                                      reinterpret_cast<sockaddr*>(&sender), &senderLength);
     if (length < 0) {
-        const bool nothingQueued = errno == EAGAIN || errno == EWOULDBLOCK;
-        received.status = nothingQueued ? ReceiveStatus::NothingQueued : ReceiveStatus::Failed;
+        received.status = NothingWasQueued() ? ReceiveStatus::NothingQueued : ReceiveStatus::Failed;
         return received;
     }
     received.status = ReceiveStatus::Datagram;
