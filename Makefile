@@ -8,14 +8,18 @@ RUN_DIR  ?= build/run
 # A user's optimised build, tests included, compiled (not run) within `make test`.
 RELEASE_DIR ?= build/release
 LAB_DIR  ?= build/lab
+WINDOWS_DIR ?= build/windows
 FUZZ_DIR ?= build/fuzz
 BENCH_DIR ?= build/bench
+DEB_DIR  ?= build/deb
+# The clean Debian root of the package install test, kept between runs.
+DEBOOTSTRAP_CACHE ?= build/debootstrap
 # Seconds per fuzz target: FUZZ_SMOKE_SECONDS within `make test`, FUZZ_SECONDS for `make fuzz`
 # (0: until interrupted).
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test-deps test run lab build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan
+.PHONY: deps test-deps deb-deps test run lab build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan deb windows wine-prefix
 
 deps:
 	scripts/install-deps.sh run
@@ -26,7 +30,9 @@ test-deps:
 # Warnings are errors in our own builds only; VANTREL_WERROR is off for everyone else.
 build-test: test-deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_TESTS=ON \
-	    -DVANTREL_WERROR=ON
+	    -DVANTREL_WERROR=ON -DVANTREL_PACKAGE_DIR=$(abspath $(DEB_DIR)) \
+	    -DVANTREL_DEBOOTSTRAP_CACHE=$(abspath $(DEBOOTSTRAP_CACHE)) \
+	    -DVANTREL_WINDOWS_BUILD=$(abspath $(WINDOWS_DIR))
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
 # The whole tree as a user's or a packager's Release build compiles it with Debian's GCC, so that
@@ -36,8 +42,24 @@ build-release: test-deps
 	    -DVANTREL_TESTS=ON -DVANTREL_WERROR=ON
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-test: build-test build-release
+# The Linux suite (whose network tests also run the Windows vantrel-cli.exe under Wine), then the
+# Windows build's unit tests under Wine in a network namespace of their own.
+test: build-test build-release windows wine-prefix
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# vantrel-cli.exe for 64-bit Windows, cross-built with MinGW-w64 and linked statically, with the
+# unit tests of the core and the CLI; the zip holds the program and the README's section on it.
+# The dialog is Linux-only (Debian has no Qt for MinGW).
+windows: test-deps
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=ON
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cd $(WINDOWS_DIR) && cpack -G ZIP
+
+# A fresh Wine prefix, made once per run (its first start takes a while), inside a namespace.
+wine-prefix:
+	tests/windows/run_under_wine.sh --prefix $(WINDOWS_DIR)/wine
 
 # The fuzz targets need clang and libFuzzer, so they are a build of their own.
 build-fuzz: test-deps
@@ -52,6 +74,23 @@ fuzz-smoke: build-fuzz
 # As long as a person wants; what the fuzzers learn is kept in $(FUZZ_DIR)/corpus.
 fuzz: build-fuzz
 	tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_DIR)/corpus
+
+# The Debian packages vantrel and vantrel-cli, built with Debian's compiler and linker flags
+# (hardening included) and without the tests; `make test` checks them and installs them in a clean
+# Debian root.
+DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb-deps:
+	scripts/install-deps.sh deb
+
+deb: deb-deps
+	cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=None -DVANTREL_TESTS=OFF \
+	    -DCMAKE_CXX_FLAGS="$$($(DEB_BUILDFLAGS) CXXFLAGS) $$($(DEB_BUILDFLAGS) CPPFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)"
+	cmake --build $(DEB_DIR) -j $(JOBS)
+	rm -f $(DEB_DIR)/*.deb
+	cd $(DEB_DIR) && cpack -G DEB
+
+test: deb
 
 build-run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF

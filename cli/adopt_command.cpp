@@ -5,6 +5,8 @@
 #include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "cli/validation.h"
+#include "gvcp/camera_settings.h"
+#include "gvcp/register_client.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,11 +58,13 @@ std::string RefusalText(const PlanError& error, const std::vector<platform::Ipv4
     return "no plan";
 }
 
-std::string ProbeFailureText(const hostnet::LinkProbes::Failure& failure,
+std::string ProbeFailureText(const hostnet::LinkProbeFailure& failure,
                              const std::vector<platform::Ipv4Interface>& host) {
     const std::string name = InterfaceName(failure.interfaceIndex, host);
     std::string why;
-    if (failure.notEthernet) {
+    if (failure.unsupported) {
+        why = "this system gives vantrel-cli no packet socket to send them from";
+    } else if (failure.notEthernet) {
         why = name + " has no Ethernet address";
     } else if (failure.status.ErrorNumber() == EPERM || failure.status.ErrorNumber() == EACCES) {
         why = "a packet socket needs CAP_NET_RAW (" + failure.status.Text() +
@@ -91,15 +95,56 @@ AdoptOutcome OutcomeOf(const Adoption& adoption, const SetOutcome& set,
         return camera.ack.mac == adoption.camera.mac && camera.ack.ip.value == adoption.newAddress;
     });
     if (seen) {
-        return {AdoptOutcome::Kind::Adopted, gvcp::Status::Success, {}};
+        return {AdoptOutcome::Kind::Adopted, gvcp::Status::Success, {}, std::nullopt};
     }
     switch (set.kind) {
-        case SetOutcome::Kind::Done: return {AdoptOutcome::Kind::NotSeen, set.status, {}};
-        case SetOutcome::Kind::Refused: return {AdoptOutcome::Kind::Refused, set.status, {}};
-        case SetOutcome::Kind::NoAnswer: return {AdoptOutcome::Kind::NoAnswer, set.status, {}};
+        case SetOutcome::Kind::Done:
+            return {AdoptOutcome::Kind::NotSeen, set.status, {}, std::nullopt};
+        case SetOutcome::Kind::Refused:
+            return {AdoptOutcome::Kind::Refused, set.status, {}, std::nullopt};
+        case SetOutcome::Kind::NoAnswer:
+            return {AdoptOutcome::Kind::NoAnswer, set.status, {}, std::nullopt};
         case SetOutcome::Kind::NotSent: break;
     }
-    return {AdoptOutcome::Kind::NotSent, set.status, set.failure};
+    return {AdoptOutcome::Kind::NotSent, set.status, set.failure, std::nullopt};
+}
+
+// Stores the new address in a camera that now answers at it, as config --persistent does.
+gvcp::SettingOutcome StorePersistent(const Adoption& adoption, const Environment& environment) {
+    gvcp::RegisterClient client(gvcp::RegisterClientSettings{
+        adoption.newAddress, environment.channel.destinationPort, environment.registerTryWindow,
+        environment.registerTries});
+    if (!client.OpenStatus()) {
+        gvcp::SettingOutcome outcome;
+        outcome.kind = gvcp::SettingOutcome::Kind::Failed;
+        outcome.command = {gvcp::CommandOutcome::Kind::SendFailed, gvcp::Status::Success,
+                           client.OpenStatus()};
+        return outcome;
+    }
+    return gvcp::ApplyIpConfiguration(
+        client, {gvcp::IpMode::Persistent, adoption.newAddress, adoption.newMask, 0},
+        environment.stopRequested);
+}
+
+// The worst of what became of the cameras: a system error, then an interruption, then a camera
+// left as it was.
+ExitStatus ExitStatusOf(const AdoptResult& result, bool checkFailed) {
+    bool systemError = checkFailed;
+    bool interrupted = false;
+    bool notDone = !result.plan.sharedMac.empty();
+    for (const AdoptOutcome& outcome : result.outcomes) {
+        const ExitStatus status = outcome.kind == AdoptOutcome::Kind::NotSent ? ExitStatus::SystemError
+                                  : outcome.kind != AdoptOutcome::Kind::Adopted ? ExitStatus::NotDone
+                                  : outcome.persistent ? cli::ExitStatusOf(*outcome.persistent)
+                                                       : ExitStatus::Done;
+        systemError = systemError || status == ExitStatus::SystemError;
+        interrupted = interrupted || status == ExitStatus::Interrupted;
+        notDone = notDone || status == ExitStatus::NotDone;
+    }
+    return systemError   ? ExitStatus::SystemError
+           : interrupted ? ExitStatus::Interrupted
+           : notDone     ? ExitStatus::NotDone
+                         : ExitStatus::Done;
 }
 
 }  // namespace
@@ -132,6 +177,7 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
     }
 
     AdoptResult result;
+    result.persistent = request.persistent;
     result.dryRun = request.dryRun;
     result.probed = !request.noProbe;
     result.setWait = kSetWait;
@@ -139,7 +185,7 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
     if (result.probed) {
         auto opening =
             environment.openLinkProbes(std::get<std::vector<platform::InterfaceIndex>>(scope));
-        if (const auto* failure = std::get_if<hostnet::LinkProbes::Failure>(&opening)) {
+        if (const auto* failure = std::get_if<hostnet::LinkProbeFailure>(&opening)) {
             return reporter.Refuse(ExitStatus::SystemError,
                                    ProbeFailureText(*failure, host.interfaces));
         }
@@ -147,17 +193,17 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
     }
 
     const std::chrono::milliseconds scanWait = std::get<std::chrono::milliseconds>(wait);
-    Discovery before = Discover(environment, host, scanWait, std::nullopt);
-    if (!before.sent) {
+    const Discovery before = Discover(environment, host, scanWait, std::nullopt);
+    if (!before.sendStatus) {
         return reporter.Refuse(ExitStatus::SystemError,
-                               "cannot send the discovery: " + before.sent.Text());
+                               "cannot send the discovery: " + before.sendStatus.Text());
     }
-    reporter.Warn(before.warnings);
-    if (!before.received) {
+    reporter.Warn(before.result.warnings);
+    if (!before.receiveStatus) {
         return reporter.Refuse(ExitStatus::SystemError,
                                "the list of cameras is incomplete; no camera was changed");
     }
-    input.cameras = FoundCameras(before.cameras);
+    input.cameras = FoundCameras(before.result.cameras);
     ProbedPlan probed = PlanWithProbes(input, prober);
     if (!probed.probeStatus) {
         return reporter.Refuse(ExitStatus::SystemError,
@@ -172,8 +218,7 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
 
     if (request.dryRun || result.plan.adoptions.empty()) {
         reporter.Write(AdoptText(result), AdoptJson(result));
-        return result.plan.sharedMac.empty() || request.dryRun ? ExitStatus::Done
-                                                                : ExitStatus::NotDone;
+        return request.dryRun ? ExitStatus::Done : ExitStatusOf(result, false);
     }
 
     std::vector<PlannedCamera> assignments;
@@ -185,29 +230,26 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
         AddressAll(assignments, SettingsFor(environment, kSetWait, host.only),
                    std::min(environment.parallelSets, assignments.size()), result.warnings,
                    host.interfaces);
-    Discovery after = Discover(environment, host, scanWait, std::nullopt);
-    if (!after.sent) {
+    const Discovery after = Discover(environment, host, scanWait, std::nullopt);
+    if (!after.sendStatus) {
         result.warnings.push_back("cannot send the scan that checks the new addresses: " +
-                                  after.sent.Text());
+                                  after.sendStatus.Text());
     }
-    result.warnings.insert(result.warnings.end(), after.warnings.begin(), after.warnings.end());
+    result.warnings.insert(result.warnings.end(), after.result.warnings.begin(),
+                           after.result.warnings.end());
     for (std::size_t i = 0; i < sets.size(); ++i) {
-        result.outcomes.push_back(OutcomeOf(result.plan.adoptions[i], sets[i], after.cameras));
+        const Adoption& adoption = result.plan.adoptions[i];
+        AdoptOutcome outcome = OutcomeOf(adoption, sets[i], after.result.cameras);
+        if (request.persistent && outcome.kind == AdoptOutcome::Kind::Adopted) {
+            outcome.persistent = StorePersistent(adoption, environment);
+            WarnIfNotReleased(*outcome.persistent, reporter);
+        }
+        result.outcomes.push_back(std::move(outcome));
     }
 
     reporter.Warn(result.warnings);
     reporter.Write(AdoptText(result), AdoptJson(result));
-    const auto any = [&result](AdoptOutcome::Kind kind) {
-        return std::any_of(result.outcomes.begin(), result.outcomes.end(),
-                           [kind](const AdoptOutcome& outcome) { return outcome.kind == kind; });
-    };
-    if (any(AdoptOutcome::Kind::NotSent) || !after.sent || !after.received) {
-        return ExitStatus::SystemError;
-    }
-    const bool allAdopted = std::all_of(
-        result.outcomes.begin(), result.outcomes.end(),
-        [](const AdoptOutcome& outcome) { return outcome.kind == AdoptOutcome::Kind::Adopted; });
-    return allAdopted && result.plan.sharedMac.empty() ? ExitStatus::Done : ExitStatus::NotDone;
+    return ExitStatusOf(result, !after.sendStatus || !after.receiveStatus);
 }
 
 }  // namespace cli

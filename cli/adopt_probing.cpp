@@ -1,20 +1,8 @@
 #include "cli/adopt_probing.h"
 
 #include <map>
-#include <memory>
 
 namespace cli {
-
-LinkProbeOpening OpenArpProbes(const std::vector<platform::InterfaceIndex>& interfaces) {
-    auto probes = std::make_shared<hostnet::LinkProbes>();
-    if (const auto failure = probes->Open(interfaces)) {
-        return *failure;
-    }
-    return LinkProber([probes](platform::InterfaceIndex index,
-                               std::span<const Ipv4Value> candidates) {
-        return probes->Probe(index, candidates, hostnet::ProbeSettings{});
-    });
-}
 
 ProbedPlan PlanWithProbes(PlanInput input, const LinkProber& probe) {
     ProbedPlan result{PlanAdoption(input), input.answeredOnLink, {}};

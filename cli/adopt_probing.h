@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cli/adopt_plan.h"
-#include "hostnet/address_probe.h"
+#include "hostnet/link_probe.h"
 
 #include <functional>
 #include <set>
@@ -19,9 +19,10 @@ using LinkProber =
                                        std::span<const Ipv4Value> candidates)>;
 
 // Opened before anything is sent: a prober, or the first interface whose link cannot be probed.
-using LinkProbeOpening = std::variant<LinkProber, hostnet::LinkProbes::Failure>;
+using LinkProbeOpening = std::variant<LinkProber, hostnet::LinkProbeFailure>;
 
-// ARP probes from packet sockets, one per interface, with the default probe settings.
+// ARP probes from packet sockets, one per interface, with the default probe settings; where the
+// system offers the tool no such socket, a failure that says so.
 LinkProbeOpening OpenArpProbes(const std::vector<platform::InterfaceIndex>& interfaces);
 
 // Bounds the rounds where a device answers for every address it is asked about.

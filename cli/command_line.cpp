@@ -33,7 +33,8 @@ std::string OneLine(std::string text) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CLI::App app("Finds GigE Vision cameras on every network interface and gives them IPv4 "
-                 "addresses, by GVCP discovery and the static-address command (UDP port 3956).",
+                 "addresses, by GVCP discovery and the static-address command (UDP port 3956); "
+                 "stores in a camera how it gets its address across a power cycle.",
                  kProgram);
     app.set_version_flag("--version", std::string(kProgram) + " " + VANTREL_VERSION);
     app.require_subcommand(0, 1);
@@ -85,6 +86,56 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             "Broadcast out of this interface only.", "NAME");
     resetCommand->add_flag("--json", reset.json, "One JSON document on standard output.");
 
+    // What the three register commands share: the camera, and how a MAC is looked for.
+    const auto addTarget = [](CLI::App& command, std::string& target,
+                              std::optional<std::string>& interfaceName,
+                              std::optional<std::string>& wait, bool& json) {
+        command
+            .add_option("TARGET", target,
+                        "The camera: its MAC (found by a discovery first) or its current address.")
+            ->required();
+        AddText(command, "--interface", interfaceName,
+                "Look for a camera named by its MAC out of this interface only.", "NAME");
+        AddText(command, "--wait", wait,
+                "Listen this long for the camera named by its MAC (default 1000).", "MS");
+        command.add_flag("--json", json, "One JSON document on standard output.");
+    };
+
+    InfoRequest info;
+    CLI::App* infoCommand = app.add_subcommand(
+        "info", "Read what the camera says about its IP configuration: what it supports, what it "
+                "is set to and its current and persistent addresses, link speed, heartbeat "
+                "timeout, user-defined name and serial number.");
+    addTarget(*infoCommand, info.target, info.interfaceName, info.wait, info.json);
+
+    ConfigRequest config;
+    CLI::App* configCommand = app.add_subcommand(
+        "config", "Store how the camera gets its address from its next start on: a persistent "
+                  "address, DHCP, or link-local only. Takes control of the camera, writes, reads "
+                  "back and gives control back.");
+    addTarget(*configCommand, config.target, config.interfaceName, config.wait, config.json);
+    configCommand
+        ->add_option("--persistent", config.persistent,
+                     "Keep this address and mask (DHCP off, link-local as fallback).")
+        ->expected(2)
+        ->option_text("IP MASK");
+    AddText(*configCommand, "--gateway", config.gateway,
+            "The persistent default gateway, inside the subnet (default 0.0.0.0: none).", "GW");
+    configCommand->add_flag("--dhcp", config.dhcp, "Ask a DHCP server (link-local as fallback).");
+    configCommand->add_flag("--link-local-only", config.linkLocalOnly,
+                            "Take a link-local address (169.254.0.0/16) only.");
+    configCommand->add_flag(
+        "--set-first", config.setFirst,
+        "When the camera's address is not reachable from any interface, first give it the "
+        "persistent address as its static address (by MAC, out of the interface it answers on).");
+
+    NameRequest name;
+    CLI::App* nameCommand = app.add_subcommand(
+        "name", "Store the camera's user-defined name (at most 16 characters of printable ASCII); "
+                "a scan shows it.");
+    addTarget(*nameCommand, name.target, name.interfaceName, name.wait, name.json);
+    nameCommand->add_option("NAME", name.name, "The name; \"\" clears it.")->required();
+
     AdoptRequest adopt;
     CLI::App* adoptCommand = app.add_subcommand(
         "adopt", "Scan, then give every camera whose address is not usable from the interface it "
@@ -102,6 +153,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             "FIRST-LAST");
     AddText(*adoptCommand, "--wait", adopt.wait,
             "Listen this long for answers to each scan (default 1000).", "MS");
+    adoptCommand->add_flag("--persistent", adopt.persistent,
+                           "Also store each new address in its camera as its persistent address "
+                           "(under control, read back, as config --persistent does), so that "
+                           "the camera keeps it after a restart.");
     adoptCommand->add_flag("--dry-run", adopt.dryRun,
                            "Show the plan only: nothing is sent but the scan and the ARP probes.");
     adoptCommand->add_flag("--no-probe", adopt.noProbe,
@@ -137,6 +192,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         result.request = set;
     } else if (resetCommand->parsed()) {
         result.request = reset;
+    } else if (infoCommand->parsed()) {
+        result.request = info;
+    } else if (configCommand->parsed()) {
+        result.request = config;
+    } else if (nameCommand->parsed()) {
+        result.request = name;
     } else if (adoptCommand->parsed()) {
         result.request = adopt;
     } else {

@@ -2,22 +2,31 @@
 
 #include "cli/adopt_command.h"
 #include "cli/batch.h"
-#include "cli/command_steps.h"
+#include "cli/camera_commands.h"
+#include "cli/command_line.h"
+#include "cli/command_support.h"
 #include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "cli/results.h"
 #include "cli/validation.h"
+#include "gvcp/ack_header.h"
+#include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace cli {
 namespace {
+
+using namespace std::chrono_literals;
 
 ExitStatus RunInterfaces(const Environment& environment, Reporter& reporter) {
     const auto host = ReadHost(environment, std::nullopt, reporter);
@@ -56,19 +65,16 @@ ExitStatus RunScan(const ScanRequest& request, const Environment& environment,
     }
     const Host& host = std::get<Host>(read);
 
-    ScanResult result;
-    result.wait = std::get<std::chrono::milliseconds>(wait);
-    Discovery found = Discover(environment, host, result.wait, target);
-    if (!found.sent) {
+    const Discovery discovery =
+        Discover(environment, host, std::get<std::chrono::milliseconds>(wait), target);
+    if (!discovery.sendStatus) {
         return reporter.Refuse(ExitStatus::SystemError,
-                               "cannot send the discovery: " + found.sent.Text());
+                               "cannot send the discovery: " + discovery.sendStatus.Text());
     }
-    result.cameras = std::move(found.cameras);
-    result.warnings = std::move(found.warnings);
-
+    const ScanResult& result = discovery.result;
     reporter.Warn(result.warnings);
     reporter.Write(ScanText(result), ScanJson(result));
-    if (!found.received) {
+    if (!discovery.receiveStatus) {
         return ExitStatus::SystemError;
     }
     return result.cameras.empty() ? ExitStatus::NotDone : ExitStatus::Done;
@@ -204,11 +210,23 @@ ExitStatus Run(const Request& request, const Environment& environment, std::ostr
                 return RunSet(command, environment, reporter);
             } else if constexpr (std::is_same_v<Command, ResetRequest>) {
                 return RunReset(command, environment, reporter);
+            } else if constexpr (std::is_same_v<Command, InfoRequest>) {
+                return RunInfo(command, environment, reporter);
+            } else if constexpr (std::is_same_v<Command, ConfigRequest>) {
+                return RunConfig(command, environment, reporter);
+            } else if constexpr (std::is_same_v<Command, NameRequest>) {
+                return RunName(command, environment, reporter);
             } else {
                 return RunAdopt(command, environment, reporter);
             }
         },
         request);
+}
+
+bool TakesControl(const Request& request) {
+    const auto* adopt = std::get_if<AdoptRequest>(&request);
+    return std::holds_alternative<ConfigRequest>(request) ||
+           std::holds_alternative<NameRequest>(request) || (adopt != nullptr && adopt->persistent);
 }
 
 }  // namespace cli

@@ -8,12 +8,12 @@
 #include "gvcp/command_channel.h"
 #include "platform/net/ipv4_interfaces.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 namespace cli {
 
@@ -29,6 +29,11 @@ struct Environment {
     std::function<FileText(const std::string& path)> readFile;  // empty: the file system
     // Cameras of a batch addressed at once, each on its own socket.
     std::size_t parallelSets = 8;
+    // Each register command waits this long for its acknowledge, and is sent this many times.
+    std::chrono::milliseconds registerTryWindow{250};
+    int registerTries = 4;
+    // Asked before each change to a camera: true stops the work, which gives control back.
+    std::function<bool()> stopRequested;
     // What adopt asks the links with before it gives out an address.
     std::function<LinkProbeOpening(const std::vector<platform::InterfaceIndex>&)> openLinkProbes =
         OpenArpProbes;
@@ -36,5 +41,9 @@ struct Environment {
 
 ExitStatus Run(const Request& request, const Environment& environment, std::ostream& out,
                std::ostream& err);
+
+// True for the commands that take control of a camera and must give it back when asked to
+// stop; the others may simply end.
+bool TakesControl(const Request& request);
 
 }  // namespace cli

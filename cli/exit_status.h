@@ -8,6 +8,7 @@ enum class ExitStatus {
     NotDone = 1,      // no camera answered, or a camera refused or did not answer
     BadInput = 2,     // nothing was sent
     SystemError = 3,  // the system refused something the command needed
+    Interrupted = 130,  // Ctrl+C: the work stopped, and a camera under control was given back
 };
 
 constexpr int ToInt(ExitStatus status) { return static_cast<int>(status); }

@@ -3,8 +3,10 @@
 // command pieces.
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "platform/console/interrupt_requests.h"
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,5 +20,13 @@ int main(int argc, char** argv) {
         }
         return cli::ToInt(commandLine.status);
     }
-    return cli::ToInt(cli::Run(*commandLine.request, cli::Environment{}, std::cout, std::cerr));
+    // A camera under control is given back before the program ends, also on Ctrl+C; any other
+    // command just ends.
+    std::optional<platform::InterruptRequests> interrupts;
+    cli::Environment environment;
+    if (cli::TakesControl(*commandLine.request)) {
+        interrupts.emplace();
+        environment.stopRequested = platform::InterruptRequests::Requested;
+    }
+    return cli::ToInt(cli::Run(*commandLine.request, environment, std::cout, std::cerr));
 }

@@ -1,5 +1,7 @@
 #include "cli/render_json.h"
 
+#include "cli/register_names.h"
+#include "cli/render_text.h"
 #include "cli/text_encoding.h"
 #include "hostnet/subnet.h"
 
@@ -48,7 +50,160 @@ const char* OutcomeName(SetOutcome::Kind kind) {
     return "not_sent";
 }
 
+json Reading(const gvcp::RegisterReading& reading) {
+    return reading.value ? json(*reading.value) : json(nullptr);
+}
+
+json AddressJson(const gvcp::RegisterReading& ip, const gvcp::RegisterReading& mask,
+                 const gvcp::RegisterReading& gateway) {
+    if (!ip.value || !mask.value || !gateway.value) {
+        return nullptr;
+    }
+    return json{{"ip", Dotted({*ip.value})},
+                {"mask", Dotted({*mask.value})},
+                {"gateway", Dotted({*gateway.value})}};
+}
+
+const char* CommandOutcomeName(gvcp::CommandOutcome::Kind kind) {
+    using Kind = gvcp::CommandOutcome::Kind;
+    switch (kind) {
+        case Kind::Done: return "done";
+        case Kind::Refused: return "refused";
+        case Kind::NoAnswer: return "no_answer";
+        case Kind::SendFailed: return "not_sent";
+        case Kind::MalformedAnswer: return "malformed_answer";
+        case Kind::NotFramed: return "not_framed";
+    }
+    return "not_sent";
+}
+
+json CommandOutcomeJson(const gvcp::CommandOutcome& outcome) {
+    json entry{{"outcome", CommandOutcomeName(outcome.kind)}};
+    if (outcome.kind == gvcp::CommandOutcome::Kind::Refused) {
+        entry["status"] = StatusJson(outcome.status);
+    }
+    if (outcome.kind == gvcp::CommandOutcome::Kind::SendFailed) {
+        entry["error"] = outcome.system.Text();
+    }
+    return entry;
+}
+
+json TextReadingJson(const gvcp::TextReading& reading) {
+    return json{{"supported", reading.supported},
+                {"value", reading.text ? json(ToUtf8(*reading.text)) : json(nullptr)}};
+}
+
+const char* SettingOutcomeName(gvcp::SettingOutcome::Kind kind) {
+    using Kind = gvcp::SettingOutcome::Kind;
+    switch (kind) {
+        case Kind::Done: return "done";
+        case Kind::Unreachable: return "unreachable";
+        case Kind::Unsupported: return "unsupported";
+        case Kind::HeldByAnother: return "held_by_another_application";
+        case Kind::Failed: return "failed";
+        case Kind::NotKept: return "not_kept";
+        case Kind::Interrupted: return "interrupted";
+        case Kind::ControlLost: return "control_lost";
+    }
+    return "failed";
+}
+
+// What every change to a camera reports: which camera, the outcome and its details.
+json SettingJson(const CameraAt& camera, const gvcp::SettingOutcome& outcome) {
+    using Kind = gvcp::SettingOutcome::Kind;
+    json document{{"mac", camera.mac ? json(MacText(*camera.mac)) : json(nullptr)},
+                  {"ip", Dotted(camera.ip)},
+                  {"outcome", SettingOutcomeName(outcome.kind)},
+                  {"message", SettingOutcomeText(outcome)}};
+    if (outcome.kind == Kind::Failed || outcome.kind == Kind::NotKept) {
+        document["register"] = json{{"address", RegisterHex(outcome.step)},
+                                    {"name", RegisterName(outcome.step)}};
+    }
+    if (outcome.kind == Kind::Failed || outcome.kind == Kind::HeldByAnother) {
+        document["command"] = CommandOutcomeJson(outcome.command);
+    }
+    if (outcome.kind == Kind::Unsupported) {
+        document["capability"] = outcome.capability;
+    }
+    document["control_released"] = outcome.release.Done();
+    return document;
+}
+
+const char* ModeName(gvcp::IpMode mode) {
+    switch (mode) {
+        case gvcp::IpMode::Persistent: return "persistent";
+        case gvcp::IpMode::Dhcp: return "dhcp";
+        case gvcp::IpMode::LinkLocalOnly: return "link_local_only";
+    }
+    return "persistent";
+}
+
 }  // namespace
+
+std::string InfoJson(const InfoResult& result) {
+    const gvcp::CameraInfo& info = result.info;
+    const auto config = [](const gvcp::RegisterReading& reading) {
+        return reading.value ? IpConfigJson({*reading.value}) : json(nullptr);
+    };
+    json unread = json::array();
+    const std::pair<gvcp::RegisterAddress, const gvcp::CommandOutcome*> reads[] = {
+        {gvcp::bootstrap::kNetworkInterfaceCapability, &info.ipCapability.outcome},
+        {gvcp::bootstrap::kNetworkInterfaceConfiguration, &info.ipConfiguration.outcome},
+        {gvcp::bootstrap::kCurrentIpAddress, &info.currentIp.outcome},
+        {gvcp::bootstrap::kCurrentSubnetMask, &info.currentMask.outcome},
+        {gvcp::bootstrap::kCurrentDefaultGateway, &info.currentGateway.outcome},
+        {gvcp::bootstrap::kPersistentIpAddress, &info.persistentIp.outcome},
+        {gvcp::bootstrap::kPersistentSubnetMask, &info.persistentMask.outcome},
+        {gvcp::bootstrap::kPersistentDefaultGateway, &info.persistentGateway.outcome},
+        {gvcp::bootstrap::kLinkSpeed, &info.linkSpeed.outcome},
+        {gvcp::bootstrap::kGvcpCapability, &info.gvcpCapability.outcome},
+        {gvcp::bootstrap::kHeartbeatTimeout, &info.heartbeatTimeout.outcome},
+        {gvcp::bootstrap::kUserDefinedName, &info.userDefinedName.outcome},
+        {gvcp::bootstrap::kSerialNumber, &info.serialNumber.outcome}};
+    for (const auto& [address, outcome] : reads) {
+        if (!outcome->Done()) {
+            json entry = CommandOutcomeJson(*outcome);
+            entry["register"] = json{{"address", RegisterHex(address)}, {"name", RegisterName(address)}};
+            unread.push_back(entry);
+        }
+    }
+    return Document(json{
+        {"mac", result.camera.mac ? json(MacText(*result.camera.mac)) : json(nullptr)},
+        {"ip", Dotted(result.camera.ip)},
+        // A capability register reading 0 states nothing.
+        {"ip_config_options", info.ipCapability.value == 0u ? json(nullptr) : config(info.ipCapability)},
+        {"ip_config_current", config(info.ipConfiguration)},
+        {"current", AddressJson(info.currentIp, info.currentMask, info.currentGateway)},
+        {"persistent", AddressJson(info.persistentIp, info.persistentMask, info.persistentGateway)},
+        {"link_speed_mbps", Reading(info.linkSpeed)},
+        {"heartbeat_timeout_ms", Reading(info.heartbeatTimeout)},
+        {"gvcp_capability", Reading(info.gvcpCapability)},
+        {"user_defined_name", TextReadingJson(info.userDefinedName)},
+        {"serial_number", TextReadingJson(info.serialNumber)},
+        {"unread", unread}});
+}
+
+std::string ConfigJson(const ConfigResult& result) {
+    json document = SettingJson(result.camera, result.outcome);
+    document["mode"] = ModeName(result.request.mode);
+    if (result.request.mode == gvcp::IpMode::Persistent) {
+        document["persistent"] = json{{"ip", Dotted({result.request.ip})},
+                                      {"mask", Dotted({result.request.mask})},
+                                      {"gateway", Dotted({result.request.gateway})}};
+    }
+    document["set_first"] = nullptr;
+    if (result.setFirst) {
+        document["set_first"] = AssignmentJson(result.setFirst->assignment);
+        document["set_first"]["outcome"] = OutcomeName(result.setFirst->kind);
+    }
+    return Document(document);
+}
+
+std::string NameJson(const NameResult& result) {
+    json document = SettingJson(result.camera, result.outcome);
+    document["name"] = result.name;
+    return Document(document);
+}
 
 std::string InterfacesJson(const InterfacesResult& result) {
     json interfaces = json::array();
@@ -182,7 +337,8 @@ std::string AdoptJson(const AdoptResult& result) {
                     {"new_ip", Dotted({adoption.newAddress})},
                     {"new_mask", Dotted({adoption.newMask})},
                     {"reason", ReasonName(adoption.reason)},
-                    {"outcome", nullptr}};
+                    {"outcome", nullptr},
+                    {"persistent", nullptr}};
         if (i < result.outcomes.size()) {
             const AdoptOutcome& outcome = result.outcomes[i];
             camera["outcome"] = OutcomeName(outcome.kind);
@@ -192,6 +348,10 @@ std::string AdoptJson(const AdoptResult& result) {
             }
             if (outcome.kind == AdoptOutcome::Kind::NotSent) {
                 camera["failure"] = outcome.failure;
+            }
+            if (outcome.persistent) {
+                camera["persistent"] = SettingJson(
+                    CameraAt{{adoption.newAddress}, adoption.camera.mac}, *outcome.persistent);
             }
         }
         cameras.push_back(std::move(camera));
@@ -209,6 +369,7 @@ std::string AdoptJson(const AdoptResult& result) {
         answered.push_back(Dotted({address}));
     }
     return Document(json{{"dry_run", result.dryRun},
+                         {"persistent", result.persistent},
                          {"probe", json{{"done", result.probed}, {"answered", answered}}},
                          {"cameras", cameras},
                          {"kept", kept},

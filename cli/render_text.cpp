@@ -1,10 +1,12 @@
 #include "cli/render_text.h"
 
+#include "cli/register_names.h"
 #include "cli/text_encoding.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 
 namespace cli {
@@ -190,6 +192,135 @@ std::string ResetText(const ResetResult& result) {
 
 namespace {
 
+std::string ReadingText(const gvcp::RegisterReading& reading,
+                        const std::function<std::string(std::uint32_t)>& shown) {
+    return reading.value ? shown(*reading.value)
+                         : "(not read: " + CommandOutcomeText(reading.outcome) + ")";
+}
+
+std::string AddressText(const gvcp::RegisterReading& ip, const gvcp::RegisterReading& mask,
+                        const gvcp::RegisterReading& gateway) {
+    for (const gvcp::RegisterReading* reading : {&ip, &mask, &gateway}) {
+        if (!reading->value) {
+            return "(not read: " + CommandOutcomeText(reading->outcome) + ")";
+        }
+    }
+    return Dotted({*ip.value}) + " mask " + Dotted({*mask.value}) + " gateway " +
+           Dotted({*gateway.value});
+}
+
+std::string TextReadingText(const gvcp::TextReading& reading) {
+    if (reading.text) {
+        return Shown(*reading.text);
+    }
+    return reading.supported ? "(not read: " + CommandOutcomeText(reading.outcome) + ")"
+                             : "not supported";
+}
+
+std::string ModeText(const gvcp::IpConfigurationRequest& request) {
+    switch (request.mode) {
+        case gvcp::IpMode::Persistent:
+            return "persistent IP " + Dotted({request.ip}) + " mask " + Dotted({request.mask}) +
+                   " gateway " + Dotted({request.gateway});
+        case gvcp::IpMode::Dhcp: return "DHCP (link-local as fallback)";
+        case gvcp::IpMode::LinkLocalOnly: return "link-local only";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string CameraText(const CameraAt& camera) {
+    return camera.mac ? MacText(*camera.mac) + " at " + Dotted(camera.ip) : Dotted(camera.ip);
+}
+
+std::string CommandOutcomeText(const gvcp::CommandOutcome& outcome) {
+    using Kind = gvcp::CommandOutcome::Kind;
+    switch (outcome.kind) {
+        case Kind::Done: return "done";
+        case Kind::Refused: return "refused with " + StatusText(outcome.status);
+        case Kind::NoAnswer: return "no answer";
+        case Kind::SendFailed: return "not sent: " + outcome.system.Text();
+        case Kind::MalformedAnswer: return "a malformed acknowledge";
+        case Kind::NotFramed: return "not framed";
+    }
+    return {};
+}
+
+std::string SettingOutcomeText(const gvcp::SettingOutcome& outcome) {
+    using Kind = gvcp::SettingOutcome::Kind;
+    const std::string onRegister =
+        RegisterName(outcome.step) + " (" + RegisterHex(outcome.step) + ")";
+    switch (outcome.kind) {
+        case Kind::Done: return "done";
+        case Kind::Unreachable: return "the camera did not answer; nothing was changed";
+        case Kind::Unsupported:
+            return "the camera does not support it (its capability register reads " +
+                   RegisterHex(outcome.capability) + "); nothing was changed";
+        case Kind::HeldByAnother:
+            return "another application controls the camera; nothing was changed";
+        case Kind::Failed: return "the command on the " + onRegister + " failed: " +
+                                  CommandOutcomeText(outcome.command);
+        case Kind::NotKept:
+            return "the camera acknowledged every write but reads back another " + onRegister;
+        case Kind::Interrupted: return "interrupted before the next write";
+        case Kind::ControlLost:
+            return "control of the camera was lost (its heartbeat went unanswered) before the "
+                   "next write";
+    }
+    return {};
+}
+
+std::string InfoText(const InfoResult& result) {
+    const gvcp::CameraInfo& info = result.info;
+    const auto bits = [](std::uint32_t value) { return IpConfigText({value}); };
+    const std::string offers =
+        info.ipCapability.value == 0u ? std::string("not stated")
+                                      : ReadingText(info.ipCapability, bits);
+    Table table({"camera", CameraText(result.camera)});
+    table.Add({"IP config", ReadingText(info.ipConfiguration, bits) + " (offers: " + offers + ")"});
+    table.Add({"current", AddressText(info.currentIp, info.currentMask, info.currentGateway)});
+    table.Add({"persistent",
+               AddressText(info.persistentIp, info.persistentMask, info.persistentGateway)});
+    table.Add({"link speed", ReadingText(info.linkSpeed, [](std::uint32_t value) {
+                   return std::to_string(value) + " Mbit/s";
+               })});
+    table.Add({"heartbeat", ReadingText(info.heartbeatTimeout, [](std::uint32_t value) {
+                   return std::to_string(value) + " ms";
+               })});
+    table.Add({"name", TextReadingText(info.userDefinedName)});
+    table.Add({"serial", TextReadingText(info.serialNumber)});
+    return table.Text();
+}
+
+std::string ConfigText(const ConfigResult& result) {
+    std::string text;
+    if (result.setFirst) {
+        text += MacText(result.setFirst->assignment.mac) + ": set first, now " +
+                AssignmentText(result.setFirst->assignment) + "\n";
+    }
+    text += CameraText(result.camera) + ": ";
+    if (result.outcome.Done()) {
+        return text + "stored " + ModeText(result.request) +
+               ", read back; the camera uses it from its next start\n";
+    }
+    return text + ModeText(result.request) + " not stored: " +
+           SettingOutcomeText(result.outcome) + "\n";
+}
+
+std::string NameText(const NameResult& result) {
+    std::string name(1, '"');
+    name += result.name;
+    name += '"';
+    if (result.outcome.Done()) {
+        return CameraText(result.camera) + ": name " + name + " stored, read back\n";
+    }
+    return CameraText(result.camera) + ": name " + name + " not stored: " +
+           SettingOutcomeText(result.outcome) + "\n";
+}
+
+namespace {
+
 std::string WhyText(const Adoption& adoption) {
     const std::string subnet = SubnetText({adoption.newAddress}, {adoption.newMask});
     switch (adoption.reason) {
@@ -208,7 +339,15 @@ std::string WhyText(const Adoption& adoption) {
 std::string OutcomeText(const AdoptOutcome& outcome, const Adoption& adoption,
                         std::chrono::milliseconds wait) {
     switch (outcome.kind) {
-        case AdoptOutcome::Kind::Adopted: return "adopted, seen at " + Dotted({adoption.newAddress});
+        case AdoptOutcome::Kind::Adopted:
+            if (!outcome.persistent) {
+                return "adopted, seen at " + Dotted({adoption.newAddress});
+            }
+            return "adopted, seen at " + Dotted({adoption.newAddress}) +
+                   (outcome.persistent->Done()
+                        ? std::string("; stored as its persistent address")
+                        : "; its persistent address not stored: " +
+                              SettingOutcomeText(*outcome.persistent));
         case AdoptOutcome::Kind::Refused: return "refused, status " + StatusText(outcome.status);
         case AdoptOutcome::Kind::NoAnswer:
             return "no answer within " + std::to_string(wait.count()) + " ms";
@@ -270,14 +409,25 @@ std::string AdoptText(const AdoptResult& result) {
         }
     }
     if (result.dryRun) {
+        if (result.persistent && !plan.adoptions.empty()) {
+            text += "--persistent: each camera would also keep its new address as its persistent "
+                    "one\n";
+        }
         return text + "dry run: nothing was sent but the scan and the ARP probes\n";
     }
     const auto adopted = std::count_if(
         result.outcomes.begin(), result.outcomes.end(),
         [](const AdoptOutcome& outcome) { return outcome.kind == AdoptOutcome::Kind::Adopted; });
     text += std::to_string(adopted) + " of " +
-            Cameras(plan.adoptions.size() + plan.sharedMac.size()) + " adopted\n";
-    return text;
+            Cameras(plan.adoptions.size() + plan.sharedMac.size()) + " adopted";
+    if (result.persistent) {
+        const auto stored = std::count_if(
+            result.outcomes.begin(), result.outcomes.end(), [](const AdoptOutcome& outcome) {
+                return outcome.persistent && outcome.persistent->Done();
+            });
+        text += ", " + std::to_string(stored) + " with the address stored as persistent";
+    }
+    return text + "\n";
 }
 
 }  // namespace cli

@@ -12,6 +12,17 @@ std::string ScanText(const ScanResult& result);
 std::string SetText(const SetResult& result);
 std::string ResetText(const ResetResult& result);
 std::string AdoptText(const AdoptResult& result);
+std::string InfoText(const InfoResult& result);
+std::string ConfigText(const ConfigResult& result);
+std::string NameText(const NameResult& result);
+
+// "02:00:5E:10:00:01 at 198.51.100.10", or the address alone when the MAC is not known.
+std::string CameraText(const CameraAt& camera);
+// Why a register command did not succeed: "0x8006 GEV_STATUS_ACCESS_DENIED", "no answer", ...
+std::string CommandOutcomeText(const gvcp::CommandOutcome& outcome);
+// The outcome of a change as one phrase, "done" aside: "another application controls the
+// camera; nothing was changed", ...
+std::string SettingOutcomeText(const gvcp::SettingOutcome& outcome);
 
 // "persistent, link-local"; "none" without any bit.
 std::string IpConfigText(gvcp::IpConfig config);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace cli {
 
@@ -35,16 +36,46 @@ struct ResetRequest {
     bool json = false;
 };
 
+// The commands that work on one camera through its registers. TARGET is a MAC or an address;
+// --interface and --wait shape the discovery that finds a camera by its MAC.
+struct InfoRequest {
+    std::string target;
+    std::optional<std::string> interfaceName;
+    std::optional<std::string> wait;
+    bool json = false;
+};
+
+struct ConfigRequest {
+    std::string target;
+    std::vector<std::string> persistent;  // IP and MASK, when --persistent was given
+    std::optional<std::string> gateway;
+    bool dhcp = false;
+    bool linkLocalOnly = false;
+    bool setFirst = false;
+    std::optional<std::string> interfaceName;
+    std::optional<std::string> wait;
+    bool json = false;
+};
+
+struct NameRequest {
+    std::string target;
+    std::string name;
+    std::optional<std::string> interfaceName;
+    std::optional<std::string> wait;
+    bool json = false;
+};
+
 struct AdoptRequest {
     std::optional<std::string> interfaceName;
     std::optional<std::string> range;
     std::optional<std::string> wait;
+    bool persistent = false;
     bool dryRun = false;
     bool noProbe = false;
     bool json = false;
 };
 
-using Request =
-    std::variant<InterfacesRequest, ScanRequest, SetRequest, ResetRequest, AdoptRequest>;
+using Request = std::variant<InterfacesRequest, ScanRequest, SetRequest, ResetRequest,
+                             InfoRequest, ConfigRequest, NameRequest, AdoptRequest>;
 
 }  // namespace cli

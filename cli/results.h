@@ -5,11 +5,13 @@
 #include "cli/adopt_plan.h"
 #include "cli/scan_results.h"
 #include "cli/validation.h"
+#include "gvcp/camera_settings.h"
 #include "gvcp/status.h"
 #include "platform/net/ipv4_interfaces.h"
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,17 +44,44 @@ struct SetResult {
     std::vector<std::string> warnings;
 };
 
+// The camera a register command works on: its address, and its MAC when a discovery found it.
+struct CameraAt {
+    gvcp::Ipv4Address ip;
+    std::optional<gvcp::MacAddress> mac;
+};
+
+struct InfoResult {
+    CameraAt camera;
+    gvcp::CameraInfo info;
+};
+
+struct ConfigResult {
+    CameraAt camera;
+    gvcp::IpConfigurationRequest request;
+    std::optional<SetOutcome> setFirst;  // the static address given before, with --set-first
+    gvcp::SettingOutcome outcome;
+};
+
+struct NameResult {
+    CameraAt camera;
+    std::string name;
+    gvcp::SettingOutcome outcome;
+};
+
 struct AdoptOutcome {
     enum class Kind { Adopted, Refused, NoAnswer, NotSeen, NotSent };
     Kind kind = Kind::NoAnswer;  // Adopted: the scan after shows it at its new address
     gvcp::Status status = gvcp::Status::Success;  // with Refused
     std::string failure;                          // with NotSent: the system's reason
+    // With --persistent, for a camera seen at its new address: storing it as the persistent one.
+    std::optional<gvcp::SettingOutcome> persistent;
 };
 
 struct AdoptResult {
     AdoptPlan plan;
+    bool persistent = false;  // new addresses are to be stored in the cameras too
     bool dryRun = false;
-    bool probed = false;               // false: skipped, as asked with --no-probe
+    bool probed = false;                     // false: skipped, as asked with --no-probe
     std::set<platform::Ipv4Value> answered;  // addresses the probe found held on a link
     std::vector<AdoptOutcome> outcomes;      // one per adoption; none in a dry run
     std::chrono::milliseconds setWait{0};

@@ -1,5 +1,7 @@
 #include "cli/validation.h"
 
+#include "cli/text_encoding.h"
+#include "gvcp/camera_settings.h"
 #include "hostnet/address_defaults.h"
 #include "hostnet/subnet.h"
 
@@ -7,6 +9,19 @@
 #include <charconv>
 
 namespace cli {
+
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text);
+    quoted += '"';
+    return quoted;
+}
+
+std::string SubnetText(gvcp::Ipv4Address address, gvcp::Ipv4Address mask) {
+    return Dotted(gvcp::Ipv4Address{hostnet::NetworkAddress(address.value, mask.value)}) + "/" +
+           std::to_string(*hostnet::PrefixLength(mask.value));
+}
+
 namespace {
 
 Checked<gvcp::Ipv4Address> CheckDotted(std::string_view what, std::string_view text) {
@@ -46,18 +61,6 @@ std::string HostAddressRefusal(std::string_view what, gvcp::Ipv4Address address,
 
 }  // namespace
 
-std::string Quoted(std::string_view text) {
-    std::string quoted(1, '"');
-    quoted.append(text);
-    quoted += '"';
-    return quoted;
-}
-
-std::string SubnetText(gvcp::Ipv4Address address, gvcp::Ipv4Address mask) {
-    return Dotted(gvcp::Ipv4Address{hostnet::NetworkAddress(address.value, mask.value)}) + "/" +
-           std::to_string(*hostnet::PrefixLength(mask.value));
-}
-
 std::string Dotted(gvcp::Ipv4Address address) { return hostnet::FormatDottedAddress(address.value); }
 
 std::string MacText(const gvcp::MacAddress& mac) { return gvcp::FormatMacAddress(mac, ":"); }
@@ -74,13 +77,8 @@ Checked<gvcp::MacAddress> CheckMac(std::string_view text) {
     return *mac;
 }
 
-Checked<Assignment> CheckAssignment(std::string_view macText, std::string_view ipText,
-                                    std::string_view maskText,
+Checked<Addressing> CheckAddressing(std::string_view ipText, std::string_view maskText,
                                     std::optional<std::string_view> gatewayText) {
-    const auto mac = CheckMac(macText);
-    if (const auto* refusal = RefusalOf(mac)) {
-        return *refusal;
-    }
     const auto ip = CheckDotted("IP", ipText);
     if (const auto* refusal = RefusalOf(ip)) {
         return *refusal;
@@ -89,35 +87,83 @@ Checked<Assignment> CheckAssignment(std::string_view macText, std::string_view i
     if (const auto* refusal = RefusalOf(mask)) {
         return *refusal;
     }
-    Assignment assignment{std::get<gvcp::MacAddress>(mac), std::get<gvcp::Ipv4Address>(ip),
-                          std::get<gvcp::Ipv4Address>(mask), {}};
-    if (!hostnet::PrefixLength(assignment.mask.value)) {
-        return "mask " + Dotted(assignment.mask) + " is not contiguous ones followed by zeros";
+    Addressing addressing{std::get<gvcp::Ipv4Address>(ip), std::get<gvcp::Ipv4Address>(mask), {}};
+    if (!hostnet::PrefixLength(addressing.mask.value)) {
+        return "mask " + Dotted(addressing.mask) + " is not contiguous ones followed by zeros";
     }
-    if (std::string refusal = HostAddressRefusal("IP", assignment.ip, assignment.mask);
+    if (std::string refusal = HostAddressRefusal("IP", addressing.ip, addressing.mask);
         !refusal.empty()) {
         return refusal;
     }
     if (!gatewayText || gatewayText->empty()) {
-        return assignment;
+        return addressing;
     }
     const auto gateway = CheckDotted("gateway", *gatewayText);
     if (const auto* refusal = RefusalOf(gateway)) {
         return *refusal;
     }
-    assignment.gateway = std::get<gvcp::Ipv4Address>(gateway);
-    if (assignment.gateway.value == 0) {
-        return assignment;
+    addressing.gateway = std::get<gvcp::Ipv4Address>(gateway);
+    if (addressing.gateway.value == 0) {
+        return addressing;
     }
-    if (!hostnet::InSubnet(assignment.gateway.value, assignment.ip.value, assignment.mask.value)) {
-        return "gateway " + Dotted(assignment.gateway) + " is outside the subnet " +
-               SubnetText(assignment.ip, assignment.mask);
+    if (!hostnet::InSubnet(addressing.gateway.value, addressing.ip.value, addressing.mask.value)) {
+        return "gateway " + Dotted(addressing.gateway) + " is outside the subnet " +
+               SubnetText(addressing.ip, addressing.mask);
     }
-    if (std::string refusal = HostAddressRefusal("gateway", assignment.gateway, assignment.mask);
+    if (std::string refusal = HostAddressRefusal("gateway", addressing.gateway, addressing.mask);
         !refusal.empty()) {
         return refusal;
     }
-    return assignment;
+    return addressing;
+}
+
+Checked<Assignment> CheckAssignment(std::string_view macText, std::string_view ipText,
+                                    std::string_view maskText,
+                                    std::optional<std::string_view> gatewayText) {
+    const auto mac = CheckMac(macText);
+    if (const auto* refusal = RefusalOf(mac)) {
+        return *refusal;
+    }
+    const auto addressing = CheckAddressing(ipText, maskText, gatewayText);
+    if (const auto* refusal = RefusalOf(addressing)) {
+        return *refusal;
+    }
+    const Addressing& checked = std::get<Addressing>(addressing);
+    return Assignment{std::get<gvcp::MacAddress>(mac), checked.ip, checked.mask, checked.gateway};
+}
+
+Checked<Target> CheckTarget(std::string_view text) {
+    if (gvcp::ParseMacAddress(text)) {
+        const auto mac = CheckMac(text);
+        if (const auto* refusal = RefusalOf(mac)) {
+            return *refusal;
+        }
+        return std::get<gvcp::MacAddress>(mac);
+    }
+    const auto address = hostnet::ParseDottedAddress(text);
+    if (!address) {
+        return "TARGET " + Quoted(text) +
+               " is neither a MAC (twelve hexadecimal digits) nor a dotted IPv4 address";
+    }
+    const gvcp::Ipv4Address target{*address};
+    if (target.value == 0 || target.value == hostnet::kLimitedBroadcast ||
+        hostnet::IsMulticast(target.value)) {
+        return "TARGET " + Dotted(target) + " is not the address of one camera";
+    }
+    return target;
+}
+
+std::optional<std::string> UserDefinedNameRefusal(std::string_view text) {
+    const auto refusal = gvcp::CheckUserDefinedName(text);
+    if (!refusal) {
+        return std::nullopt;
+    }
+    if (*refusal == gvcp::NameRefusal::TooLong) {
+        return "NAME " + Quoted(Printable(ToUtf8(text))) + " is " + std::to_string(text.size()) +
+               " bytes; a camera keeps at most 16";
+    }
+    return "NAME " + Quoted(Printable(ToUtf8(text))) +
+           " holds a character that is not printable ASCII (space to '~')";
 }
 
 Checked<std::chrono::milliseconds> CheckWait(std::string_view text) {

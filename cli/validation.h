@@ -42,9 +42,28 @@ struct Assignment {
     gvcp::Ipv4Address gateway;  // 0.0.0.0: none
 };
 
+// An IPv4 configuration a camera can hold.
+struct Addressing {
+    gvcp::Ipv4Address ip;
+    gvcp::Ipv4Address mask;
+    gvcp::Ipv4Address gateway;  // 0.0.0.0: none
+};
+
+// Address, mask and an optional gateway (absent or empty: none), checked in this order.
+Checked<Addressing> CheckAddressing(std::string_view ip, std::string_view mask,
+                                    std::optional<std::string_view> gateway);
+
 // MAC, address, mask and an optional gateway (absent or empty: none), checked in this order.
 Checked<Assignment> CheckAssignment(std::string_view mac, std::string_view ip,
                                     std::string_view mask, std::optional<std::string_view> gateway);
+
+// A camera named by its MAC (found by a discovery) or by its current address.
+using Target = std::variant<gvcp::MacAddress, gvcp::Ipv4Address>;
+Checked<Target> CheckTarget(std::string_view text);
+
+// Why `text` cannot be a user-defined name (at most 16 bytes of printable ASCII); none when it
+// can.
+std::optional<std::string> UserDefinedNameRefusal(std::string_view text);
 
 inline constexpr std::chrono::milliseconds kLongestWait{60'000};
 Checked<std::chrono::milliseconds> CheckWait(std::string_view text);

@@ -55,7 +55,7 @@ SendResult CommandChannel::SendCommand(std::span<const std::uint8_t> datagram, b
     }
     socket.SetNonBlocking();
     // A socket that never got a port leaves the record as it was.
-    if (const auto local = socket.LocalAddress(); local && local->sin_port != 0) {
+    if (const auto local = socket.LocalAddress(); local && local->port != 0) {
         localEndpoint_ = *local;
     }
 

@@ -9,8 +9,6 @@
 #include "platform/net/system_status.h"
 #include "platform/net/udp_socket.h"
 
-#include <netinet/in.h>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -94,14 +92,14 @@ public:
     bool HasOpenCommand() const { return commandSocket_.has_value(); }
 
     // The dialog zeroes the recorded port before its first discovery.
-    void ResetLocalPort() { localEndpoint_.sin_port = 0; }
-    const sockaddr_in& LocalEndpoint() const { return localEndpoint_; }
+    void ResetLocalPort() { localEndpoint_.port = 0; }
+    const platform::Ipv4Endpoint& LocalEndpoint() const { return localEndpoint_; }
 
 private:
     SendResult Broadcast(platform::UdpSocket& socket, std::span<const std::uint8_t> datagram) const;
 
     ChannelSettings settings_;
-    sockaddr_in localEndpoint_{};
+    platform::Ipv4Endpoint localEndpoint_;
     std::int32_t requestCounter_ = 1;
     std::optional<platform::UdpSocket> commandSocket_;
     SentCommand lastSent_;

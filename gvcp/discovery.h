@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gvcp/addresses.h"
+#include "gvcp/ip_config.h"
 #include "gvcp/reply_rule.h"
 #include "gvcp/wire.h"
 
@@ -44,20 +45,6 @@ static_assert(kAckUserDefinedNameOffset + kAckUserDefinedNameSize == kDiscoveryA
 static_assert(kDiscoveryAckSize <= kReplyBufferSize, "a whole acknowledge fits the reply buffer");
 
 inline constexpr ReplyRule kDiscoveryReplyRule{kDiscoveryAck, true, kDiscoveryAckMinimumLength};
-
-// Bits of the IP configuration fields.
-inline constexpr std::uint32_t kIpConfigPersistent = 0x1;
-inline constexpr std::uint32_t kIpConfigDhcp = 0x2;
-inline constexpr std::uint32_t kIpConfigLinkLocal = 0x4;
-
-struct IpConfig {
-    std::uint32_t bits = 0;
-
-    constexpr bool Persistent() const { return (bits & kIpConfigPersistent) != 0; }
-    constexpr bool Dhcp() const { return (bits & kIpConfigDhcp) != 0; }
-    constexpr bool LinkLocal() const { return (bits & kIpConfigLinkLocal) != 0; }
-    friend constexpr bool operator==(IpConfig, IpConfig) = default;
-};
 
 // A text field holds the bytes up to its first zero, or all of them; they are 8-bit bytes as
 // the camera sent them, unconverted.

@@ -80,7 +80,7 @@ ProbeResult ProbeLink(platform::PacketSocket& socket, std::span<const Ipv4Value>
     return result;
 }
 
-std::optional<LinkProbes::Failure> LinkProbes::Open(
+std::optional<LinkProbeFailure> LinkProbes::Open(
     const std::vector<platform::InterfaceIndex>& interfaces) {
     for (const platform::InterfaceIndex index : interfaces) {
         if (sockets_.contains(index)) {
@@ -88,10 +88,10 @@ std::optional<LinkProbes::Failure> LinkProbes::Open(
         }
         platform::PacketSocket socket(index, kArpEtherType);
         if (!socket.IsOpen()) {
-            return Failure{index, socket.OpenStatus(), false};
+            return LinkProbeFailure{index, socket.OpenStatus(), false, false};
         }
         if (!socket.HasEthernetAddress()) {
-            return Failure{index, {}, true};
+            return LinkProbeFailure{index, {}, true, false};
         }
         sockets_.emplace(index, std::move(socket));
     }

@@ -2,7 +2,7 @@
 // without claiming it, and the reading of what comes back.
 #pragma once
 
-#include "platform/net/packet_socket.h"
+#include "platform/net/hardware_address.h"
 #include "platform/net/ipv4.h"
 
 #include <array>

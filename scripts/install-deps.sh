@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages Vantrel needs, and nothing when they are all present already.
 #
 #   install-deps.sh run    what building and running the program needs
-#   install-deps.sh test   that, and what the test suite, the fuzzers and the test network need
+#   install-deps.sh deb    that, and what its manual pages and Debian packages need
+#   install-deps.sh test   all that, and what the test suite, the fuzzers and the test network need
 set -eu
 
 # Building and running the program.
@@ -13,22 +14,32 @@ run_packages="
     fonts-dejavu-core fonts-dejavu-extra
 "
 
+# Packaging on top of that: the manual pages (scdoc), Debian's build flags and shlibdeps (dpkg-dev).
+package_packages="
+    scdoc dpkg-dev
+"
+
 # The test suite on top: GoogleTest; clang and its sanitizer runtime for the fuzzers; the test
 # network (iproute2), its capture judge (tshark), its independent camera and client
 # (aravis-tools, aravis-tools-cli);
-# the lab's display and screenshot (xvfb, xauth, imagemagick); the desktop entry's check.
+# the lab's display and screenshot (xvfb, xauth, imagemagick); the desktop entry's check; the
+# packages' checks (lintian) and their install in a clean Debian root (debootstrap); the Windows
+# build of vantrel-cli (make windows: MinGW-w64, GoogleTest's sources) and its tests under Wine.
 test_packages="
     libgtest-dev
     clang libclang-rt-14-dev
     iproute2 tshark aravis-tools aravis-tools-cli
     xvfb xauth imagemagick
     desktop-file-utils
+    lintian debootstrap
+    g++-mingw-w64-x86-64-posix googletest wine64
 "
 
 case "${1:-}" in
     run) packages=$run_packages ;;
-    test) packages="$run_packages $test_packages" ;;
-    *) echo "usage: install-deps.sh run|test" >&2; exit 2 ;;
+    deb) packages="$run_packages $package_packages" ;;
+    test) packages="$run_packages $package_packages $test_packages" ;;
+    *) echo "usage: install-deps.sh run|deb|test" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -6,17 +6,6 @@
 
 namespace platform {
 
-std::vector<std::string> BroadcastInterfaceNamesOf(const ifaddrs* first) {
-    std::vector<std::string> names;
-    for (const Ipv4Interface& entry : Ipv4InterfacesOf(first, [](const char*) { return 0u; })) {
-        // An interface with several addresses is listed once per address.
-        if (entry.broadcast && std::find(names.begin(), names.end(), entry.name) == names.end()) {
-            names.push_back(entry.name);
-        }
-    }
-    return names;
-}
-
 std::vector<InterfaceIndex> QueryBroadcastInterfaces() {
     std::vector<InterfaceIndex> indices;
     for (const Ipv4Interface& entry : QueryIpv4Interfaces().interfaces) {

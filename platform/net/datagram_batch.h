@@ -14,7 +14,7 @@ namespace platform {
 // Where a received datagram entered the host.
 struct Arrival {
     InterfaceIndex interfaceIndex = 0;  // 0 when the system did not say
-    Ipv4Value localAddress = 0;         // the receiving interface's address
+    Ipv4Value localAddress = 0;         // the receiving interface's address; 0 on Windows, which does not say
     Ipv4Value destination = 0;          // as the datagram's header gave it
 };
 

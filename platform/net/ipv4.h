@@ -11,4 +11,12 @@ using Ipv4Value = std::uint32_t;
 // The system's index of a network interface; 0 names none.
 using InterfaceIndex = unsigned;
 
+// One end of a UDP conversation, both values in host byte order.
+struct Ipv4Endpoint {
+    Ipv4Value address = 0;
+    std::uint16_t port = 0;
+
+    friend bool operator==(const Ipv4Endpoint&, const Ipv4Endpoint&) = default;
+};
+
 }  // namespace platform

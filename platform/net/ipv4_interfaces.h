@@ -5,9 +5,6 @@
 #include "platform/net/ipv4.h"
 #include "platform/net/system_status.h"
 
-#include <ifaddrs.h>
-
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,16 +22,12 @@ struct Ipv4Interface {
     friend bool operator==(const Ipv4Interface&, const Ipv4Interface&) = default;
 };
 
-// Pure: one entry per IPv4 address of a getifaddrs list, in list order; an interface with two
-// addresses is listed twice. `indexOf` names the index of an interface.
-std::vector<Ipv4Interface> Ipv4InterfacesOf(
-    const ifaddrs* first, const std::function<InterfaceIndex(const char*)>& indexOf);
-
 struct Ipv4InterfaceQuery {
     std::vector<Ipv4Interface> interfaces;
     SystemStatus status;  // a failure leaves the list empty
 };
 
+// One entry per IPv4 address of each interface, in the system's order.
 Ipv4InterfaceQuery QueryIpv4Interfaces();
 
 }  // namespace platform

@@ -27,18 +27,18 @@ PacketSocket::PacketSocket(unsigned interfaceIndex, std::uint16_t protocol)
     // Opened for no protocol, so that nothing from other interfaces queues up before the bind.
     SocketFd fd(::socket(AF_PACKET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (!fd.IsOpen()) {
-        openStatus_ = SystemStatus::FromErrno();
+        openStatus_ = SystemStatus::FromLastError();
         return;
     }
     const sockaddr_ll endpoint = LinkEndpoint(interfaceIndex, protocol);
     if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) != 0) {
-        openStatus_ = SystemStatus::FromErrno();
+        openStatus_ = SystemStatus::FromLastError();
         return;
     }
     sockaddr_ll bound{};
     socklen_t length = sizeof bound;
     if (::getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
-        openStatus_ = SystemStatus::FromErrno();
+        openStatus_ = SystemStatus::FromLastError();
         return;
     }
     ownAddressLength_ = std::min<std::size_t>(bound.sll_halen, sizeof bound.sll_addr);
@@ -68,7 +68,7 @@ PacketSocket::Received PacketSocket::Receive(std::span<std::uint8_t> buffer) {
             received.status = ReceiveStatus::NothingQueued;
         } else {
             received.status = ReceiveStatus::Failed;
-            received.failure = SystemStatus::FromErrno();
+            received.failure = SystemStatus::FromLastError();
         }
         return received;
     }

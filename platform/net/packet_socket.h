@@ -1,8 +1,9 @@
 // A link-layer socket on one interface for one protocol, owned for its whole life by one object.
 // The system builds and strips the link header; the caller sends and reads the payload only.
-// Opening one needs CAP_NET_RAW.
+// Opening one needs CAP_NET_RAW. Linux only.
 #pragma once
 
+#include "platform/net/hardware_address.h"
 #include "platform/net/socket_fd.h"
 #include "platform/net/system_status.h"
 
@@ -13,8 +14,6 @@
 #include <span>
 
 namespace platform {
-
-using HardwareAddress = std::array<std::uint8_t, 6>;
 
 class PacketSocket {
 public:

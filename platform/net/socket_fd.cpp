@@ -58,7 +58,7 @@ bool NothingWasQueued() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
 SystemStatus SentWhole(ssize_t sent, std::size_t size) {
     if (sent < 0) {
-        return SystemStatus::FromErrno();
+        return SystemStatus::FromLastError();
     }
     return static_cast<std::size_t>(sent) == size ? SystemStatus() : SystemStatus::Failure(EMSGSIZE);
 }

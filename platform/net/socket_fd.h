@@ -1,4 +1,5 @@
-// What every socket owner here shares: one owner of the descriptor, and the wait for input.
+// What the POSIX socket owners share: one owner of a descriptor, the wait for input, the receive
+// that does not wait and the check that a send went out whole.
 #pragma once
 
 #include "platform/net/system_status.h"

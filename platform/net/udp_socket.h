@@ -1,12 +1,10 @@
-// A UDP/IPv4 datagram socket over POSIX, owned for its whole life by one object.
+// A UDP/IPv4 datagram socket, owned for its whole life by one object. One implementation per
+// system (POSIX sockets, Winsock), chosen by the build.
 #pragma once
 
 #include "platform/net/datagram_batch.h"
 #include "platform/net/ipv4.h"
-#include "platform/net/socket_fd.h"
 #include "platform/net/system_status.h"
-
-#include <netinet/in.h>
 
 #include <chrono>
 #include <cstddef>
@@ -18,11 +16,24 @@ namespace platform {
 
 class UdpSocket {
 public:
-    UdpSocket();  // an unbound AF_INET/SOCK_DGRAM socket; OpenStatus() tells whether it was created
+#if defined(_WIN32)
+    using Handle = std::uintptr_t;  // a Winsock SOCKET
+    static constexpr Handle kNoHandle = ~Handle{0};
+#else
+    using Handle = int;  // a file descriptor
+    static constexpr Handle kNoHandle = -1;
+#endif
 
-    bool IsOpen() const { return socket_.IsOpen(); }
+    UdpSocket();  // an unbound AF_INET/SOCK_DGRAM socket; OpenStatus() tells whether it was created
+    ~UdpSocket();
+    UdpSocket(UdpSocket&& other) noexcept;
+    UdpSocket& operator=(UdpSocket&& other) noexcept;
+    UdpSocket(const UdpSocket&) = delete;
+    UdpSocket& operator=(const UdpSocket&) = delete;
+
+    bool IsOpen() const { return handle_ != kNoHandle; }
     SystemStatus OpenStatus() const { return openStatus_; }
-    int Descriptor() const { return socket_.Get(); }
+    Handle Descriptor() const { return handle_; }
 
     SystemStatus SetBroadcast(bool permitted);
     SystemStatus SetNonBlocking();
@@ -33,7 +44,7 @@ public:
     // socket keeps its own binding. No privileges needed.
     SystemStatus SendToVia(std::span<const std::uint8_t> datagram, Ipv4Value address,
                            std::uint16_t port, InterfaceIndex interfaceIndex);
-    std::optional<sockaddr_in> LocalAddress() const;
+    std::optional<Ipv4Endpoint> LocalAddress() const;
 
     // Asks for a receive queue of `bytes`: past the system's limit for everyone when the process
     // may (CAP_NET_ADMIN), else up to that limit. Gives the size the system granted, 0 when it
@@ -66,7 +77,7 @@ public:
     bool WaitReadable(std::chrono::steady_clock::time_point deadline);
 
 private:
-    SocketFd socket_;
+    Handle handle_ = kNoHandle;
     SystemStatus openStatus_;
 };
 

@@ -10,7 +10,6 @@
 #include "tests/doubles/device_double.h"
 #include "ui/scan_operation.h"
 
-#include <arpa/inet.h>
 
 #include <chrono>
 #include <cstdio>
@@ -50,7 +49,7 @@ bool CloseThenRebindOnce(const doubles::GvcpDeviceDouble& device, std::uint16_t 
         platform::UdpSocket sender;
         sender.SendTo(gvcp::FrameDiscoveryCommand(requestId), device.Address(), device.Port());
         if (const auto local = sender.LocalAddress()) {
-            port = ntohs(local->sin_port);
+            port = local->port;
         }
     }
     platform::UdpSocket receiver;

@@ -3,17 +3,18 @@
 #include "cli/commands.h"
 
 #include "cli/command_line.h"
+#include "tests/cli/cli_fixture.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
+#include "tests/support/loopback.h"
+#include "tests/support/system_errors.h"
 
 #include <gtest/gtest.h>
-#include <net/if.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
-#include <optional>
 #include <ostream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,69 +40,7 @@ DeviceIdentity Camera(std::uint8_t macLast, platform::Ipv4Value ip) {
     return identity;
 }
 
-// The links' answers to ARP probes: a device holds each address in `held`, or the probe cannot
-// be had at all.
-struct FakeLinks {
-    LinkProbeOpening Open(const std::vector<platform::InterfaceIndex>& indices) {
-        opened.push_back(indices);
-        if (openFailure) {
-            return *openFailure;
-        }
-        return LinkProber([this](platform::InterfaceIndex, std::span<const platform::Ipv4Value> asked) {
-            hostnet::ProbeResult result;
-            for (const platform::Ipv4Value candidate : asked) {
-                if (held.contains(candidate)) {
-                    result.inUse.insert(candidate);
-                }
-            }
-            return result;
-        });
-    }
-
-    std::set<platform::Ipv4Value> held;
-    std::optional<hostnet::LinkProbes::Failure> openFailure;
-    std::vector<std::vector<platform::InterfaceIndex>> opened;
-};
-
-struct Outcome {
-    ExitStatus status;
-    std::string out;
-    std::string err;
-};
-
-class Commands : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(device_.IsListening()); }
-
-    Outcome Run(const std::vector<std::string>& arguments) {
-        const CommandLine line = ParseCommandLine(arguments);
-        EXPECT_TRUE(line.request.has_value()) << line.error;
-        if (!line.request) {
-            return Outcome{line.status, line.output, line.error};
-        }
-        Environment environment;
-        environment.channel.destinationPort = device_.Port();
-        environment.channel.broadcastAddress = doubles::kLoopback;
-        environment.queryInterfaces = [this] { return platform::Ipv4InterfaceQuery{host_, {}}; };
-        environment.openLinkProbes = [this](const std::vector<platform::InterfaceIndex>& indices) {
-            return links_.Open(indices);
-        };
-        environment.readFile = [this](const std::string& path) {
-            return path == "cameras.csv" ? FileText{file_, {}} : FileText{std::nullopt, "No such file or directory"};
-        };
-        std::ostringstream out;
-        std::ostringstream err;
-        const ExitStatus status = cli::Run(*line.request, environment, out, err);
-        return Outcome{status, out.str(), err.str()};
-    }
-
-    doubles::GvcpDeviceDouble device_;
-    std::string file_;
-    std::vector<platform::Ipv4Interface> host_{
-        {"lo", ::if_nametoindex("lo"), 0x7F000001, 0xFF000000, true, true, false},
-        {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true}};
-    FakeLinks links_;
-};
+class Commands : public CliFixture {};
 
 TEST_F(Commands, ScanListsEveryCameraOnceWithItsMarksInTextAndTheSameInJson) {
     device_.SetPlan({PlannedAnswer().Showing(Camera(2, 0x7F000014)), PlannedAnswer(AnswerKind::Junk),
@@ -315,11 +254,15 @@ TEST_F(Commands, ASendTheSystemRefusesIsASystemErrorWithItsReason) {
     EXPECT_EQ(err.str(), "vantrel-cli: cannot send the discovery: Invalid argument\n");
 
     environment.queryInterfaces = [] {
-        return platform::Ipv4InterfaceQuery{{}, platform::SystemStatus::Failure(ENOMEM)};
+        return platform::Ipv4InterfaceQuery{{},
+                                            platform::SystemStatus::Failure(testsupport::kOutOfMemory)};
     };
     std::ostringstream listErr;
     EXPECT_EQ(cli::Run(*line.request, environment, out, listErr), ExitStatus::SystemError);
-    EXPECT_EQ(listErr.str(), "vantrel-cli: cannot list the host's interfaces: Cannot allocate memory\n");
+    EXPECT_EQ(listErr.str(), "vantrel-cli: cannot list the host's interfaces: " +
+                                 platform::SystemStatus::Failure(testsupport::kOutOfMemory).Text() +
+                                 "\n");
+    EXPECT_NE(platform::SystemStatus::Failure(testsupport::kOutOfMemory).Text(), "");
 }
 
 TEST_F(Commands, InterfacesListsTheHostsInterfacesByIndex) {
@@ -373,7 +316,7 @@ TEST_F(Adopt, DryRunShowsWhoMovesWhyAndWhereAndSendsOnlyTheScan) {
                             "ARP probe: passed over what devices on the links hold: 127.0.0.200\n"
                             "dry run: nothing was sent but the scan and the ARP probes\n"),
               std::string::npos) << text.out;
-    EXPECT_EQ(links_.opened, (std::vector<std::vector<platform::InterfaceIndex>>{{::if_nametoindex("lo")}}));
+    EXPECT_EQ(links_.opened, (std::vector<std::vector<platform::InterfaceIndex>>{{testsupport::LoopbackInterfaceIndex()}}));
 
     std::vector<std::string> asJson = arguments;
     asJson.push_back("--json");
@@ -413,6 +356,19 @@ TEST_F(Adopt, AssignsByMacThenScansAgainAndSaysWhatItSaw) {
     EXPECT_EQ(doubles::Bytes(sent.begin() + 60, sent.begin() + 64), (doubles::Bytes{0, 0, 0, 0}));
 }
 
+// The store itself needs a camera that takes its new address: the network tests have one.
+TEST_F(Adopt, PersistentIsAnnouncedInADryRunAndMakesTheCommandOneThatTakesControl) {
+    const Outcome text = Run({"adopt", "--persistent", "--dry-run", "--no-probe", "--wait", "300"});
+    EXPECT_EQ(text.status, ExitStatus::Done);
+    EXPECT_NE(text.out.find("--persistent: each camera would also keep its new address as its "
+                            "persistent one\n"),
+              std::string::npos) << text.out;
+    EXPECT_EQ(json::parse(Run({"adopt", "--persistent", "--dry-run", "--json"}).out)["persistent"],
+              true);
+    EXPECT_TRUE(TakesControl(*ParseCommandLine({"adopt", "--persistent"}).request));
+    EXPECT_FALSE(TakesControl(*ParseCommandLine({"adopt"}).request));
+}
+
 TEST_F(Adopt, ARefusalIsReportedWithItsStatusInTextAndJson) {
     device_.SetPlan({PlannedAnswer(AnswerKind::ErrorStatus), PlannedAnswer()});
     const Outcome outcome = Run({"adopt", "--wait", "300", "--json"});
@@ -433,14 +389,15 @@ TEST_F(Adopt, NothingToDoIsDoneAfterTheScan) {
 }
 
 TEST_F(Adopt, WithoutThePrivilegeToProbeNothingIsSent) {
-    links_.openFailure = hostnet::LinkProbes::Failure{::if_nametoindex("lo"),
-                                                      platform::SystemStatus::Failure(EPERM), false};
+    links_.openFailure = hostnet::LinkProbeFailure{testsupport::LoopbackInterfaceIndex(),
+                                                   platform::SystemStatus::Failure(EPERM), false, false};
     const Outcome outcome = Run({"adopt", "--wait", "300"});
     EXPECT_EQ(outcome.status, ExitStatus::SystemError);
     EXPECT_EQ(outcome.err, "vantrel-cli: cannot probe the link of lo for addresses in use: a packet "
-                           "socket needs CAP_NET_RAW (Operation not permitted); run as root or "
-                           "with that capability. Nothing was sent; give --no-probe to adopt "
-                           "without the probe\n");
+                           "socket needs CAP_NET_RAW (" +
+                               platform::SystemStatus::Failure(EPERM).Text() +
+                               "); run as root or with that capability. Nothing was sent; give "
+                               "--no-probe to adopt without the probe\n");
     EXPECT_FALSE(device_.WaitForReceived(1, 100ms));
 }
 

@@ -15,6 +15,7 @@ struct IpConfiguration {
     platform::Ipv4Value ip = 0;
     platform::Ipv4Value mask = 0;
     platform::Ipv4Value gateway = 0;
+    friend bool operator==(const IpConfiguration&, const IpConfiguration&) = default;
 };
 
 // Pure: the configuration a static-address command asks of the camera with `mac`; none for

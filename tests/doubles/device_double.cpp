@@ -1,6 +1,5 @@
 #include "tests/doubles/device_double.h"
 
-#include <arpa/inet.h>
 
 #include <algorithm>
 #include <array>
@@ -14,13 +13,15 @@ constexpr std::chrono::steady_clock::duration kStopCheck = std::chrono::millisec
 
 }  // namespace
 
-GvcpDeviceDouble::GvcpDeviceDouble(DeviceDoubleOptions options) : options_(std::move(options)) {
+GvcpDeviceDouble::GvcpDeviceDouble(DeviceDoubleOptions options)
+    : options_(std::move(options)),
+      registers_(options_.identity, options_.registerFeatures, options_.stored) {
     if (!socket_.Bind(options_.address, options_.port) ||
         !otherSocket_.Bind(options_.otherAddress, 0)) {
         return;
     }
     if (const auto local = socket_.LocalAddress()) {
-        port_ = ntohs(local->sin_port);
+        port_ = local->port;
     }
     thread_ = std::jthread([this](const std::stop_token& stop) { Serve(stop); });
 }
@@ -30,6 +31,32 @@ GvcpDeviceDouble::~GvcpDeviceDouble() = default;
 void GvcpDeviceDouble::SetPlan(std::vector<PlannedAnswer> plan) {
     const std::lock_guard lock(mutex_);
     options_.plan = std::move(plan);
+}
+
+void GvcpDeviceDouble::LoseRegisterAcks(int count) {
+    const std::lock_guard lock(mutex_);
+    registerAcksToLose_ = count;
+}
+
+void GvcpDeviceDouble::DelayRegisterAcks(int count, std::chrono::milliseconds delay) {
+    const std::lock_guard lock(mutex_);
+    registerAcksToDelay_ = count;
+    registerAckDelay_ = delay;
+}
+
+void GvcpDeviceDouble::Restart() {
+    const std::lock_guard lock(mutex_);
+    registers_.Restart();
+}
+
+StoredConfiguration GvcpDeviceDouble::Stored() const {
+    const std::lock_guard lock(mutex_);
+    return registers_.Stored();
+}
+
+std::optional<Endpoint> GvcpDeviceDouble::Controller() const {
+    const std::lock_guard lock(mutex_);
+    return registers_.Controller(std::chrono::steady_clock::now());
 }
 
 std::vector<ReceivedCommand> GvcpDeviceDouble::Received() const {
@@ -67,7 +94,21 @@ void GvcpDeviceDouble::Serve(const std::stop_token& stop) {
         std::vector<Answer> answers;
         {
             const std::lock_guard lock(mutex_);
-            answers = AnswersTo(command.bytes, options_.identity, options_.plan);
+            if (RegisterMap::IsRegisterCommand(command.bytes)) {
+                auto ack = registers_.Answer(command.bytes, Endpoint{command.sender, command.senderPort},
+                                             arrival);
+                if (ack && registerAcksToLose_ > 0) {
+                    --registerAcksToLose_;
+                } else if (ack) {
+                    const bool delayed = registerAcksToDelay_ > 0;
+                    registerAcksToDelay_ -= delayed ? 1 : 0;
+                    answers.push_back(Answer{std::move(*ack),
+                                             delayed ? registerAckDelay_ : std::chrono::milliseconds{0},
+                                             false});
+                }
+            } else {
+                answers = AnswersTo(command.bytes, options_.identity, options_.plan);
+            }
             received_.push_back(command);
         }
         receivedChanged_.notify_all();

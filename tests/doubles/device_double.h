@@ -4,12 +4,14 @@
 
 #include "platform/net/udp_socket.h"
 #include "tests/doubles/device_answers.h"
+#include "tests/doubles/register_map.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -24,6 +26,8 @@ struct DeviceDoubleOptions {
     platform::Ipv4Value otherAddress = kOtherLoopback;  // source of fromOtherAddress answers
     DeviceIdentity identity;
     std::vector<PlannedAnswer> plan{PlannedAnswer{}};  // empty: the device stays silent
+    RegisterFeatures registerFeatures;
+    StoredConfiguration stored;
 };
 
 struct ReceivedCommand {
@@ -44,6 +48,14 @@ public:
     std::uint16_t Port() const { return port_; }
 
     void SetPlan(std::vector<PlannedAnswer> plan);
+    // The next `count` register acknowledges are lost: their commands still take effect.
+    void LoseRegisterAcks(int count);
+    // The next `count` register acknowledges go `delay` after their command arrived.
+    void DelayRegisterAcks(int count, std::chrono::milliseconds delay);
+    // A power cycle of the register map.
+    void Restart();
+    StoredConfiguration Stored() const;
+    std::optional<Endpoint> Controller() const;
     std::vector<ReceivedCommand> Received() const;
     // True once at least `count` datagrams have arrived, false when `timeout` passes first.
     bool WaitForReceived(std::size_t count, std::chrono::milliseconds timeout) const;
@@ -62,6 +74,10 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable receivedChanged_;
     std::vector<ReceivedCommand> received_;
+    mutable RegisterMap registers_;
+    int registerAcksToLose_ = 0;
+    int registerAcksToDelay_ = 0;
+    std::chrono::milliseconds registerAckDelay_{0};
     std::size_t answered_ = 0;
     std::jthread thread_;  // last: stops and joins before the sockets close
 };

@@ -32,7 +32,7 @@ FleetSocket::FleetSocket(std::uint16_t port) {
 
 std::uint16_t FleetSocket::Port() const {
     const auto local = socket_.LocalAddress();
-    return local ? ntohs(local->sin_port) : 0;
+    return local ? local->port : std::uint16_t{0};
 }
 
 std::size_t FleetSocket::Send(std::span<const Answer> answers) {

@@ -23,7 +23,7 @@ TEST(FleetSocket, ReportsTheAddressedDestinationAndAnswersFromEachNamedSource) {
     ASSERT_TRUE(fleet.IsOpen());
     platform::UdpSocket requester;
     ASSERT_TRUE(requester.Bind(kLoopback, 0));
-    const auto requesterPort = ntohs(requester.LocalAddress()->sin_port);
+    const auto requesterPort = requester.LocalAddress()->port;
 
     const std::array<std::uint8_t, 4> command{1, 2, 3, 4};
     ASSERT_TRUE(requester.SendTo(command, kThirdLoopback, fleet.Port()));
@@ -65,7 +65,7 @@ TEST(FleetSocket, AnAnswerFromAnAddressNotItsOwnIsRefusedAndTheRestStillLeave) {
     FleetSocket fleet(0);
     platform::UdpSocket requester;
     ASSERT_TRUE(fleet.IsOpen() && requester.Bind(kLoopback, 0));
-    const auto requesterPort = ntohs(requester.LocalAddress()->sin_port);
+    const auto requesterPort = requester.LocalAddress()->port;
 
     const std::array<std::uint8_t, 1> datagram{7};
     const std::vector<FleetSocket::Answer> answers{

@@ -1,10 +1,21 @@
-// vantrel-fake-camera MAC MANUFACTURER MODEL
+// vantrel-fake-camera MAC MANUFACTURER MODEL [OPTION...]
 //
 // A GVCP camera for a test network: run it inside a network namespace that has one interface
 // with an address from the documentation ranges. It answers discovery and static-address
 // commands on UDP 3956 from that interface's address, really re-addresses the interface when
 // a static-address command for its MAC arrives, and broadcasts its acknowledge when the
-// requester lies outside its subnet. It prints "ready" once it listens.
+// requester lies outside its subnet. It also answers register and memory commands from its
+// register map. It prints "ready" once it listens, and a line whenever control changes hands.
+//
+// Options:
+//   --state FILE             keep the stored configuration in FILE across runs; a run whose
+//                            stored configuration asks for the persistent address starts on it
+//   --without FEATURE        persistent-ip, dhcp, user-name, serial-number or write-memory
+//   --capability-reads-zero  the network capability register reads 0
+//   --silent-refusals        a refused write gets no acknowledge
+//   --heartbeat-timeout MS   the heartbeat timeout it starts with (3000)
+//   --lose-register-acks N   the first N register acknowledges are not sent
+//   --register-ack-delay MS  each register acknowledge waits MS before it is sent
 #include "gvcp/wire.h"
 #include "hostnet/address_defaults.h"
 #include "platform/net/udp_socket.h"
@@ -12,14 +23,19 @@
 #include "tests/doubles/device_answers.h"
 #include "tests/doubles/mac_text.h"
 #include "tests/doubles/namespace_interface.h"
+#include "tests/doubles/register_map.h"
+#include "tests/doubles/stored_configuration.h"
 #include "tests/doubles/test_network.h"
 
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,6 +45,86 @@ using doubles::IpConfiguration;
 // Bounds on a run, so a forgotten camera stops by itself.
 constexpr auto kLongestRun = std::chrono::minutes{30};
 constexpr int kMostAnswers = 100'000;
+constexpr std::chrono::milliseconds kLongestAckDelay{10'000};
+
+struct Options {
+    std::string stateFile;
+    doubles::RegisterFeatures features;
+    int registerAcksToLose = 0;
+    std::chrono::milliseconds registerAckDelay{0};
+};
+
+std::optional<unsigned long> ParseCount(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stoul(text);
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int index = 4; index < argc; ++index) {
+        const std::string option = argv[index];
+        if (option == "--capability-reads-zero") {
+            options.features.capabilityReadsZero = true;
+            continue;
+        }
+        if (option == "--silent-refusals") {
+            options.features.silentRefusals = true;
+            continue;
+        }
+        if (index + 1 >= argc) {
+            return std::nullopt;
+        }
+        const std::string value = argv[++index];
+        const auto count = ParseCount(value);
+        if (option == "--state") {
+            options.stateFile = value;
+        } else if (option == "--without" && value == "persistent-ip") {
+            options.features.ipCapability &= ~0x1u;
+        } else if (option == "--without" && value == "dhcp") {
+            options.features.ipCapability &= ~0x2u;
+        } else if (option == "--without" && value == "user-name") {
+            options.features.userDefinedName = false;
+        } else if (option == "--without" && value == "serial-number") {
+            options.features.serialNumber = false;
+        } else if (option == "--without" && value == "write-memory") {
+            options.features.writeMemory = false;
+        } else if (option == "--heartbeat-timeout" && count) {
+            options.features.heartbeatTimeoutMs = static_cast<std::uint32_t>(*count);
+        } else if (option == "--lose-register-acks" && count) {
+            options.registerAcksToLose = static_cast<int>(*count);
+        } else if (option == "--register-ack-delay" && count &&
+                   std::chrono::milliseconds{*count} <= kLongestAckDelay) {
+            options.registerAckDelay = std::chrono::milliseconds{*count};
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::optional<doubles::StoredConfiguration> LoadStored(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        return doubles::StoredConfiguration{};  // a first run: as from the factory
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return doubles::ParseStoredConfiguration(text.str());
+}
+
+void SaveStored(const std::string& file, const doubles::StoredConfiguration& stored) {
+    if (!file.empty()) {
+        std::ofstream(file, std::ios::trunc) << doubles::FormatStoredConfiguration(stored);
+    }
+}
+
+std::string EndpointText(const std::optional<doubles::Endpoint>& endpoint) {
+    return endpoint ? hostnet::FormatDottedAddress(endpoint->address) + ":" +
+                          std::to_string(endpoint->port)
+                    : std::string("nobody");
+}
 
 struct Interface {
     std::string name;
@@ -67,7 +163,8 @@ bool Readdress(Interface& own, const IpConfiguration& requested) {
     return true;
 }
 
-int Serve(platform::UdpSocket& socket, Interface& own, doubles::DeviceIdentity identity) {
+int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& registers,
+          Options& options) {
     const auto end = std::chrono::steady_clock::now() + kLongestRun;
     std::array<std::uint8_t, 2048> buffer{};
     for (int answered = 0; answered < kMostAnswers && socket.WaitReadable(end);) {
@@ -75,28 +172,50 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::DeviceIdentity i
         if (received.status != platform::UdpSocket::ReceiveStatus::Datagram) {
             continue;
         }
+        const auto now = std::chrono::steady_clock::now();
         const std::span<const std::uint8_t> command(buffer.data(), received.length);
-        if (const auto requested = doubles::RequestedConfiguration(command, identity.mac)) {
+        if (const auto requested = doubles::RequestedConfiguration(command, registers.Shown().mac)) {
             if (!Readdress(own, *requested)) {
                 std::fprintf(stderr, "vantrel-fake-camera: cannot take %s\n",
                              hostnet::FormatDottedAddress(requested->ip).c_str());
                 continue;
             }
+            registers.Readdress(own.configuration);
             std::printf("readdressed %s\n", hostnet::FormatDottedAddress(own.configuration.ip).c_str());
             std::fflush(stdout);
         }
-        identity.ip = own.configuration.ip;
-        identity.mask = own.configuration.mask;
-        identity.gateway = own.configuration.gateway;
+
+        std::vector<doubles::Bytes> answers;
+        if (doubles::RegisterMap::IsRegisterCommand(command)) {
+            const auto controllerBefore = registers.Controller(now);
+            const doubles::StoredConfiguration storedBefore = registers.Stored();
+            auto ack = registers.Answer(command, {received.sender, received.senderPort}, now);
+            if (registers.Stored() != storedBefore) {
+                SaveStored(options.stateFile, registers.Stored());
+            }
+            if (const auto controller = registers.Controller(now); controller != controllerBefore) {
+                std::printf("control %s\n", EndpointText(controller).c_str());
+                std::fflush(stdout);
+            }
+            if (ack && options.registerAcksToLose > 0) {
+                --options.registerAcksToLose;
+            } else if (ack) {
+                std::this_thread::sleep_for(options.registerAckDelay);
+                answers.push_back(std::move(*ack));
+            }
+        } else {
+            for (doubles::Answer& answer :
+                 doubles::AnswersTo(command, registers.Shown(), {doubles::PlannedAnswer{}})) {
+                answers.push_back(std::move(answer.datagram));
+            }
+        }
 
         const bool broadcast = doubles::AnswersByBroadcast(own.configuration, received.sender);
-        for (const doubles::Answer& answer :
-             doubles::AnswersTo(command, identity, {doubles::PlannedAnswer{}})) {
+        for (const doubles::Bytes& answer : answers) {
             if (broadcast) {
-                socket.SendToVia(answer.datagram, gvcp::kLimitedBroadcast, received.senderPort,
-                                 own.index);
+                socket.SendToVia(answer, gvcp::kLimitedBroadcast, received.senderPort, own.index);
             } else {
-                socket.SendTo(answer.datagram, received.sender, received.senderPort);
+                socket.SendTo(answer, received.sender, received.senderPort);
             }
             ++answered;
         }
@@ -107,13 +226,23 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::DeviceIdentity i
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: vantrel-fake-camera MAC MANUFACTURER MODEL\n");
+    auto options = argc >= 4 ? ParseOptions(argc, argv) : std::nullopt;
+    if (!options) {
+        std::fprintf(stderr, "usage: vantrel-fake-camera MAC MANUFACTURER MODEL [--state FILE] "
+                             "[--without FEATURE] [--capability-reads-zero] [--silent-refusals] "
+                             "[--heartbeat-timeout MS] [--lose-register-acks N] "
+                             "[--register-ack-delay MS]\n");
         return 2;
     }
     const auto mac = doubles::ParseMac(argv[1]);
     if (!mac) {
         std::fprintf(stderr, "vantrel-fake-camera: MAC must be twelve hexadecimal digits\n");
+        return 2;
+    }
+    const auto stored = LoadStored(options->stateFile);
+    if (!stored) {
+        std::fprintf(stderr, "vantrel-fake-camera: %s is no stored configuration\n",
+                     options->stateFile.c_str());
         return 2;
     }
     if (!doubles::InNamedNetworkNamespace()) {
@@ -127,17 +256,31 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    doubles::DeviceIdentity identity;
+    identity.mac = *mac;
+    identity.manufacturer = argv[2];
+    identity.model = argv[3];
+    identity.ip = own->configuration.ip;
+    identity.mask = own->configuration.mask;
+    identity.gateway = own->configuration.gateway;
+    doubles::RegisterMap registers(identity, options->features, *stored);
+    // Switched on: the stored configuration decides the address.
+    registers.Restart();
+    const IpConfiguration startup{registers.Shown().ip, registers.Shown().mask,
+                                  registers.Shown().gateway};
+    if (startup.ip != own->configuration.ip && !Readdress(*own, startup)) {
+        std::fprintf(stderr, "vantrel-fake-camera: cannot take the persistent address %s\n",
+                     hostnet::FormatDottedAddress(startup.ip).c_str());
+        return 1;
+    }
+
     platform::UdpSocket socket;
     if (!socket.Bind(0, gvcp::kGvcpPort) || !socket.SetBroadcast(true)) {
         std::fprintf(stderr, "vantrel-fake-camera: cannot listen on UDP %u\n",
                      unsigned{gvcp::kGvcpPort});
         return 1;
     }
-    doubles::DeviceIdentity identity;
-    identity.mac = *mac;
-    identity.manufacturer = argv[2];
-    identity.model = argv[3];
     std::printf("ready %s\n", hostnet::FormatDottedAddress(own->configuration.ip).c_str());
     std::fflush(stdout);
-    return Serve(socket, *own, identity);
+    return Serve(socket, *own, registers, *options);
 }

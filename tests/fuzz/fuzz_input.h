@@ -127,4 +127,38 @@ inline Bytes WriteStaticAddressInput(const StaticAddressInput& input) {
     return out;
 }
 
+// Register acknowledge: the command it may answer (1: 0 read register, 1 write register,
+// 2 read memory, 3 write memory; bit 2 set when it comes from the camera), request id (2),
+// register address (4), memory count (2), then the datagram.
+struct RegisterAckInput {
+    std::uint8_t command = 0;
+    bool fromCamera = false;
+    std::uint16_t requestId = 0;
+    std::uint32_t address = 0;
+    std::uint16_t count = 0;
+    std::span<const std::uint8_t> datagram;
+};
+
+inline constexpr std::size_t kRegisterAckPrefix = 9;
+inline constexpr std::uint8_t kChoiceFromCamera = 0x04;
+
+inline std::optional<RegisterAckInput> ReadRegisterAckInput(std::span<const std::uint8_t> data) {
+    if (data.size() < kRegisterAckPrefix) {
+        return std::nullopt;
+    }
+    return RegisterAckInput{static_cast<std::uint8_t>(data[0] & 0x03),
+                            (data[0] & kChoiceFromCamera) != 0, TakeU16(data, 1), TakeU32(data, 3),
+                            TakeU16(data, 7), data.subspan(kRegisterAckPrefix)};
+}
+
+inline Bytes WriteRegisterAckInput(const RegisterAckInput& input) {
+    Bytes out;
+    out.push_back(static_cast<std::uint8_t>(input.command | (input.fromCamera ? kChoiceFromCamera : 0)));
+    PutU16(out, input.requestId);
+    PutU32(out, input.address);
+    PutU16(out, input.count);
+    out.insert(out.end(), input.datagram.begin(), input.datagram.end());
+    return out;
+}
+
 }  // namespace fuzz

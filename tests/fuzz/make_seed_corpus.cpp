@@ -1,7 +1,9 @@
 // Writes the seed corpus of every fuzz target: real acknowledges from the device double's answer
 // logic, and the edge cases around them. Run once with the corpus folder as its argument; the
 // files it writes are kept in the repository.
+#include "gvcp/register_access.h"
 #include "tests/doubles/device_answers.h"
+#include "tests/doubles/register_map.h"
 #include "tests/fuzz/fuzz_input.h"
 
 #include <cstdint>
@@ -150,6 +152,51 @@ void WriteStaticAddressSeeds(const std::filesystem::path& folder) {
     Write(folder, "address_zero", fuzz::WriteStaticAddressInput({0xFFFF, 0, 0, "001A2B3C4D5E"}));
 }
 
+void WriteRegisterAckSeeds(const std::filesystem::path& folder) {
+    doubles::RegisterMap camera{doubles::DeviceIdentity{}};
+    const doubles::Endpoint tool{0xC6336401, 50000};
+    const auto now = doubles::RegisterMap::Clock::now();
+    const auto answer = [&](const std::optional<gvcp::RegisterRequest>& request) {
+        return camera.Answer(request->datagram, tool, now).value_or(Bytes{});
+    };
+    const Bytes refusedWrite = answer(gvcp::FrameWriteRegister(kRequestId, 0x064C, 1));
+    const Bytes take = answer(gvcp::FrameWriteRegister(kRequestId, 0x0A00, 2));
+    const Bytes readRegister = answer(gvcp::FrameReadRegister(kRequestId, 0x0938));
+    const Bytes missingRegister = answer(gvcp::FrameReadRegister(kRequestId, 0x0B00));
+    const Bytes name{'C', 'e', 'l', 'l', ' ', '7', 0, 0};
+    const Bytes writeMemory = answer(gvcp::FrameWriteMemory(kRequestId, 0x00E8, name));
+    const Bytes readMemory = answer(gvcp::FrameReadMemory(kRequestId, 0x00E8, 16));
+    struct Seed {
+        std::string name;
+        std::uint8_t command;
+        std::uint32_t address;
+        std::uint16_t count;
+        Bytes datagram;
+    };
+    const std::vector<Seed> seeds = {
+        {"read_register", 0, 0x0938, 0, readRegister},
+        {"read_register_cut_short", 0, 0x0938, 0, Resized(readRegister, 10)},
+        {"read_register_refused", 0, 0x0B00, 0, missingRegister},
+        {"write_register", 1, 0x0A00, 0, take},
+        {"write_register_access_denied", 1, 0x064C, 0, refusedWrite},
+        {"write_memory", 3, 0x00E8, 0, writeMemory},
+        {"read_memory", 2, 0x00E8, 16, readMemory},
+        {"read_memory_other_address", 2, 0x00D8, 16, readMemory},
+        {"read_memory_cut_short", 2, 0x00E8, 16, Resized(readMemory, 20)},
+        {"read_memory_asked_more", 2, 0x00E8, 32, readMemory},
+        {"header_only", 0, 0x0938, 0, Resized(readRegister, 8)},
+        {"empty", 0, 0x0938, 0, Bytes{}},
+    };
+    for (const Seed& seed : seeds) {
+        for (const bool fromCamera : {true, false}) {
+            fuzz::RegisterAckInput input{seed.command, fromCamera, kRequestId, seed.address,
+                                         seed.count, seed.datagram};
+            Write(folder, seed.name + (fromCamera ? "" : "_from_stranger"),
+                  fuzz::WriteRegisterAckInput(input));
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,5 +209,6 @@ int main(int argc, char** argv) {
     WriteReportSeeds(corpus / "discovery_report_fuzzer");
     WriteStaticAddressSeeds(corpus / "static_address_fuzzer");
     WriteAckSeeds(corpus / "discovery_ack_fuzzer");
+    WriteRegisterAckSeeds(corpus / "register_ack_fuzzer");
     return 0;
 }

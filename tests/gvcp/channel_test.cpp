@@ -1,17 +1,17 @@
 // The command channel in typed values, against device doubles on loopback: send failures as
-// values, the collecting wait with each acknowledge's sender and arrival interface, a burst of
-// acknowledges kept whole, and a socket that closes when no reply is awaited.
+// values, the collecting wait with each acknowledge's sender and arrival interface, and a socket
+// that closes when no reply is awaited.
 #include "gvcp/command_channel.h"
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
-#include "tests/doubles/device_double.h"
+#include "tests/gvcp/channel_fixture.h"
+#include "tests/support/loopback.h"
+#include "tests/support/second_sender.h"
+#include "tests/support/system_errors.h"
 
 #include <gtest/gtest.h>
-#include <net/if.h>
 
-#include <cerrno>
 #include <chrono>
-#include <set>
 #include <vector>
 
 namespace gvcp {
@@ -24,20 +24,6 @@ using doubles::GvcpDeviceDouble;
 using doubles::PlannedAnswer;
 using Clock = std::chrono::steady_clock;
 
-class Channel : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(device_.IsListening()); }
-
-    CommandChannel Make(std::chrono::milliseconds window) {
-        return CommandChannel(ChannelSettings{device_.Port(), device_.Address(), window});
-    }
-    SendResult Discover(CommandChannel& channel) {
-        return channel.SendCommand(FrameDiscoveryCommand(channel.TakeRequestId()), true, 0);
-    }
-
-    GvcpDeviceDouble device_;
-};
-
 DeviceIdentity WithMac(std::uint8_t last) {
     DeviceIdentity identity;
     identity.mac[5] = last;
@@ -45,6 +31,7 @@ DeviceIdentity WithMac(std::uint8_t last) {
 }
 
 TEST_F(Channel, CollectsEveryAcceptableAcknowledgeUntilTheWindowEndsWithItsSenderAndInterface) {
+    SKIP_WITHOUT_SECOND_LOOPBACK_SENDER();
     device_.SetPlan({PlannedAnswer().Showing(WithMac(1)), PlannedAnswer(AnswerKind::Junk),
                      PlannedAnswer().FromOtherAddress().Showing(WithMac(2)),
                      PlannedAnswer(AnswerKind::WrongAckId), PlannedAnswer(AnswerKind::Good, 50ms).Showing(WithMac(3))});
@@ -62,7 +49,7 @@ TEST_F(Channel, CollectsEveryAcceptableAcknowledgeUntilTheWindowEndsWithItsSende
     ASSERT_EQ(collected.replies.size(), 3u);
     const std::vector<platform::Ipv4Value> senders{doubles::kLoopback, doubles::kOtherLoopback,
                                                    doubles::kLoopback};
-    const unsigned loopbackIndex = ::if_nametoindex("lo");
+    const unsigned loopbackIndex = testsupport::LoopbackInterfaceIndex();
     for (std::size_t index = 0; index < 3; ++index) {
         const Reply& reply = collected.replies[index];
         const auto ack = ParseDiscoveryAck(reply.datagram);
@@ -78,6 +65,7 @@ TEST_F(Channel, CollectsEveryAcceptableAcknowledgeUntilTheWindowEndsWithItsSende
 }
 
 TEST_F(Channel, WaitingForTheFirstEndsAtItAndGivesItsSender) {
+    SKIP_WITHOUT_SECOND_LOOPBACK_SENDER();
     device_.SetPlan({PlannedAnswer(AnswerKind::ErrorStatus), PlannedAnswer().FromOtherAddress(),
                      PlannedAnswer()});
     CommandChannel channel = Make(60'000ms);  // a good reply ends the wait at once
@@ -89,46 +77,12 @@ TEST_F(Channel, WaitingForTheFirstEndsAtItAndGivesItsSender) {
     EXPECT_EQ(first.replies[0].datagram.size(), kDiscoveryAckSize);
 }
 
-// The whole burst is queued before the wait drains it, so only the receive queue's room decides.
-TEST_F(Channel, ABurstOfAThousandAcknowledgesIsKeptOrCountedAsDroppedNeverLostUnseen) {
-    constexpr std::size_t kBurst = 1000;
-    std::vector<PlannedAnswer> plan;
-    for (std::size_t index = 0; index < kBurst; ++index) {
-        DeviceIdentity identity;
-        identity.mac[4] = static_cast<std::uint8_t>(index >> 8);
-        identity.mac[5] = static_cast<std::uint8_t>(index);
-        plan.push_back(PlannedAnswer().Showing(identity));
-    }
-    device_.SetPlan(std::move(plan));
-    CommandChannel channel = Make(200ms);
-    ASSERT_TRUE(Discover(channel).status);
-    ASSERT_TRUE(device_.WaitForAnswered(kBurst, 30s));
-
-    const Replies collected = channel.WaitForReplies(kDiscoveryReplyRule, Collect::All);
-    EXPECT_EQ(collected.replies.size() + collected.droppedBySystem, kBurst);
-    std::set<MacAddress> macs;
-    for (const Reply& reply : collected.replies) {
-        macs.insert(ParseDiscoveryAck(reply.datagram)->mac);
-    }
-    EXPECT_EQ(macs.size(), collected.replies.size());
-
-    // What a thousand acknowledges take in the queue, with room to spare.
-    constexpr int kNeeded = 4 * 1024 * 1024;
-    if (channel.ReceiveBufferBytes() < kNeeded) {
-        GTEST_SKIP() << "the system granted a receive queue of " << channel.ReceiveBufferBytes()
-                     << " bytes; keeping the whole burst needs CAP_NET_ADMIN or "
-                        "net.core.rmem_max of at least "
-                     << kNeeded / 2;
-    }
-    EXPECT_EQ(collected.replies.size(), kBurst);
-}
-
 TEST_F(Channel, ASendThatFailsSaysWhy) {
     CommandChannel channel(ChannelSettings{0, doubles::kLoopback, 200ms});  // port 0: refused
     const SendResult sent = channel.SendCommand(FrameDiscoveryCommand(channel.TakeRequestId()),
                                                 false, doubles::kLoopback);
     EXPECT_FALSE(sent.status);
-    EXPECT_EQ(sent.status.ErrorNumber(), EINVAL);
+    EXPECT_EQ(sent.status.ErrorNumber(), testsupport::kInvalidArgument);
     EXPECT_FALSE(sent.status.Text().empty());
     EXPECT_TRUE(sent.failedCopies.empty());
 }
@@ -143,7 +97,7 @@ TEST_F(Channel, ACommandThatAwaitsNoReplyClosesItsSocketAtOnce) {
 
     // The port it went out from is free again.
     platform::UdpSocket reuse;
-    EXPECT_TRUE(reuse.Bind(0, ntohs(channel.LocalEndpoint().sin_port)));
+    EXPECT_TRUE(reuse.Bind(0, channel.LocalEndpoint().port));
     ASSERT_TRUE(device_.WaitForReceived(1, 10s));
     EXPECT_EQ(device_.Received()[0].bytes, std::vector<std::uint8_t>(command.begin(), command.end()));
 }

@@ -1,10 +1,12 @@
 // vantrel-cli adopt on LAN A: a camera off the subnet, two on one address, one on the host's own
-// address and well-addressed ones, with a namespace that holds an address and runs no camera.
+// address and well-addressed ones, with a namespace that holds an address and runs no camera;
+// and the new addresses stored in the cameras across a restart.
 #include "tests/netlab/cli_run.h"
 #include "tests/netlab/lab_support.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
@@ -57,11 +59,39 @@ protected:
                          "net.ipv4.conf.eth0.arp_ignore=8"}),
                   0);
 
-        cameras_.emplace_back("off", "192.0.2.20/24", "02005E100011", "Kestrel Optics", "KX-OFF");
-        cameras_.emplace_back("near", "198.51.100.10/24", "02005E100012", "Kestrel Optics", "KX-A");
-        cameras_.emplace_back("twin", "198.51.100.10/24", "02005E100013", "Kestrel Optics", "KX-B");
-        cameras_.emplace_back("mine", "198.51.100.1/24", "02005E100014", "Kestrel Optics", "KX-C");
-        cameras_.emplace_back("far", "203.0.113.30/24", "02005E100015", "Kestrel Optics", "KX-FAR");
+        StartCameras();
+    }
+
+    void TearDown() override {
+        cameras_.clear();
+        for (const char* name : kCameraNamespaces) {
+            ::unlink(StateFile(name).c_str());
+        }
+    }
+
+    static constexpr const char* kCameraNamespaces[] = {"off", "near", "twin", "mine", "far"};
+    static std::string StateFile(const std::string& name) {
+        return "/tmp/" + LabPrefix() + "-" + name + ".state";
+    }
+
+    // Each camera at its first address; with `keeping`, each keeps its stored configuration in a
+    // file across restarts, and comes up at its persistent address when it has one.
+    void StartCameras(bool keeping = false) {
+        const auto options = [keeping](const char* name) {
+            return keeping ? std::vector<std::string>{"--state", StateFile(name)}
+                           : std::vector<std::string>{};
+        };
+        cameras_.clear();
+        cameras_.emplace_back("off", "192.0.2.20/24", "02005E100011", "Kestrel Optics", "KX-OFF",
+                              options("off"));
+        cameras_.emplace_back("near", "198.51.100.10/24", "02005E100012", "Kestrel Optics",
+                              "KX-A", options("near"));
+        cameras_.emplace_back("twin", "198.51.100.10/24", "02005E100013", "Kestrel Optics",
+                              "KX-B", options("twin"));
+        cameras_.emplace_back("mine", "198.51.100.1/24", "02005E100014", "Kestrel Optics", "KX-C",
+                              options("mine"));
+        cameras_.emplace_back("far", "203.0.113.30/24", "02005E100015", "Kestrel Optics",
+                              "KX-FAR", options("far"));
         for (LabCamera& camera : cameras_) {
             ASSERT_TRUE(camera.Ready()) << camera.Process().Output();
         }
@@ -126,6 +156,33 @@ TEST_F(AdoptInLab, MovesTheThreeOntoFreeAddressesPastTheSquatterAndAScanThenReac
     const CliRun again = Cli({"adopt"});
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.output, "nothing to adopt: 5 cameras already usable\n");
+}
+
+TEST_F(AdoptInLab, PersistentAddressesSurviveARestartOfTheCameras) {
+    StartCameras(true);
+    const CliRun run = Cli({"adopt", "--persistent", "--json"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json document = json::parse(run.output);
+    EXPECT_EQ(document["persistent"], true);
+    ASSERT_EQ(document["cameras"].size(), 3u) << document.dump(2);
+    for (const json& camera : document["cameras"]) {
+        EXPECT_EQ(camera["outcome"], "adopted") << camera.dump();
+        EXPECT_EQ(camera["persistent"]["outcome"], "done") << camera.dump();
+        EXPECT_EQ(camera["persistent"]["control_released"], true);
+    }
+
+    StartCameras(true);
+    const json scan = ScanJson();
+    ASSERT_EQ(scan["count"], 5) << scan.dump(2);
+    for (const auto& [mac, ip] : {std::pair{kOff, "198.51.100.129"}, std::pair{kTwin, "198.51.100.130"},
+                                  std::pair{kMine, "198.51.100.131"}, std::pair{kNear, "198.51.100.10"},
+                                  std::pair{kFar, "203.0.113.30"}}) {
+        const json* camera = CameraWithMac(scan, mac);
+        ASSERT_NE(camera, nullptr) << mac;
+        EXPECT_EQ((*camera)["ip"], ip) << mac;
+        EXPECT_EQ((*camera)["off_subnet"], false) << mac;
+        EXPECT_EQ((*camera)["duplicate_ip"], false) << mac;
+    }
 }
 
 TEST_F(AdoptInLab, DryRunShowsThePlanAndSendsNoStaticAddressCommand) {

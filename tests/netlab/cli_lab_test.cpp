@@ -89,6 +89,44 @@ TEST_F(CliInLab, ScanMarksTwoCamerasOnOneAddressAndOneInterfaceAlone) {
     EXPECT_EQ(secondNic["cameras"][0]["mac"], "02:00:5E:10:00:03");
 }
 
+// The Windows build, as a Windows user would run it, on the same two NICs: Winsock's interface
+// list and its broadcast out of each interface find the camera on the second NIC too.
+TEST_F(CliInLab, TheWindowsProgramUnderWineFindsTheCamerasOnBothNics) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    LabCamera off("off", "192.0.2.20/24", "02005E100002", "Kestrel Optics", "KX-OFF");
+    LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
+    ASSERT_TRUE(near.Ready() && off.Ready() && far.Ready());
+    if (::access(VANTREL_WINDOWS_CLI, F_OK) != 0) {
+        GTEST_SKIP() << "no Windows build at " VANTREL_WINDOWS_CLI " (make windows)";
+    }
+
+    ChildProcess wine({VANTREL_RUN_UNDER_WINE, "--here", VANTREL_WINE_DIR, VANTREL_WINDOWS_CLI,
+                       "scan", "--json"});
+    const int status = wine.Finish(120s);
+    if (status == 77) {
+        GTEST_SKIP() << wine.Output();
+    }
+    ASSERT_EQ(status, 0) << wine.Output();
+    const json document = json::parse(wine.Output());
+
+    struct Expected {
+        std::string mac, ip, interfaceName;
+        bool offSubnet;
+    };
+    const std::vector<Expected> expected{{"02:00:5E:10:00:01", "198.51.100.10", "eth0", false},
+                                         {"02:00:5E:10:00:02", "192.0.2.20", "eth0", true},
+                                         {"02:00:5E:10:00:03", "203.0.113.30", "eth1", false}};
+    EXPECT_EQ(document["count"], expected.size()) << document.dump(2);
+    for (const Expected& camera : expected) {
+        const json* listed = CameraWithMac(document, camera.mac);
+        ASSERT_NE(listed, nullptr) << camera.mac << "\n" << document.dump(2);
+        EXPECT_EQ((*listed)["ip"], camera.ip);
+        ASSERT_EQ((*listed)["interfaces"].size(), 1u) << camera.mac;
+        EXPECT_EQ((*listed)["interfaces"][0]["name"], camera.interfaceName);
+        EXPECT_EQ((*listed)["off_subnet"], camera.offSubnet) << camera.mac;
+    }
+}
+
 TEST_F(CliInLab, SetAndSetFromAFileReaddressTheCamerasAndAScanShowsTheNewAddresses) {
     LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
     LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");

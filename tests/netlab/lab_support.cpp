@@ -61,8 +61,9 @@ void LabTest::SetUp() {
 }
 
 LabCamera::LabCamera(const std::string& name, const std::string& address, const std::string& mac,
-                     const std::string& manufacturer, const std::string& model)
-    : process_(ResetAndCommand(name, address, mac, manufacturer, model)) {
+                     const std::string& manufacturer, const std::string& model,
+                     const std::vector<std::string>& options)
+    : process_(ResetAndCommand(name, address, mac, manufacturer, model, options)) {
     ready_ = process_.WaitForOutput("ready", 10s);
 }
 
@@ -70,11 +71,15 @@ std::vector<std::string> LabCamera::ResetAndCommand(const std::string& name,
                                                     const std::string& address,
                                                     const std::string& mac,
                                                     const std::string& manufacturer,
-                                                    const std::string& model) {
+                                                    const std::string& model,
+                                                    const std::vector<std::string>& options) {
     const std::string ns = LabPrefix() + "-" + name;
     RunToEnd({"ip", "-n", ns, "-4", "addr", "flush", "dev", "eth0"});
     RunToEnd({"ip", "-n", ns, "addr", "add", address, "broadcast", "+", "dev", "eth0"});
-    return {"ip", "netns", "exec", ns, VANTREL_FAKE_CAMERA, mac, manufacturer, model};
+    std::vector<std::string> command{"ip", "netns", "exec", ns, VANTREL_FAKE_CAMERA, mac,
+                                     manufacturer, model};
+    command.insert(command.end(), options.begin(), options.end());
+    return command;
 }
 
 IndependentCamera::IndependentCamera()
@@ -101,29 +106,40 @@ const std::vector<std::string> kFields{
 
 }  // namespace
 
-std::vector<Decoded> Decode(const std::string& pcap) {
+std::vector<std::map<std::string, std::string>> DecodeFields(
+    const std::string& pcap, const std::string& filter, const std::vector<std::string>& fields) {
     std::vector<std::string> command{"tshark", "-r", pcap, "-d", "udp.port==3956,gvcp", "-Y",
-                                     "udp.dstport==3956", "-T", "fields", "-E", "separator=/t",
+                                     filter, "-T", "fields", "-E", "separator=/t",
                                      "-E", "occurrence=a", "-E", "aggregator=;"};
-    for (const std::string& field : kFields) {
+    for (const std::string& field : fields) {
         command.insert(command.end(), {"-e", field});
     }
     int status = -1;
     const std::string table = RunToEnd(command, &status);
     EXPECT_EQ(status, 0) << table;
 
-    std::vector<Decoded> rows;
+    std::vector<std::map<std::string, std::string>> rows;
     std::istringstream lines(table);
     for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> cells;
-        std::istringstream fields(line);
-        for (std::string cell; std::getline(fields, cell, '\t');) {
-            cells.push_back(cell);
+        std::map<std::string, std::string> row;
+        std::istringstream cells(line);
+        for (const std::string& field : fields) {
+            std::string cell;
+            std::getline(cells, cell, '\t');
+            row[field] = cell;
         }
-        cells.resize(kFields.size());
-        rows.push_back(Decoded{cells[0], cells[1], cells[2], cells[3], cells[4], cells[5],
-                               cells[6], cells[7], cells[8], cells[9], cells[10], cells[11],
-                               cells[12], cells[13], cells[14], cells[15], cells[16]});
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<Decoded> Decode(const std::string& pcap) {
+    std::vector<Decoded> rows;
+    for (auto& cells : DecodeFields(pcap, "udp.dstport==3956", kFields)) {
+        const auto cell = [&cells](std::size_t index) { return cells[kFields[index]]; };
+        rows.push_back(Decoded{cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), cell(6),
+                               cell(7), cell(8), cell(9), cell(10), cell(11), cell(12), cell(13),
+                               cell(14), cell(15), cell(16)});
     }
     return rows;
 }
@@ -169,16 +185,27 @@ Capture::Capture(const std::string& name)
 
 Capture::~Capture() { ::unlink(pcap_.c_str()); }
 
-std::vector<Decoded> Capture::Finish(std::size_t expectedCommands) {
+void Capture::Stop(std::size_t expectedCommands) {
     if (expectedCommands > 0) {
         // What is missing after a patient wait is judged by the caller.
         process_.WaitForLines("3956", expectedCommands, testsupport::kPatientWait);
     } else {
-        // Nothing should come; a datagram still on its way gets a moment to be seen.
+        // Nothing should come, or the count is unknown: a datagram still on its way gets a
+        // moment to be seen.
         std::this_thread::sleep_for(300ms);
     }
     process_.Stop();
+}
+
+std::vector<Decoded> Capture::Finish(std::size_t expectedCommands) {
+    Stop(expectedCommands);
     return Decode(pcap_);
+}
+
+std::vector<std::map<std::string, std::string>> Capture::FinishFields(
+    const std::vector<std::string>& fields, std::size_t expectedCommands) {
+    Stop(expectedCommands);
+    return DecodeFields(pcap_, "gvcp", fields);
 }
 
 }  // namespace netlab

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +41,10 @@ using testsupport::RunToEnd;
 // `address` (CIDR text) back, so every case starts from the layout.
 class LabCamera {
 public:
+    // `options` go to the camera program after its three arguments.
     LabCamera(const std::string& name, const std::string& address, const std::string& mac,
-              const std::string& manufacturer, const std::string& model);
+              const std::string& manufacturer, const std::string& model,
+              const std::vector<std::string>& options = {});
     bool Ready() const { return ready_; }
     ChildProcess& Process() { return process_; }
 
@@ -47,7 +52,8 @@ private:
     // Gives the interface its layout address back, then names the camera command.
     static std::vector<std::string> ResetAndCommand(const std::string& name, const std::string& address,
                                             const std::string& mac, const std::string& manufacturer,
-                                            const std::string& model);
+                                            const std::string& model,
+                                            const std::vector<std::string>& options);
     ChildProcess process_;
     bool ready_ = false;
 };
@@ -73,6 +79,11 @@ struct Decoded {
 // Every datagram sent to port 3956 in the capture, decoded by the GVCP dissector.
 std::vector<Decoded> Decode(const std::string& pcap);
 
+// Every datagram of the capture that `filter` lets through, as the GVCP dissector decodes it:
+// one row per datagram, one cell per field ("" where the datagram lacks it).
+std::vector<std::map<std::string, std::string>> DecodeFields(
+    const std::string& pcap, const std::string& filter, const std::vector<std::string>& fields);
+
 // The rows of one command code ("0x0002") to one destination.
 std::vector<Decoded> Matching(const std::vector<Decoded>& rows, const std::string& command,
                               const std::string& destination);
@@ -94,8 +105,12 @@ public:
     // Stops the capture once it holds `expectedCommands` datagrams to port 3956 (or, when none
     // are expected, after a short settle), and decodes it.
     std::vector<Decoded> Finish(std::size_t expectedCommands = 0);
+    // The same for every GVCP datagram, commands and acknowledges, with the fields asked for.
+    std::vector<std::map<std::string, std::string>> FinishFields(
+        const std::vector<std::string>& fields, std::size_t expectedCommands = 0);
 
 private:
+    void Stop(std::size_t expectedCommands);
     std::string pcap_;
     ChildProcess process_;
     bool started_ = false;

@@ -5,6 +5,7 @@
 #include "gvcp/static_address.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/patient_wait.h"
+#include "tests/support/second_sender.h"
 #include "tests/ui/known_camera.h"
 #include "ui/scan_operation.h"
 #include "ui/set_operation.h"
@@ -65,7 +66,14 @@ struct Shown {
 
 class Flood : public testing::TestWithParam<FloodCase> {
 protected:
-    void SetUp() override { ASSERT_TRUE(device_.IsListening()); }
+    void SetUp() override {
+        ASSERT_TRUE(device_.IsListening());
+        const auto& kinds = GetParam().floodKinds;
+        if (std::any_of(kinds.begin(), kinds.end(),
+                        [](const PlannedAnswer& answer) { return answer.fromOtherAddress; })) {
+            SKIP_WITHOUT_SECOND_LOOPBACK_SENDER();
+        }
+    }
 
     // The flood, paced evenly over `span`, then `tail` (if any).
     void Plan(std::chrono::milliseconds span, std::vector<PlannedAnswer> tail) {

@@ -5,17 +5,15 @@
 #include "gvcp/static_address.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/patient_wait.h"
+#include "tests/support/second_sender.h"
 #include "tests/ui/known_camera.h"
 #include "ui/scan_operation.h"
 #include "ui/set_operation.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,29 +34,6 @@ using testsupport::kPatientWait;
 
 constexpr std::chrono::milliseconds kNoReplyWindow = 300ms;  // run to its end by every case
 constexpr platform::Ipv4Value kNobodyListens = 0x7F000003;  // 127.0.0.3
-// The SO_BROADCAST setting of this process's UDP socket bound to `endpoint`'s port, found among
-// its open descriptors; empty when there is none.
-std::optional<int> BroadcastPermissionOfSocketOn(const sockaddr_in& endpoint) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        const int descriptor = std::stoi(entry.path().filename().string());
-        sockaddr_in local{};
-        socklen_t length = sizeof local;
-        int type = 0;
-        socklen_t typeLength = sizeof type;
-        if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
-            local.sin_family != AF_INET || local.sin_port != endpoint.sin_port ||
-            ::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_DGRAM) {
-            continue;
-        }
-        int permitted = -1;
-        socklen_t permittedLength = sizeof permitted;
-        if (::getsockopt(descriptor, SOL_SOCKET, SO_BROADCAST, &permitted, &permittedLength) == 0) {
-            return permitted;
-        }
-    }
-    return std::nullopt;
-}
-
 std::uint16_t RequestIdOf(const doubles::ReceivedCommand& command) {
     return command.bytes.size() >= kCommandHeaderSize ? ReadU16(command.bytes, kRequestIdOffset) : 0;
 }
@@ -144,6 +119,9 @@ protected:
 };
 
 TEST_P(SkippedDatagram, AloneEndsWithNoReplyAtTheDeadline) {
+    if (GetParam().skipped.fromOtherAddress) {
+        SKIP_WITHOUT_SECOND_LOOPBACK_SENDER();
+    }
     device_.SetPlan({GetParam().skipped});
     CommandChannel channel = Channel(kNoReplyWindow);
 
@@ -153,6 +131,9 @@ TEST_P(SkippedDatagram, AloneEndsWithNoReplyAtTheDeadline) {
 }
 
 TEST_P(SkippedDatagram, DoesNotEndTheWaitAndAGoodAnswerAfterItIsTaken) {
+    if (GetParam().skipped.fromOtherAddress) {
+        SKIP_WITHOUT_SECOND_LOOPBACK_SENDER();
+    }
     device_.SetPlan({GetParam().skipped, PlannedAnswer(AnswerKind::Good, 30ms)});
     CommandChannel channel = Channel();
 
@@ -225,13 +206,12 @@ TEST_F(ReplyWait, LocalEndpointRecordsThePortTheCommandWentOutFrom) {
     ASSERT_TRUE(RunDiscovery(channel, false, 0).replied);
     ASSERT_TRUE(device_.WaitForReceived(1, kPatientWait));
 
-    const sockaddr_in& local = channel.LocalEndpoint();
-    EXPECT_EQ(local.sin_family, AF_INET);
-    EXPECT_NE(local.sin_port, 0);
-    EXPECT_EQ(ntohs(local.sin_port), device_.Received()[0].senderPort);
+    const platform::Ipv4Endpoint& local = channel.LocalEndpoint();
+    EXPECT_NE(local.port, 0);
+    EXPECT_EQ(local.port, device_.Received()[0].senderPort);
 
     channel.ResetLocalPort();
-    EXPECT_EQ(channel.LocalEndpoint().sin_port, 0);
+    EXPECT_EQ(channel.LocalEndpoint().port, 0);
 }
 
 TEST_F(ReplyWait, UnicastGoesToTheTargetAndBroadcastToTheConfiguredAddress) {
@@ -241,17 +221,6 @@ TEST_F(ReplyWait, UnicastGoesToTheTargetAndBroadcastToTheConfiguredAddress) {
     EXPECT_FALSE(RunDiscovery(quicklyMisses, false, device_.Address()).replied);
     EXPECT_FALSE(RunDiscovery(quicklyMisses, true, 0).replied);
     EXPECT_EQ(device_.Received().size(), 1u);
-}
-
-TEST_F(ReplyWait, OnlyABroadcastCommandsSocketMayBroadcast) {
-    CommandChannel channel = Channel();
-    const auto command = FrameDiscoveryCommand(channel.TakeRequestId());
-
-    channel.SendCommand(command, false, device_.Address());
-    EXPECT_EQ(BroadcastPermissionOfSocketOn(channel.LocalEndpoint()), 0);
-
-    channel.SendCommand(command, true, 0);
-    EXPECT_EQ(BroadcastPermissionOfSocketOn(channel.LocalEndpoint()), 1);
 }
 
 // The per-interface spread is for the limited broadcast only: a broadcast aimed at a test's
@@ -338,7 +307,7 @@ TEST_F(ReplyWait, SetToAddressZeroLeavesNoSocketOpenBehind) {
     ASSERT_EQ(RunStaticAddress(channel, kDeviceMac, 0, kMask).kind, SetOutcome::Kind::SentWithoutWait);
     EXPECT_FALSE(channel.HasOpenCommand());
     platform::UdpSocket samePort;
-    EXPECT_TRUE(samePort.Bind(0, ntohs(channel.LocalEndpoint().sin_port)));
+    EXPECT_TRUE(samePort.Bind(0, channel.LocalEndpoint().port));
 }
 
 TEST_F(ReplyWait, ARefusedSetSendsNothingAndUsesUpItsId) {

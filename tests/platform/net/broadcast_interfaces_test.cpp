@@ -1,5 +1,6 @@
 // Which interfaces a limited broadcast leaves through: the pure filter and the live query.
 #include "platform/net/broadcast_interfaces.h"
+#include "platform/net/ifaddrs_interfaces.h"
 
 #include "tests/platform/net/interface_list.h"
 #include "tests/platform/net/own_interfaces.h"

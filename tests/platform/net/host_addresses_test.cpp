@@ -1,5 +1,6 @@
 // The host's IPv4 address list: the pure filter over a getifaddrs list, and the live query.
 #include "platform/net/host_addresses.h"
+#include "platform/net/ifaddrs_interfaces.h"
 
 #include "tests/platform/net/interface_list.h"
 #include "tests/platform/net/own_interfaces.h"

@@ -1,13 +1,10 @@
-// The UDP socket over POSIX, on loopback only.
+// The UDP socket, on loopback only; the same cases for every system's implementation.
 #include "platform/net/udp_socket.h"
 
+#include "tests/support/loopback.h"
 #include "tests/support/patient_wait.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <net/if.h>
-#include <sys/socket.h>
 
 #include <array>
 #include <chrono>
@@ -26,7 +23,7 @@ constexpr Ipv4Value kLoopback = 0x7F000001;
 
 std::uint16_t PortOf(const UdpSocket& socket) {
     const auto local = socket.LocalAddress();
-    return local ? ntohs(local->sin_port) : 0;
+    return local ? local->port : 0;
 }
 
 class LoopbackPair : public testing::Test {
@@ -61,7 +58,7 @@ TEST_F(LoopbackPair, ReceivesADatagramWithItsSender) {
 
 // The interface-pinned send on loopback alone: unicast to 127.0.0.1 out of `lo`.
 TEST_F(LoopbackPair, SendsThroughAChosenInterfaceAndRefusesAnUnknownOne) {
-    const unsigned loopbackIndex = ::if_nametoindex("lo");
+    const unsigned loopbackIndex = testsupport::LoopbackInterfaceIndex();
     ASSERT_NE(loopbackIndex, 0u);
     ASSERT_TRUE(sender_.SendToVia(std::vector<std::uint8_t>{9, 8, 7}, kLoopback,
                                   PortOf(receiver_), loopbackIndex));
@@ -99,6 +96,41 @@ TEST_F(LoopbackPair, ALongerDatagramIsCutToTheBufferAndAnEmptyOneIsADatagram) {
     EXPECT_EQ(empty.length, 0u);
 }
 
+// Datagrams queued before the receive: a batch takes as many as it holds, in order, each with its
+// sender and where it arrived; a longer one is cut and says so.
+TEST_F(LoopbackPair, ABatchTakesWhatItHoldsInOrderWithSenderAndArrival) {
+    ASSERT_TRUE(receiver_.ReportArrival());
+    ASSERT_TRUE(Send({1}));
+    ASSERT_TRUE(Send(std::vector<std::uint8_t>(20, 2)));
+    ASSERT_TRUE(Send({3, 3}));
+    ASSERT_TRUE(receiver_.WaitReadable(Clock::now() + 1000ms));
+
+    DatagramBatch batch(2, 8);
+    std::vector<ReceivedDatagram> received;
+    const auto deadline = Clock::now() + 2000ms;
+    while (received.size() < 3 && receiver_.WaitReadable(deadline)) {
+        ASSERT_EQ(receiver_.ReceiveBatch(batch), UdpSocket::ReceiveStatus::Datagram);
+        ASSERT_LE(batch.Size(), 2u);
+        for (const ReceivedDatagram& datagram : batch) {
+            received.push_back(datagram);
+            EXPECT_EQ(datagram.bytes.empty() ? 0 : datagram.bytes[0], received.size());
+        }
+    }
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[1].bytes.size(), 8u);
+    EXPECT_TRUE(received[1].truncated);
+    EXPECT_FALSE(received[0].truncated);
+    EXPECT_EQ(received[2].bytes.size(), 2u);
+    for (const ReceivedDatagram& datagram : received) {
+        EXPECT_EQ(datagram.sender, kLoopback);
+        EXPECT_EQ(datagram.senderPort, PortOf(sender_));
+        EXPECT_EQ(datagram.arrival.interfaceIndex, testsupport::LoopbackInterfaceIndex());
+        EXPECT_EQ(datagram.arrival.destination, kLoopback);
+    }
+    EXPECT_EQ(receiver_.ReceiveBatch(batch), UdpSocket::ReceiveStatus::NothingQueued);
+    EXPECT_EQ(batch.Size(), 0u);
+}
+
 TEST_F(LoopbackPair, NothingQueuedReturnsAtOnceAndTheWaitRunsToItsDeadline) {
     std::array<std::uint8_t, 16> buffer{};
     EXPECT_EQ(receiver_.ReceiveFrom(buffer).status, UdpSocket::ReceiveStatus::NothingQueued);
@@ -116,56 +148,16 @@ TEST(UdpSocket, ReceivingOnAClosedSocketFails) {
     EXPECT_EQ(socket.ReceiveFrom(buffer).status, UdpSocket::ReceiveStatus::Failed);
 }
 
-TEST(UdpSocket, SetsAndClearsTheBroadcastPermission) {
-    UdpSocket socket;
-    const auto permitted = [&] {
-        int value = -1;
-        socklen_t length = sizeof value;
-        getsockopt(socket.Descriptor(), SOL_SOCKET, SO_BROADCAST, &value, &length);
-        return value;
-    };
-    ASSERT_TRUE(socket.SetBroadcast(true));
-    EXPECT_EQ(permitted(), 1);
-    ASSERT_TRUE(socket.SetBroadcast(false));
-    EXPECT_EQ(permitted(), 0);
-}
-
-TEST(UdpSocket, SetsNonBlockingMode) {
-    UdpSocket socket;
-    ASSERT_TRUE(socket.SetNonBlocking());
-    EXPECT_NE(fcntl(socket.Descriptor(), F_GETFL) & O_NONBLOCK, 0);
-}
-
 TEST(UdpSocket, BindsToTheGivenAddressAndReportsIt) {
     UdpSocket socket;
     ASSERT_TRUE(socket.Bind(0x7F000002, 0));
     const auto local = socket.LocalAddress();
     ASSERT_TRUE(local.has_value());
-    EXPECT_EQ(local->sin_family, AF_INET);
-    EXPECT_EQ(ntohl(local->sin_addr.s_addr), 0x7F000002u);
-    EXPECT_NE(local->sin_port, 0);
+    EXPECT_EQ(local->address, 0x7F000002u);
+    EXPECT_NE(local->port, 0);
 
     UdpSocket second;
-    EXPECT_FALSE(second.Bind(0x7F000002, ntohs(local->sin_port)));  // the port is taken
-}
-
-TEST(UdpSocket, MovingHandsOverTheDescriptorAndClosesItOnce) {
-    UdpSocket first;
-    const int descriptor = first.Descriptor();
-    ASSERT_GE(descriptor, 0);
-
-    UdpSocket second = std::move(first);
-    EXPECT_FALSE(first.IsOpen());
-    EXPECT_EQ(second.Descriptor(), descriptor);
-
-    UdpSocket third;
-    third = std::move(second);
-    EXPECT_EQ(third.Descriptor(), descriptor);
-    EXPECT_FALSE(second.IsOpen());
-    EXPECT_NE(fcntl(descriptor, F_GETFD), -1);
-
-    { UdpSocket owner = std::move(third); }
-    EXPECT_EQ(fcntl(descriptor, F_GETFD), -1);  // closed by the last owner
+    EXPECT_FALSE(second.Bind(0x7F000002, local->port));  // the port is taken
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
-#include "platform/net/ipv4_interfaces.h"
-
-#include "platform/net/interface_list.h"
+#include "platform/net/ifaddrs_interfaces.h"
 
 #include <arpa/inet.h>
 #include <net/if.h>
 #include <sys/socket.h>
 
-#include <cerrno>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -41,17 +39,27 @@ std::vector<Ipv4Interface> Ipv4InterfacesOf(
     return interfaces;
 }
 
-Ipv4InterfaceQuery QueryIpv4Interfaces() {
-    Ipv4InterfaceQuery query;
-    errno = 0;
-    const InterfaceList list = QueryInterfaceList();
-    // A host without any interface gives an empty list and no error.
-    if (!list && errno != 0) {
-        query.status = SystemStatus::FromErrno();
-        return query;
+std::vector<Ipv4Value> Ipv4AddressesOf(const ifaddrs* first) {
+    std::vector<Ipv4Value> addresses;
+    for (const ifaddrs* entry = first; entry != nullptr; entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET ||
+            (entry->ifa_flags & IFF_LOOPBACK) != 0) {
+            continue;
+        }
+        addresses.push_back(AddressOf(entry->ifa_addr));
     }
-    query.interfaces = Ipv4InterfacesOf(list.get(), ::if_nametoindex);
-    return query;
+    return addresses;
+}
+
+std::vector<std::string> BroadcastInterfaceNamesOf(const ifaddrs* first) {
+    std::vector<std::string> names;
+    for (const Ipv4Interface& entry : Ipv4InterfacesOf(first, [](const char*) { return 0u; })) {
+        // An interface with several addresses is listed once per address.
+        if (entry.broadcast && std::find(names.begin(), names.end(), entry.name) == names.end()) {
+            names.push_back(entry.name);
+        }
+    }
+    return names;
 }
 
 }  // namespace platform

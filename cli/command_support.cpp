@@ -1,8 +1,8 @@
-#include "cli/command_steps.h"
+#include "cli/command_support.h"
 
 #include "cli/command_line.h"
 #include "cli/render_json.h"
-#include "cli/validation.h"
+#include "cli/render_text.h"
 #include "gvcp/ack_header.h"
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
@@ -21,36 +21,11 @@ std::string DroppedWarning(std::uint32_t dropped, int queueBytes) {
            "net.core.rmem_max";
 }
 
-// One camera's static-address command and its acknowledge, on a channel of its own.
-SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
-                      const Assignment& assignment, std::vector<std::string>& warnings,
-                      const std::vector<platform::Ipv4Interface>& host) {
-    SetOutcome outcome{line, assignment, SetOutcome::Kind::NoAnswer, gvcp::Status::Success, {}};
-    const auto command =
-        gvcp::BuildStaticAddressCommand(channel.TakeRequestId(), assignment.mac, assignment.ip,
-                                        assignment.mask, assignment.gateway);
-    const gvcp::SendResult sent = channel.SendCommand(command, true, 0);
-    if (!sent.status) {
-        outcome.kind = SetOutcome::Kind::NotSent;
-        outcome.failure = sent.status.Text();
-        return outcome;
+std::string ErrorKind(ExitStatus status) {
+    if (status == ExitStatus::BadInput) {
+        return "bad_input";
     }
-    const std::vector<std::string> sendWarnings =
-        SendWarnings(sent, "the command for " + MacText(assignment.mac), host);
-    warnings.insert(warnings.end(), sendWarnings.begin(), sendWarnings.end());
-
-    const gvcp::Replies replies =
-        channel.WaitForReplies(gvcp::kStaticAddressReplyRule, gvcp::Collect::First);
-    if (!replies.receiveStatus) {
-        outcome.kind = SetOutcome::Kind::NotSent;
-        outcome.failure = "the wait for its answer failed: " + replies.receiveStatus.Text();
-    } else if (!replies.replies.empty()) {
-        const gvcp::Status status = gvcp::ParseAckHeader(replies.replies.front().datagram)->status;
-        outcome.kind = status == gvcp::Status::Success ? SetOutcome::Kind::Done
-                                                        : SetOutcome::Kind::Refused;
-        outcome.status = status;
-    }
-    return outcome;
+    return status == ExitStatus::NotDone ? "not_done" : "system_error";
 }
 
 }  // namespace
@@ -60,7 +35,7 @@ ExitStatus Reporter::Refuse(ExitStatus status, const std::vector<std::string>& m
         err_ << kProgram << ": " << message << "\n";
     }
     if (json_) {
-        out_ << ErrorJson(status == ExitStatus::BadInput ? "bad_input" : "system_error", messages);
+        out_ << ErrorJson(ErrorKind(status), messages);
     }
     return status;
 }
@@ -139,23 +114,23 @@ std::variant<std::chrono::milliseconds, ExitStatus> ReadWait(
 }
 
 Discovery Discover(const Environment& environment, const Host& host,
-                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> target) {
-    Discovery found;
-    gvcp::CommandChannel channel(SettingsFor(environment, wait, host.only));
+                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast) {
+    Discovery discovery;
+    ScanResult& result = discovery.result;
+    result.wait = wait;
+    gvcp::CommandChannel channel(SettingsFor(environment, result.wait, host.only));
     const auto command = gvcp::FrameDiscoveryCommand(channel.TakeRequestId());
     const gvcp::SendResult sent =
-        channel.SendCommand(command, !target, target ? target->value : 0);
-    found.sent = sent.status;
+        channel.SendCommand(command, !unicast, unicast ? unicast->value : 0);
+    discovery.sendStatus = sent.status;
     if (!sent.status) {
-        return found;
+        return discovery;
     }
-    found.warnings = SendWarnings(sent, "the discovery", host.interfaces);
+    result.warnings = SendWarnings(sent, "the discovery", host.interfaces);
 
-    const gvcp::Replies replies =
-        channel.WaitForReplies(gvcp::kDiscoveryReplyRule, gvcp::Collect::All);
+    const gvcp::Replies replies = channel.WaitForReplies(gvcp::kDiscoveryReplyRule, gvcp::Collect::All);
     if (replies.droppedBySystem > 0) {
-        found.warnings.push_back(
-            DroppedWarning(replies.droppedBySystem, channel.ReceiveBufferBytes()));
+        result.warnings.push_back(DroppedWarning(replies.droppedBySystem, channel.ReceiveBufferBytes()));
     }
     std::vector<Sighting> sightings;
     for (const gvcp::Reply& reply : replies.replies) {
@@ -163,13 +138,44 @@ Discovery Discover(const Environment& environment, const Host& host,
         sightings.push_back(Sighting{*gvcp::ParseDiscoveryAck(reply.datagram),
                                      reply.arrival.interfaceIndex});
     }
-    found.cameras = MergeSightings(sightings, host.interfaces);
-    found.received = replies.receiveStatus;
+    result.cameras = MergeSightings(sightings, host.interfaces);
+    discovery.receiveStatus = replies.receiveStatus;
     if (!replies.receiveStatus) {
-        found.warnings.push_back("the wait for answers ended early: " +
-                                 replies.receiveStatus.Text());
+        result.warnings.push_back("the wait for answers ended early: " +
+                                  replies.receiveStatus.Text());
     }
-    return found;
+    return discovery;
+}
+
+SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
+                      const Assignment& assignment, std::vector<std::string>& warnings,
+                      const std::vector<platform::Ipv4Interface>& host) {
+    SetOutcome outcome{line, assignment, SetOutcome::Kind::NoAnswer, gvcp::Status::Success, {}};
+    const auto command =
+        gvcp::BuildStaticAddressCommand(channel.TakeRequestId(), assignment.mac, assignment.ip,
+                                        assignment.mask, assignment.gateway);
+    const gvcp::SendResult sent = channel.SendCommand(command, true, 0);
+    if (!sent.status) {
+        outcome.kind = SetOutcome::Kind::NotSent;
+        outcome.failure = sent.status.Text();
+        return outcome;
+    }
+    const std::vector<std::string> sendWarnings =
+        SendWarnings(sent, "the command for " + MacText(assignment.mac), host);
+    warnings.insert(warnings.end(), sendWarnings.begin(), sendWarnings.end());
+
+    const gvcp::Replies replies =
+        channel.WaitForReplies(gvcp::kStaticAddressReplyRule, gvcp::Collect::First);
+    if (!replies.receiveStatus) {
+        outcome.kind = SetOutcome::Kind::NotSent;
+        outcome.failure = "the wait for its answer failed: " + replies.receiveStatus.Text();
+    } else if (!replies.replies.empty()) {
+        const gvcp::Status status = gvcp::ParseAckHeader(replies.replies.front().datagram)->status;
+        outcome.kind = status == gvcp::Status::Success ? SetOutcome::Kind::Done
+                                                        : SetOutcome::Kind::Refused;
+        outcome.status = status;
+    }
+    return outcome;
 }
 
 // Each camera in turn on a few workers, each with a socket of its own: a camera's answer goes
@@ -198,6 +204,26 @@ std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
         warnings.insert(warnings.end(), list.begin(), list.end());
     }
     return outcomes;
+}
+
+ExitStatus ExitStatusOf(const gvcp::SettingOutcome& outcome) {
+    switch (outcome.kind) {
+        case gvcp::SettingOutcome::Kind::Done: return ExitStatus::Done;
+        case gvcp::SettingOutcome::Kind::Interrupted: return ExitStatus::Interrupted;
+        case gvcp::SettingOutcome::Kind::Failed:
+            return outcome.command.kind == gvcp::CommandOutcome::Kind::SendFailed
+                       ? ExitStatus::SystemError
+                       : ExitStatus::NotDone;
+        default: return ExitStatus::NotDone;
+    }
+}
+
+void WarnIfNotReleased(const gvcp::SettingOutcome& outcome, Reporter& reporter) {
+    if (!outcome.release.Done()) {
+        reporter.Warn({"control of the camera was not given back (" +
+                       CommandOutcomeText(outcome.release) +
+                       "); the camera takes it back when its heartbeat timeout passes"});
+    }
 }
 
 }  // namespace cli

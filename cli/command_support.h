@@ -1,17 +1,16 @@
-// What the commands share: writing a result or a refusal, reading the host's interfaces and
-// the person's values, one discovery, and static-address commands.
+// What the commands share: the way an outcome is written, the host's interfaces, the checked
+// wait, a channel's settings, a discovery of every camera, and one static-address command.
 #pragma once
 
 #include "cli/batch.h"
 #include "cli/commands.h"
+#include "cli/exit_status.h"
 #include "cli/results.h"
-#include "cli/scan_results.h"
+#include "cli/validation.h"
+#include "gvcp/camera_settings.h"
 #include "gvcp/command_channel.h"
-#include "platform/net/ipv4_interfaces.h"
 
 #include <chrono>
-#include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,7 +19,6 @@
 
 namespace cli {
 
-// How long a command listens for answers unless told otherwise.
 inline constexpr std::chrono::milliseconds kScanWait{1000};
 inline constexpr std::chrono::milliseconds kSetWait{4000};
 
@@ -42,11 +40,10 @@ private:
     std::ostream& err_;
 };
 
-// The interface's name, or "#INDEX" when the host lists none of that index.
+// The name of the host's interface `index`, or "#index".
 std::string InterfaceName(platform::InterfaceIndex index,
                           const std::vector<platform::Ipv4Interface>& host);
 
-// One line for each interface that a command's copies did not leave through.
 std::vector<std::string> SendWarnings(const gvcp::SendResult& sent, const std::string& what,
                                       const std::vector<platform::Ipv4Interface>& host);
 
@@ -69,22 +66,34 @@ std::variant<std::chrono::milliseconds, ExitStatus> ReadWait(
     const std::optional<std::string>& text, std::chrono::milliseconds otherwise,
     Reporter& reporter);
 
-// One discovery, broadcast (out of the named interface, or every one) or to `target`, and
-// every camera that answered within `wait`.
 struct Discovery {
-    std::vector<ScannedCamera> cameras;
-    std::vector<std::string> warnings;  // what may make the list incomplete
-    platform::SystemStatus sent;        // a failure: nothing was sent, `cameras` is empty
-    platform::SystemStatus received;    // a failure: the wait ended early
+    ScanResult result;
+    platform::SystemStatus sendStatus;     // a failure: nothing went out, the result is empty
+    platform::SystemStatus receiveStatus;  // a failure that ended the wait early
 };
-Discovery Discover(const Environment& environment, const Host& host,
-                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> target);
 
-// Each camera in turn on a few workers, each with a socket of its own; outcomes in the order
-// given.
+// One discovery, broadcast out of the host's interfaces (or the one named) or to `unicast`,
+// and every camera that answers within `wait`.
+Discovery Discover(const Environment& environment, const Host& host,
+                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast);
+
+// One camera's static-address command and its acknowledge, on the channel given.
+SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
+                      const Assignment& assignment, std::vector<std::string>& warnings,
+                      const std::vector<platform::Ipv4Interface>& host);
+
+// Each camera in turn on a few workers, each with a socket of its own: a camera's answer goes
+// to the port its command came from, so no answer reaches another camera's wait. Outcomes in
+// the order given.
 std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
                                    const gvcp::ChannelSettings& settings, std::size_t workers,
                                    std::vector<std::string>& warnings,
                                    const std::vector<platform::Ipv4Interface>& host);
+
+// The exit status a change to a camera ends with.
+ExitStatus ExitStatusOf(const gvcp::SettingOutcome& outcome);
+
+// A camera still held after the work is freed by its own heartbeat timeout; says so.
+void WarnIfNotReleased(const gvcp::SettingOutcome& outcome, Reporter& reporter);
 
 }  // namespace cli

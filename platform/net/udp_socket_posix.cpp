@@ -1,9 +1,10 @@
 #include "platform/net/udp_socket.h"
 
+#include "platform/net/socket_fd.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/sock_diag.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,7 +26,7 @@ sockaddr_in MakeEndpoint(Ipv4Value address, std::uint16_t port) {
     return endpoint;
 }
 
-SystemStatus StatusOf(int result) { return result == 0 ? SystemStatus() : SystemStatus::FromErrno(); }
+SystemStatus StatusOf(int result) { return result == 0 ? SystemStatus() : SystemStatus::FromLastError(); }
 
 // Room for the arrival interface that comes with each datagram.
 struct ControlSpace {
@@ -34,35 +35,54 @@ struct ControlSpace {
 
 }  // namespace
 
-UdpSocket::UdpSocket() : socket_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-    if (!socket_.IsOpen()) {
-        openStatus_ = SystemStatus::FromErrno();
+UdpSocket::UdpSocket() : handle_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    if (handle_ < 0) {
+        openStatus_ = SystemStatus::FromLastError();
     }
+}
+
+UdpSocket::~UdpSocket() {
+    if (handle_ >= 0) {
+        ::close(handle_);
+    }
+}
+
+UdpSocket::UdpSocket(UdpSocket&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNoHandle)), openStatus_(other.openStatus_) {}
+
+UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
+    if (this != &other) {
+        if (handle_ >= 0) {
+            ::close(handle_);
+        }
+        handle_ = std::exchange(other.handle_, kNoHandle);
+        openStatus_ = other.openStatus_;
+    }
+    return *this;
 }
 
 SystemStatus UdpSocket::SetBroadcast(bool permitted) {
     const int value = permitted ? 1 : 0;
-    return StatusOf(::setsockopt(socket_.Get(), SOL_SOCKET, SO_BROADCAST, &value, sizeof value));
+    return StatusOf(::setsockopt(handle_, SOL_SOCKET, SO_BROADCAST, &value, sizeof value));
 }
 
 SystemStatus UdpSocket::SetNonBlocking() {
-    const int flags = ::fcntl(socket_.Get(), F_GETFL);
+    const int flags = ::fcntl(handle_, F_GETFL);
     if (flags < 0) {
-        return SystemStatus::FromErrno();
+        return SystemStatus::FromLastError();
     }
-    return StatusOf(::fcntl(socket_.Get(), F_SETFL, flags | O_NONBLOCK));
+    return StatusOf(::fcntl(handle_, F_SETFL, flags | O_NONBLOCK));
 }
 
 SystemStatus UdpSocket::Bind(Ipv4Value address, std::uint16_t port) {
     const sockaddr_in endpoint = MakeEndpoint(address, port);
-    return StatusOf(
-        ::bind(socket_.Get(), reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint));
+    return StatusOf(::bind(handle_, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint));
 }
 
 SystemStatus UdpSocket::SendTo(std::span<const std::uint8_t> datagram, Ipv4Value address,
                                std::uint16_t port) {
     const sockaddr_in destination = MakeEndpoint(address, port);
-    const ssize_t sent = ::sendto(socket_.Get(), datagram.data(), datagram.size(), 0,
+    const ssize_t sent = ::sendto(handle_, datagram.data(), datagram.size(), 0,
                                   reinterpret_cast<const sockaddr*>(&destination),
                                   sizeof destination);
     return SentWhole(sent, datagram.size());
@@ -90,18 +110,18 @@ SystemStatus UdpSocket::SendToVia(std::span<const std::uint8_t> datagram, Ipv4Va
     info.ipi_ifindex = static_cast<int>(interfaceIndex);  // source address: the interface's own
     std::memcpy(CMSG_DATA(header), &info, sizeof info);
 
-    const ssize_t sent = ::sendmsg(socket_.Get(), &message, 0);
+    const ssize_t sent = ::sendmsg(handle_, &message, 0);
     return SentWhole(sent, datagram.size());
 }
 
 int UdpSocket::EnlargeReceiveBuffer(int bytes) {
     // The forced size needs CAP_NET_ADMIN; without it the plain option is capped by the system.
-    if (::setsockopt(socket_.Get(), SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0) {
-        ::setsockopt(socket_.Get(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    if (::setsockopt(handle_, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0) {
+        ::setsockopt(handle_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
     }
     int granted = 0;
     socklen_t length = sizeof granted;
-    if (::getsockopt(socket_.Get(), SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) {
+    if (::getsockopt(handle_, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) {
         return 0;
     }
     return granted;
@@ -109,35 +129,35 @@ int UdpSocket::EnlargeReceiveBuffer(int bytes) {
 
 SystemStatus UdpSocket::ReportArrival() {
     const int on = 1;
-    return StatusOf(::setsockopt(socket_.Get(), IPPROTO_IP, IP_PKTINFO, &on, sizeof on));
+    return StatusOf(::setsockopt(handle_, IPPROTO_IP, IP_PKTINFO, &on, sizeof on));
 }
 
 std::uint32_t UdpSocket::DroppedDatagrams() const {
     std::array<std::uint32_t, SK_MEMINFO_VARS> memory{};
     socklen_t length = sizeof memory;
-    if (::getsockopt(socket_.Get(), SOL_SOCKET, SO_MEMINFO, memory.data(), &length) != 0 ||
+    if (::getsockopt(handle_, SOL_SOCKET, SO_MEMINFO, memory.data(), &length) != 0 ||
         length < (SK_MEMINFO_DROPS + 1) * sizeof(std::uint32_t)) {
         return 0;
     }
     return memory[SK_MEMINFO_DROPS];
 }
 
-std::optional<sockaddr_in> UdpSocket::LocalAddress() const {
+std::optional<Ipv4Endpoint> UdpSocket::LocalAddress() const {
     sockaddr_in local{};
     socklen_t length = sizeof local;
-    if (::getsockname(socket_.Get(), reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+    if (::getsockname(handle_, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
         length != sizeof local || local.sin_family != AF_INET) {
         return std::nullopt;
     }
-    return local;
+    return Ipv4Endpoint{ntohl(local.sin_addr.s_addr), ntohs(local.sin_port)};
 }
 
 UdpSocket::Received UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer) {
     Received received;
     sockaddr_in sender{};
     socklen_t senderLength = sizeof sender;
-    const ssize_t length = ReceiveNow(socket_.Get(), buffer,
-                                      reinterpret_cast<sockaddr*>(&sender), &senderLength);
+    const ssize_t length =
+        ReceiveNow(handle_, buffer, reinterpret_cast<sockaddr*>(&sender), &senderLength);
     if (length < 0) {
         received.status = NothingWasQueued() ? ReceiveStatus::NothingQueued : ReceiveStatus::Failed;
         return received;
@@ -172,15 +192,15 @@ UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemSta
 
     int count = -1;
     do {
-        count = ::recvmmsg(socket_.Get(), headers.data(), static_cast<unsigned>(capacity),
-                           MSG_DONTWAIT, nullptr);
+        count = ::recvmmsg(handle_, headers.data(), static_cast<unsigned>(capacity), MSG_DONTWAIT,
+                           nullptr);
     } while (count < 0 && errno == EINTR);
     if (count < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             return ReceiveStatus::NothingQueued;
         }
         if (failure != nullptr) {
-            *failure = SystemStatus::FromErrno();
+            *failure = SystemStatus::FromLastError();
         }
         return ReceiveStatus::Failed;
     }
@@ -210,9 +230,8 @@ UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemSta
     return count > 0 ? ReceiveStatus::Datagram : ReceiveStatus::NothingQueued;
 }
 
-// A pending socket error also wakes the wait, so that the receive that follows reports it.
 bool UdpSocket::WaitReadable(std::chrono::steady_clock::time_point deadline) {
-    return platform::WaitReadable(socket_.Get(), deadline);
+    return platform::WaitReadable(handle_, deadline);
 }
 
 }  // namespace platform

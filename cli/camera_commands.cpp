@@ -1,0 +1,311 @@
+#include "cli/camera_commands.h"
+
+#include "cli/render_json.h"
+#include "cli/render_text.h"
+#include "hostnet/subnet.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+namespace cli {
+namespace {
+
+using Kind = gvcp::SettingOutcome::Kind;
+
+// How a command that found its camera off every subnet may go on.
+struct SetFirst {
+    bool asked = false;
+    std::optional<Addressing> persistent;  // the address config stores, given first
+};
+
+// The host interface that holds `address` in its subnet.
+const platform::Ipv4Interface* SubnetHolding(gvcp::Ipv4Address address, const Host& host) {
+    const auto holds = [address](const platform::Ipv4Interface& entry) {
+        return entry.up && hostnet::InSubnet(address.value, entry.address, entry.mask);
+    };
+    if (host.only) {
+        return holds(*host.only) ? &*host.only : nullptr;
+    }
+    const auto found = std::find_if(host.interfaces.begin(), host.interfaces.end(), holds);
+    return found != host.interfaces.end() ? &*found : nullptr;
+}
+
+std::string SubnetsText(const std::vector<platform::Ipv4Interface>& interfaces) {
+    std::string text;
+    for (const platform::Ipv4Interface& entry : interfaces) {
+        text += (text.empty() ? "" : ", ") + entry.name + " " + Dotted({entry.address}) + "/" +
+                std::to_string(hostnet::PrefixLength(entry.mask).value_or(0));
+    }
+    return text.empty() ? "none" : text;
+}
+
+// The subnets a camera could be reached in: every interface that is up (or the one named),
+// loopback aside.
+std::string Subnets(const Host& host) {
+    std::vector<platform::Ipv4Interface> usable;
+    std::copy_if(host.interfaces.begin(), host.interfaces.end(), std::back_inserter(usable),
+                 [&host](const platform::Ipv4Interface& entry) {
+                     return entry.up && !entry.loopback &&
+                            (!host.only || host.only->index == entry.index);
+                 });
+    return SubnetsText(usable);
+}
+
+// The camera found by a discovery, named by its MAC or its address.
+std::variant<ScannedCamera, ExitStatus> FindByDiscovery(const Target& target, const Host& host,
+                                                        const Environment& environment,
+                                                        std::chrono::milliseconds wait,
+                                                        Reporter& reporter) {
+    const Discovery discovery = Discover(environment, host, wait, std::nullopt);
+    if (!discovery.sendStatus) {
+        return reporter.Refuse(ExitStatus::SystemError,
+                               "cannot send the discovery: " + discovery.sendStatus.Text());
+    }
+    reporter.Warn(discovery.result.warnings);
+    std::vector<ScannedCamera> found;
+    for (const ScannedCamera& camera : discovery.result.cameras) {
+        const bool named = std::holds_alternative<gvcp::MacAddress>(target)
+                               ? camera.ack.mac == std::get<gvcp::MacAddress>(target)
+                               : camera.ack.ip == std::get<gvcp::Ipv4Address>(target);
+        if (named) {
+            found.push_back(camera);
+        }
+    }
+    const std::string named = std::holds_alternative<gvcp::MacAddress>(target)
+                                  ? "MAC " + MacText(std::get<gvcp::MacAddress>(target))
+                                  : "address " + Dotted(std::get<gvcp::Ipv4Address>(target));
+    if (found.empty()) {
+        return reporter.Refuse(ExitStatus::NotDone,
+                               "no camera with " + named + " answered within " +
+                                   std::to_string(wait.count()) + " ms");
+    }
+    if (found.size() > 1) {
+        std::string which;
+        for (const ScannedCamera& camera : found) {
+            which += (which.empty() ? "" : ", ") + CameraText({camera.ack.ip, camera.ack.mac});
+        }
+        return reporter.Refuse(ExitStatus::NotDone, "more than one device answers with " + named +
+                                                        " (" + which + "): name one by its address");
+    }
+    return found.front();
+}
+
+// Gives the camera its persistent address as its static address, out of the interface it
+// answered on, so that it can be reached.
+std::variant<SetOutcome, ExitStatus> SetFirstStep(const ScannedCamera& camera,
+                                                  const Addressing& persistent, const Host& host,
+                                                  const Environment& environment,
+                                                  Reporter& reporter) {
+    std::vector<platform::Ipv4Interface> answeredOn;
+    for (const SeenOn& seen : camera.seenOn) {
+        const auto entry = std::find_if(host.interfaces.begin(), host.interfaces.end(),
+                                        [&](const auto& candidate) { return candidate.index == seen.index; });
+        if (entry != host.interfaces.end()) {
+            answeredOn.push_back(*entry);
+        }
+    }
+    const auto via = std::find_if(answeredOn.begin(), answeredOn.end(), [&](const auto& entry) {
+        return hostnet::InSubnet(persistent.ip.value, entry.address, entry.mask);
+    });
+    if (via == answeredOn.end()) {
+        return reporter.Refuse(
+            ExitStatus::NotDone,
+            "--set-first: " + Dotted(persistent.ip) + " is not in the subnet of an interface " +
+                CameraText({camera.ack.ip, camera.ack.mac}) + " answers on (" +
+                SubnetsText(answeredOn) + "); give it an address there first: vantrel-cli set " +
+                MacText(camera.ack.mac) + " IP MASK");
+    }
+    gvcp::CommandChannel channel(SettingsFor(environment, kSetWait, *via));
+    std::vector<std::string> warnings;
+    const Assignment assignment{camera.ack.mac, persistent.ip, persistent.mask, persistent.gateway};
+    SetOutcome outcome = AddressOne(channel, 0, assignment, warnings, host.interfaces);
+    reporter.Warn(warnings);
+    if (outcome.kind == SetOutcome::Kind::NotSent) {
+        return reporter.Refuse(ExitStatus::SystemError, "--set-first: " + outcome.failure);
+    }
+    if (outcome.kind != SetOutcome::Kind::Done) {
+        const std::string why = outcome.kind == SetOutcome::Kind::Refused
+                                    ? "refused with " + StatusText(outcome.status)
+                                    : "no answer within " + std::to_string(kSetWait.count()) + " ms";
+        return reporter.Refuse(ExitStatus::NotDone, "--set-first: the static address " +
+                                                        Dotted(persistent.ip) + " for " +
+                                                        MacText(camera.ack.mac) + ": " + why);
+    }
+    return outcome;
+}
+
+struct Located {
+    CameraAt camera;
+    std::optional<SetOutcome> setFirst;
+};
+
+// The camera the command works on, reachable from one of the host's subnets.
+std::variant<Located, ExitStatus> Locate(const Target& target, const Host& host,
+                                         const Environment& environment,
+                                         std::chrono::milliseconds wait, const SetFirst& setFirst,
+                                         Reporter& reporter) {
+    if (const auto* address = std::get_if<gvcp::Ipv4Address>(&target);
+        address && (SubnetHolding(*address, host) != nullptr || !setFirst.asked)) {
+        if (SubnetHolding(*address, host) == nullptr) {
+            return reporter.Refuse(
+                ExitStatus::NotDone,
+                Dotted(*address) + " is not in the subnet of any interface (" + Subnets(host) +
+                    "); give the camera an address there first: vantrel-cli set MAC IP MASK");
+        }
+        return Located{CameraAt{*address, std::nullopt}, std::nullopt};
+    }
+    const auto found = FindByDiscovery(target, host, environment, wait, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&found)) {
+        return *refused;
+    }
+    const ScannedCamera& camera = std::get<ScannedCamera>(found);
+    const CameraAt at{camera.ack.ip, camera.ack.mac};
+    if (SubnetHolding(camera.ack.ip, host) != nullptr) {
+        return Located{at, std::nullopt};
+    }
+    if (!setFirst.asked) {
+        return reporter.Refuse(
+            ExitStatus::NotDone,
+            CameraText(at) + " is not reachable: its address is in the subnet of no interface (" +
+                Subnets(host) + "); give it an address there first: vantrel-cli set " +
+                MacText(camera.ack.mac) + " IP MASK" +
+                (setFirst.persistent ? ", or run config again with --set-first" : ""));
+    }
+    const auto set = SetFirstStep(camera, *setFirst.persistent, host, environment, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&set)) {
+        return *refused;
+    }
+    return Located{CameraAt{setFirst.persistent->ip, camera.ack.mac}, std::get<SetOutcome>(set)};
+}
+
+// What the three commands do before they talk to the camera: the target checked, the host and
+// the wait read, the camera located; then a register client for it.
+struct Prepared {
+    Located located;
+    std::unique_ptr<gvcp::RegisterClient> client;
+};
+
+std::variant<Prepared, ExitStatus> Prepare(const std::string& targetText,
+                                           const std::optional<std::string>& interfaceName,
+                                           const std::optional<std::string>& waitText,
+                                           const SetFirst& setFirst,
+                                           const Environment& environment, Reporter& reporter) {
+    const auto target = CheckTarget(targetText);
+    if (const auto* refusal = RefusalOf(target)) {
+        return reporter.Refuse(ExitStatus::BadInput, *refusal);
+    }
+    const auto wait = ReadWait(waitText, kScanWait, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&wait)) {
+        return *refused;
+    }
+    const auto read = ReadHost(environment, interfaceName, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&read)) {
+        return *refused;
+    }
+    const auto located = Locate(std::get<Target>(target), std::get<Host>(read), environment,
+                                std::get<std::chrono::milliseconds>(wait), setFirst, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&located)) {
+        return *refused;
+    }
+    const Located& camera = std::get<Located>(located);
+    auto client = std::make_unique<gvcp::RegisterClient>(gvcp::RegisterClientSettings{
+        camera.camera.ip.value, environment.channel.destinationPort,
+        environment.registerTryWindow, environment.registerTries});
+    if (!client->OpenStatus()) {
+        return reporter.Refuse(ExitStatus::SystemError,
+                               "cannot open a socket: " + client->OpenStatus().Text());
+    }
+    return Prepared{camera, std::move(client)};
+}
+
+}  // namespace
+
+ExitStatus RunInfo(const InfoRequest& request, const Environment& environment, Reporter& reporter) {
+    const auto prepared = Prepare(request.target, request.interfaceName, request.wait, {},
+                                  environment, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
+        return *refused;
+    }
+    const Prepared& camera = std::get<Prepared>(prepared);
+    gvcp::RegisterClient& client = *camera.client;
+    InfoResult result{camera.located.camera, gvcp::ReadCameraInfo(client)};
+    if (!result.info.reachable) {
+        return reporter.Refuse(result.info.ipCapability.outcome.kind ==
+                                       gvcp::CommandOutcome::Kind::SendFailed
+                                   ? ExitStatus::SystemError
+                                   : ExitStatus::NotDone,
+                               CameraText(result.camera) + ": " +
+                                   CommandOutcomeText(result.info.ipCapability.outcome));
+    }
+    reporter.Write(InfoText(result), InfoJson(result));
+    return ExitStatus::Done;
+}
+
+ExitStatus RunConfig(const ConfigRequest& request, const Environment& environment,
+                     Reporter& reporter) {
+    const int modes = (request.persistent.empty() ? 0 : 1) + (request.dhcp ? 1 : 0) +
+                      (request.linkLocalOnly ? 1 : 0);
+    if (modes != 1) {
+        return reporter.Refuse(ExitStatus::BadInput,
+                               "config needs one of --persistent IP MASK, --dhcp or --link-local-only");
+    }
+    if (request.gateway && request.persistent.empty()) {
+        return reporter.Refuse(ExitStatus::BadInput, "--gateway goes with --persistent");
+    }
+    if (request.setFirst && request.persistent.empty()) {
+        return reporter.Refuse(ExitStatus::BadInput,
+                               "--set-first goes with --persistent, whose address the camera "
+                               "takes at once; otherwise give it an address with vantrel-cli set");
+    }
+    ConfigResult result;
+    SetFirst setFirst{request.setFirst, std::nullopt};
+    if (request.persistent.empty()) {
+        result.request.mode = request.dhcp ? gvcp::IpMode::Dhcp : gvcp::IpMode::LinkLocalOnly;
+    } else {
+        const std::optional<std::string_view> gateway =
+            request.gateway ? std::optional<std::string_view>(*request.gateway) : std::nullopt;
+        const auto checked = CheckAddressing(request.persistent[0], request.persistent[1], gateway);
+        if (const auto* refusal = RefusalOf(checked)) {
+            return reporter.Refuse(ExitStatus::BadInput, *refusal);
+        }
+        const Addressing& addressing = std::get<Addressing>(checked);
+        result.request = {gvcp::IpMode::Persistent, addressing.ip.value, addressing.mask.value,
+                          addressing.gateway.value};
+        setFirst.persistent = addressing;
+    }
+
+    const auto prepared = Prepare(request.target, request.interfaceName, request.wait, setFirst,
+                                  environment, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
+        return *refused;
+    }
+    const Prepared& camera = std::get<Prepared>(prepared);
+    result.camera = camera.located.camera;
+    result.setFirst = camera.located.setFirst;
+    gvcp::RegisterClient& client = *camera.client;
+    result.outcome = gvcp::ApplyIpConfiguration(client, result.request, environment.stopRequested);
+    WarnIfNotReleased(result.outcome, reporter);
+    reporter.Write(ConfigText(result), ConfigJson(result));
+    return ExitStatusOf(result.outcome);
+}
+
+ExitStatus RunName(const NameRequest& request, const Environment& environment, Reporter& reporter) {
+    if (const auto refusal = UserDefinedNameRefusal(request.name)) {
+        return reporter.Refuse(ExitStatus::BadInput, *refusal);
+    }
+    const auto prepared = Prepare(request.target, request.interfaceName, request.wait, {},
+                                  environment, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
+        return *refused;
+    }
+    const Prepared& camera = std::get<Prepared>(prepared);
+    gvcp::RegisterClient& client = *camera.client;
+    NameResult result{camera.located.camera, request.name,
+                      gvcp::WriteUserDefinedName(client, request.name, environment.stopRequested)};
+    WarnIfNotReleased(result.outcome, reporter);
+    reporter.Write(NameText(result), NameJson(result));
+    return ExitStatusOf(result.outcome);
+}
+
+}  // namespace cli

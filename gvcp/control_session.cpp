@@ -1,0 +1,75 @@
+#include "gvcp/control_session.h"
+
+#include <algorithm>
+
+namespace gvcp {
+namespace {
+
+using Kind = TakeControlOutcome::Kind;
+
+// A heartbeat every quarter of the timeout leaves room for a beat's own resends.
+constexpr int kBeatsPerTimeout = 4;
+constexpr std::chrono::milliseconds kShortestInterval{5};
+
+}  // namespace
+
+ControlSession::ControlSession(RegisterClient& client) : client_(client) {
+    const auto timeout = client_.ReadRegister(bootstrap::kHeartbeatTimeout);
+    if (timeout.outcome.kind == CommandOutcome::Kind::NoAnswer ||
+        timeout.outcome.kind == CommandOutcome::Kind::SendFailed) {
+        taken_ = {timeout.outcome.kind == CommandOutcome::Kind::NoAnswer ? Kind::Unreachable
+                                                                         : Kind::Failed,
+                  timeout.outcome};
+        return;
+    }
+    // A camera that does not say keeps the default.
+    if (timeout.Done() && timeout.value != 0) {
+        heartbeatTimeout_ = std::chrono::milliseconds{timeout.value};
+    }
+    heartbeatInterval_ = std::max(heartbeatTimeout_ / kBeatsPerTimeout, kShortestInterval);
+
+    const CommandOutcome take =
+        client_.WriteRegister(bootstrap::kControlChannelPrivilege, bootstrap::kPrivilegeControl);
+    if (take.Done()) {
+        taken_ = {Kind::Held, take};
+        heartbeat_ = std::jthread([this](const std::stop_token& stop) { Beat(stop); });
+        return;
+    }
+    // Some cameras answer a write they refuse with silence instead of a status.
+    const bool another = take.kind == CommandOutcome::Kind::NoAnswer ||
+                         (take.kind == CommandOutcome::Kind::Refused &&
+                          take.status == Status::AccessDenied);
+    taken_ = {another ? Kind::HeldByAnother : Kind::Failed, take};
+}
+
+ControlSession::~ControlSession() { Release(); }
+
+CommandOutcome ControlSession::Release() {
+    if (!Held()) {
+        return CommandOutcome{CommandOutcome::Kind::Done, Status::Success, {}};
+    }
+    released_ = true;
+    heartbeat_.request_stop();
+    heartbeat_.join();
+    return client_.WriteRegister(bootstrap::kControlChannelPrivilege,
+                                 bootstrap::kPrivilegeReleased);
+}
+
+void ControlSession::Beat(const std::stop_token& stop) {
+    for (;;) {
+        {
+            std::unique_lock lock(wake_);
+            wakeUp_.wait_for(lock, stop, heartbeatInterval_, [] { return false; });
+        }
+        if (stop.stop_requested()) {
+            return;
+        }
+        const auto privilege = client_.ReadRegister(bootstrap::kControlChannelPrivilege);
+        const std::uint32_t held = bootstrap::kPrivilegeControl | bootstrap::kPrivilegeExclusive;
+        if (!privilege.Done() || (privilege.value & held) == 0) {
+            lost_ = true;
+        }
+    }
+}
+
+}  // namespace gvcp

@@ -1,0 +1,62 @@
+// Control of one camera for the length of a piece of work: taken on construction, kept alive by
+// a heartbeat on its own thread, and given back on every way out (Release, or the destructor).
+#pragma once
+
+#include "gvcp/register_client.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace gvcp {
+
+struct TakeControlOutcome {
+    enum class Kind {
+        Held,
+        HeldByAnother,  // refused with ACCESS_DENIED, or the privilege write went unanswered
+        Unreachable,    // the camera answered nothing at all
+        Failed,         // see command
+    };
+    Kind kind = Kind::Unreachable;
+    CommandOutcome command;  // of the read or write that decided
+};
+
+class ControlSession {
+public:
+    // Reads the camera's heartbeat timeout, then asks for control. Nothing is written to a
+    // camera that another application controls.
+    explicit ControlSession(RegisterClient& client);
+    ~ControlSession();
+    ControlSession(const ControlSession&) = delete;
+    ControlSession& operator=(const ControlSession&) = delete;
+
+    const TakeControlOutcome& Taken() const { return taken_; }
+    bool Held() const { return taken_.kind == TakeControlOutcome::Kind::Held && !released_; }
+    std::chrono::milliseconds HeartbeatTimeout() const { return heartbeatTimeout_; }
+    std::chrono::milliseconds HeartbeatInterval() const { return heartbeatInterval_; }
+
+    // True once a heartbeat went unanswered or showed the privilege gone: writes may now be
+    // refused, and the work should stop.
+    bool Lost() const { return lost_.load(); }
+
+    // Stops the heartbeat and gives control back; the outcome of that write. Later calls, and
+    // a session that never held control, change nothing and report Done.
+    CommandOutcome Release();
+
+private:
+    void Beat(const std::stop_token& stop);
+
+    RegisterClient& client_;
+    TakeControlOutcome taken_;
+    std::chrono::milliseconds heartbeatTimeout_{bootstrap::kDefaultHeartbeatTimeoutMs};
+    std::chrono::milliseconds heartbeatInterval_{};
+    bool released_ = false;
+    std::atomic<bool> lost_{false};
+    std::mutex wake_;
+    std::condition_variable_any wakeUp_;
+    std::jthread heartbeat_;  // last: stopped before the members it uses go
+};
+
+}  // namespace gvcp

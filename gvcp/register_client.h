@@ -1,0 +1,86 @@
+// Register and memory access to one camera by unicast: each command is sent again with the same
+// request id when no acknowledge comes within a short window, and an acknowledge counts only
+// when its id, its answer code and its sender match. Safe to use from two threads (the control
+// heartbeat and the work): one exchange runs at a time.
+#pragma once
+
+#include "gvcp/register_access.h"
+#include "gvcp/request_counter.h"
+#include "gvcp/status.h"
+#include "gvcp/wire.h"
+#include "platform/net/system_status.h"
+#include "platform/net/udp_socket.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <span>
+
+namespace gvcp {
+
+struct RegisterClientSettings {
+    platform::Ipv4Value camera = 0;
+    std::uint16_t port = kGvcpPort;
+    std::chrono::milliseconds tryWindow{250};
+    int tries = 4;  // the first send and its resends
+};
+
+struct CommandOutcome {
+    enum class Kind {
+        Done,
+        Refused,          // the camera answered with a status other than success
+        NoAnswer,         // no acknowledge after the last try
+        SendFailed,       // the system refused the send; see system
+        MalformedAnswer,  // a matching, successful acknowledge too short for what it must hold
+        NotFramed,        // an unaligned address or a bad length: nothing was sent
+    };
+    Kind kind = Kind::NoAnswer;
+    Status status = Status::Success;  // the camera's, with Refused
+    platform::SystemStatus system;    // the system's refusal, with SendFailed
+
+    bool Done() const { return kind == Kind::Done; }
+};
+
+template <typename Value>
+struct CommandResult {
+    CommandOutcome outcome;
+    Value value{};  // meaningful when the outcome is Done
+    bool Done() const { return outcome.Done(); }
+};
+
+// Pure: true when `datagram`, received from `sender`:`senderPort`, is the acknowledge of
+// `request` sent to `camera`:`port`.
+bool IsAnswerTo(const RegisterRequest& request, std::span<const std::uint8_t> datagram,
+                platform::Ipv4Value sender, std::uint16_t senderPort, platform::Ipv4Value camera,
+                std::uint16_t port);
+
+class RegisterClient {
+public:
+    explicit RegisterClient(RegisterClientSettings settings);
+
+    // Why the client's socket could not be opened or bound; success when it can send.
+    platform::SystemStatus OpenStatus() const { return openStatus_; }
+    platform::Ipv4Value Camera() const { return settings_.camera; }
+
+    CommandResult<std::uint32_t> ReadRegister(RegisterAddress address);
+    CommandOutcome WriteRegister(RegisterAddress address, std::uint32_t value);
+    CommandResult<Datagram> ReadMemory(RegisterAddress address, std::size_t count);
+    CommandOutcome WriteMemory(RegisterAddress address, std::span<const std::uint8_t> data);
+
+private:
+    using Framer = std::function<std::optional<RegisterRequest>(std::uint16_t requestId)>;
+    // Takes a request id and runs the command `frame` makes with it, one exchange at a time.
+    CommandOutcome Run(const Framer& frame, Datagram& ack);
+    // Sends `request` up to `tries` times; on Done or Refused, `ack` holds the acknowledge.
+    CommandOutcome Exchange(const RegisterRequest& request, Datagram& ack);
+
+    RegisterClientSettings settings_;
+    std::mutex exchange_;
+    RequestCounter requestIds_;
+    platform::UdpSocket socket_;
+    platform::SystemStatus openStatus_;
+};
+
+}  // namespace gvcp

@@ -1,0 +1,94 @@
+// Runs vantrel-cli's commands in the test process against a device double on loopback: the
+// "broadcast" goes to 127.0.0.1, where the double answers; the host has a loopback interface
+// and one made-up NIC.
+#pragma once
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "tests/doubles/device_double.h"
+
+#include <gtest/gtest.h>
+#include "tests/support/loopback.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <set>
+#include <span>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cli {
+
+// The links' answers to ARP probes: a device holds each address in `held`, or the probe cannot
+// be had at all.
+struct FakeLinks {
+    LinkProbeOpening Open(const std::vector<platform::InterfaceIndex>& indices) {
+        opened.push_back(indices);
+        if (openFailure) {
+            return *openFailure;
+        }
+        return LinkProber([this](platform::InterfaceIndex, std::span<const platform::Ipv4Value> asked) {
+            hostnet::ProbeResult result;
+            for (const platform::Ipv4Value candidate : asked) {
+                if (held.contains(candidate)) {
+                    result.inUse.insert(candidate);
+                }
+            }
+            return result;
+        });
+    }
+
+    std::set<platform::Ipv4Value> held;
+    std::optional<hostnet::LinkProbeFailure> openFailure;
+    std::vector<std::vector<platform::InterfaceIndex>> opened;
+};
+
+struct Outcome {
+    ExitStatus status;
+    std::string out;
+    std::string err;
+};
+
+class CliFixture : public testing::Test {
+protected:
+    explicit CliFixture(doubles::DeviceDoubleOptions options = {}) : device_(std::move(options)) {}
+    void SetUp() override { ASSERT_TRUE(device_.IsListening()); }
+
+    Outcome Run(const std::vector<std::string>& arguments) {
+        const CommandLine line = ParseCommandLine(arguments);
+        EXPECT_TRUE(line.request.has_value()) << line.error;
+        if (!line.request) {
+            return Outcome{line.status, line.output, line.error};
+        }
+        Environment environment;
+        environment.channel.destinationPort = device_.Port();
+        environment.channel.broadcastAddress = doubles::kLoopback;
+        environment.queryInterfaces = [this] { return platform::Ipv4InterfaceQuery{host_, {}}; };
+        environment.openLinkProbes = [this](const std::vector<platform::InterfaceIndex>& indices) {
+            return links_.Open(indices);
+        };
+        environment.readFile = [this](const std::string& path) {
+            return path == "cameras.csv" ? FileText{file_, {}} : FileText{std::nullopt, "No such file or directory"};
+        };
+        environment.registerTryWindow = std::chrono::milliseconds{100};
+        environment.registerTries = 3;
+        environment.stopRequested = stopRequested_;
+        std::ostringstream out;
+        std::ostringstream err;
+        const ExitStatus status = cli::Run(*line.request, environment, out, err);
+        return Outcome{status, out.str(), err.str()};
+    }
+
+    doubles::GvcpDeviceDouble device_;
+    std::string file_;
+    std::function<bool()> stopRequested_;
+    std::vector<platform::Ipv4Interface> host_{
+        {"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false},
+        {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true}};
+    FakeLinks links_;
+};
+
+}  // namespace cli
