@@ -219,27 +219,6 @@ std::variant<Prepared, ExitStatus> Prepare(const std::string& targetText,
     return Prepared{camera, std::move(client)};
 }
 
-ExitStatus StatusOf(const gvcp::SettingOutcome& outcome) {
-    switch (outcome.kind) {
-        case Kind::Done: return ExitStatus::Done;
-        case Kind::Interrupted: return ExitStatus::Interrupted;
-        case Kind::Failed:
-            return outcome.command.kind == gvcp::CommandOutcome::Kind::SendFailed
-                       ? ExitStatus::SystemError
-                       : ExitStatus::NotDone;
-        default: return ExitStatus::NotDone;
-    }
-}
-
-// A camera still held after the work is freed by its own heartbeat timeout; say so.
-void WarnIfNotReleased(const gvcp::SettingOutcome& outcome, Reporter& reporter) {
-    if (!outcome.release.Done()) {
-        reporter.Warn({"control of the camera was not given back (" +
-                       CommandOutcomeText(outcome.release) +
-                       "); the camera takes it back when its heartbeat timeout passes"});
-    }
-}
-
 }  // namespace
 
 ExitStatus RunInfo(const InfoRequest& request, const Environment& environment, Reporter& reporter) {
@@ -308,7 +287,7 @@ ExitStatus RunConfig(const ConfigRequest& request, const Environment& environmen
     result.outcome = gvcp::ApplyIpConfiguration(client, result.request, environment.stopRequested);
     WarnIfNotReleased(result.outcome, reporter);
     reporter.Write(ConfigText(result), ConfigJson(result));
-    return StatusOf(result.outcome);
+    return ExitStatusOf(result.outcome);
 }
 
 ExitStatus RunName(const NameRequest& request, const Environment& environment, Reporter& reporter) {
@@ -326,7 +305,7 @@ ExitStatus RunName(const NameRequest& request, const Environment& environment, R
                       gvcp::WriteUserDefinedName(client, request.name, environment.stopRequested)};
     WarnIfNotReleased(result.outcome, reporter);
     reporter.Write(NameText(result), NameJson(result));
-    return StatusOf(result.outcome);
+    return ExitStatusOf(result.outcome);
 }
 
 }  // namespace cli

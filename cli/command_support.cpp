@@ -2,11 +2,14 @@
 
 #include "cli/command_line.h"
 #include "cli/render_json.h"
+#include "cli/render_text.h"
 #include "gvcp/ack_header.h"
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace cli {
 namespace {
@@ -173,6 +176,54 @@ SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
         outcome.status = status;
     }
     return outcome;
+}
+
+// Each camera in turn on a few workers, each with a socket of its own: a camera's answer goes
+// to the port its command came from, so no answer reaches another camera's wait.
+std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
+                                   const gvcp::ChannelSettings& settings, std::size_t workers,
+                                   std::vector<std::string>& warnings,
+                                   const std::vector<platform::Ipv4Interface>& host) {
+    std::vector<SetOutcome> outcomes(cameras.size());
+    std::vector<std::vector<std::string>> workerWarnings(std::max<std::size_t>(workers, 1));
+    std::atomic<std::size_t> next{0};
+    const auto work = [&](std::size_t worker) {
+        gvcp::CommandChannel channel(settings);
+        for (std::size_t index = next++; index < cameras.size(); index = next++) {
+            outcomes[index] = AddressOne(channel, cameras[index].line, cameras[index].assignment,
+                                         workerWarnings[worker], host);
+        }
+    };
+    {
+        std::vector<std::jthread> running;
+        for (std::size_t worker = 0; worker < workerWarnings.size(); ++worker) {
+            running.emplace_back(work, worker);
+        }
+    }
+    for (const auto& list : workerWarnings) {
+        warnings.insert(warnings.end(), list.begin(), list.end());
+    }
+    return outcomes;
+}
+
+ExitStatus ExitStatusOf(const gvcp::SettingOutcome& outcome) {
+    switch (outcome.kind) {
+        case gvcp::SettingOutcome::Kind::Done: return ExitStatus::Done;
+        case gvcp::SettingOutcome::Kind::Interrupted: return ExitStatus::Interrupted;
+        case gvcp::SettingOutcome::Kind::Failed:
+            return outcome.command.kind == gvcp::CommandOutcome::Kind::SendFailed
+                       ? ExitStatus::SystemError
+                       : ExitStatus::NotDone;
+        default: return ExitStatus::NotDone;
+    }
+}
+
+void WarnIfNotReleased(const gvcp::SettingOutcome& outcome, Reporter& reporter) {
+    if (!outcome.release.Done()) {
+        reporter.Warn({"control of the camera was not given back (" +
+                       CommandOutcomeText(outcome.release) +
+                       "); the camera takes it back when its heartbeat timeout passes"});
+    }
 }
 
 }  // namespace cli

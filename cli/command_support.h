@@ -2,10 +2,12 @@
 // wait, a channel's settings, a discovery of every camera, and one static-address command.
 #pragma once
 
+#include "cli/batch.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/results.h"
 #include "cli/validation.h"
+#include "gvcp/camera_settings.h"
 #include "gvcp/command_channel.h"
 
 #include <chrono>
@@ -79,5 +81,19 @@ Discovery Discover(const Environment& environment, const Host& host,
 SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
                       const Assignment& assignment, std::vector<std::string>& warnings,
                       const std::vector<platform::Ipv4Interface>& host);
+
+// Each camera in turn on a few workers, each with a socket of its own: a camera's answer goes
+// to the port its command came from, so no answer reaches another camera's wait. Outcomes in
+// the order given.
+std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
+                                   const gvcp::ChannelSettings& settings, std::size_t workers,
+                                   std::vector<std::string>& warnings,
+                                   const std::vector<platform::Ipv4Interface>& host);
+
+// The exit status a change to a camera ends with.
+ExitStatus ExitStatusOf(const gvcp::SettingOutcome& outcome);
+
+// A camera still held after the work is freed by its own heartbeat timeout; says so.
+void WarnIfNotReleased(const gvcp::SettingOutcome& outcome, Reporter& reporter);
 
 }  // namespace cli

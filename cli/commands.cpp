@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/adopt_command.h"
 #include "cli/batch.h"
 #include "cli/camera_commands.h"
 #include "cli/command_line.h"
@@ -77,34 +78,6 @@ ExitStatus RunScan(const ScanRequest& request, const Environment& environment,
         return ExitStatus::SystemError;
     }
     return result.cameras.empty() ? ExitStatus::NotDone : ExitStatus::Done;
-}
-
-// Each camera in turn on a few workers, each with a socket of its own: a camera's answer goes
-// to the port its command came from, so no answer reaches another camera's wait.
-std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
-                                   const gvcp::ChannelSettings& settings, std::size_t workers,
-                                   std::vector<std::string>& warnings,
-                                   const std::vector<platform::Ipv4Interface>& host) {
-    std::vector<SetOutcome> outcomes(cameras.size());
-    std::vector<std::vector<std::string>> workerWarnings(std::max<std::size_t>(workers, 1));
-    std::atomic<std::size_t> next{0};
-    const auto work = [&](std::size_t worker) {
-        gvcp::CommandChannel channel(settings);
-        for (std::size_t index = next++; index < cameras.size(); index = next++) {
-            outcomes[index] = AddressOne(channel, cameras[index].line, cameras[index].assignment,
-                                         workerWarnings[worker], host);
-        }
-    };
-    {
-        std::vector<std::jthread> running;
-        for (std::size_t worker = 0; worker < workerWarnings.size(); ++worker) {
-            running.emplace_back(work, worker);
-        }
-    }
-    for (const auto& list : workerWarnings) {
-        warnings.insert(warnings.end(), list.begin(), list.end());
-    }
-    return outcomes;
 }
 
 FileText ReadFromDisk(const std::string& path) {
@@ -241,16 +214,19 @@ ExitStatus Run(const Request& request, const Environment& environment, std::ostr
                 return RunInfo(command, environment, reporter);
             } else if constexpr (std::is_same_v<Command, ConfigRequest>) {
                 return RunConfig(command, environment, reporter);
-            } else {
+            } else if constexpr (std::is_same_v<Command, NameRequest>) {
                 return RunName(command, environment, reporter);
+            } else {
+                return RunAdopt(command, environment, reporter);
             }
         },
         request);
 }
 
 bool TakesControl(const Request& request) {
+    const auto* adopt = std::get_if<AdoptRequest>(&request);
     return std::holds_alternative<ConfigRequest>(request) ||
-           std::holds_alternative<NameRequest>(request);
+           std::holds_alternative<NameRequest>(request) || (adopt != nullptr && adopt->persistent);
 }
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 // loopback, and writes the result as text or JSON.
 #pragma once
 
+#include "cli/adopt_probing.h"
 #include "cli/exit_status.h"
 #include "cli/request.h"
 #include "gvcp/command_channel.h"
@@ -33,6 +34,9 @@ struct Environment {
     int registerTries = 4;
     // Asked before each change to a camera: true stops the work, which gives control back.
     std::function<bool()> stopRequested;
+    // What adopt asks the links with before it gives out an address.
+    std::function<LinkProbeOpening(const std::vector<platform::InterfaceIndex>&)> openLinkProbes =
+        OpenArpProbes;
 };
 
 ExitStatus Run(const Request& request, const Environment& environment, std::ostream& out,

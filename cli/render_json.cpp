@@ -294,4 +294,87 @@ std::string ErrorJson(const std::string& kind, const std::vector<std::string>& m
     return Document(json{{"error", kind}, {"messages", messages}});
 }
 
+namespace {
+
+const char* ReasonName(AdoptReason reason) {
+    switch (reason) {
+        case AdoptReason::NoAddress: return "no_address";
+        case AdoptReason::LinkLocal: return "link_local";
+        case AdoptReason::OutsideSubnet: return "outside_subnet";
+        case AdoptReason::NetworkAddress: return "network_address";
+        case AdoptReason::BroadcastAddress: return "broadcast_address";
+        case AdoptReason::HostAddress: return "host_address";
+        case AdoptReason::SharedAddress: return "shared_address";
+    }
+    return "outside_subnet";
+}
+
+const char* OutcomeName(AdoptOutcome::Kind kind) {
+    switch (kind) {
+        case AdoptOutcome::Kind::Adopted: return "adopted";
+        case AdoptOutcome::Kind::Refused: return "refused";
+        case AdoptOutcome::Kind::NoAnswer: return "no_answer";
+        case AdoptOutcome::Kind::NotSeen: return "not_seen";
+        case AdoptOutcome::Kind::NotSent: return "not_sent";
+    }
+    return "not_sent";
+}
+
+json CameraJson(const FoundCamera& camera) {
+    return json{{"mac", MacText(camera.mac)}, {"ip", Dotted({camera.address})}};
+}
+
+}  // namespace
+
+std::string AdoptJson(const AdoptResult& result) {
+    json cameras = json::array();
+    std::size_t adopted = 0;
+    for (std::size_t i = 0; i < result.plan.adoptions.size(); ++i) {
+        const Adoption& adoption = result.plan.adoptions[i];
+        json camera{{"mac", MacText(adoption.camera.mac)},
+                    {"interface", adoption.interfaceName},
+                    {"ip", Dotted({adoption.camera.address})},
+                    {"new_ip", Dotted({adoption.newAddress})},
+                    {"new_mask", Dotted({adoption.newMask})},
+                    {"reason", ReasonName(adoption.reason)},
+                    {"outcome", nullptr},
+                    {"persistent", nullptr}};
+        if (i < result.outcomes.size()) {
+            const AdoptOutcome& outcome = result.outcomes[i];
+            camera["outcome"] = OutcomeName(outcome.kind);
+            adopted += outcome.kind == AdoptOutcome::Kind::Adopted ? 1 : 0;
+            if (outcome.kind == AdoptOutcome::Kind::Refused) {
+                camera["status"] = StatusJson(outcome.status);
+            }
+            if (outcome.kind == AdoptOutcome::Kind::NotSent) {
+                camera["failure"] = outcome.failure;
+            }
+            if (outcome.persistent) {
+                camera["persistent"] = SettingJson(
+                    CameraAt{{adoption.newAddress}, adoption.camera.mac}, *outcome.persistent);
+            }
+        }
+        cameras.push_back(std::move(camera));
+    }
+    json kept = json::array();
+    for (const FoundCamera& camera : result.plan.kept) {
+        kept.push_back(CameraJson(camera));
+    }
+    json sharedMac = json::array();
+    for (const FoundCamera& camera : result.plan.sharedMac) {
+        sharedMac.push_back(CameraJson(camera));
+    }
+    json answered = json::array();
+    for (const platform::Ipv4Value address : result.answered) {
+        answered.push_back(Dotted({address}));
+    }
+    return Document(json{{"dry_run", result.dryRun},
+                         {"persistent", result.persistent},
+                         {"probe", json{{"done", result.probed}, {"answered", answered}}},
+                         {"cameras", cameras},
+                         {"kept", kept},
+                         {"shared_mac", sharedMac},
+                         {"adopted", adopted}});
+}
+
 }  // namespace cli

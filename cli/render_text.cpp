@@ -4,6 +4,7 @@
 #include "cli/text_encoding.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string_view>
@@ -316,6 +317,117 @@ std::string NameText(const NameResult& result) {
     }
     return CameraText(result.camera) + ": name " + name + " not stored: " +
            SettingOutcomeText(result.outcome) + "\n";
+}
+
+namespace {
+
+std::string WhyText(const Adoption& adoption) {
+    const std::string subnet = SubnetText({adoption.newAddress}, {adoption.newMask});
+    switch (adoption.reason) {
+        case AdoptReason::NoAddress: return "no address";
+        case AdoptReason::LinkLocal: return "link-local, " + adoption.interfaceName + " is not";
+        case AdoptReason::OutsideSubnet:
+            return "outside the subnet of " + adoption.interfaceName + ", " + subnet;
+        case AdoptReason::NetworkAddress: return "the network address of " + subnet;
+        case AdoptReason::BroadcastAddress: return "the broadcast address of " + subnet;
+        case AdoptReason::HostAddress: return "the host's own address";
+        case AdoptReason::SharedAddress: return "held too by a camera with a lower MAC";
+    }
+    return "-";
+}
+
+std::string OutcomeText(const AdoptOutcome& outcome, const Adoption& adoption,
+                        std::chrono::milliseconds wait) {
+    switch (outcome.kind) {
+        case AdoptOutcome::Kind::Adopted:
+            if (!outcome.persistent) {
+                return "adopted, seen at " + Dotted({adoption.newAddress});
+            }
+            return "adopted, seen at " + Dotted({adoption.newAddress}) +
+                   (outcome.persistent->Done()
+                        ? std::string("; stored as its persistent address")
+                        : "; its persistent address not stored: " +
+                              SettingOutcomeText(*outcome.persistent));
+        case AdoptOutcome::Kind::Refused: return "refused, status " + StatusText(outcome.status);
+        case AdoptOutcome::Kind::NoAnswer:
+            return "no answer within " + std::to_string(wait.count()) + " ms";
+        case AdoptOutcome::Kind::NotSeen: return "done, but not seen at its new address";
+        case AdoptOutcome::Kind::NotSent: return "not sent: " + outcome.failure;
+    }
+    return "-";
+}
+
+std::string AddressList(const std::set<platform::Ipv4Value>& addresses) {
+    std::string list;
+    for (const platform::Ipv4Value address : addresses) {
+        list += (list.empty() ? "" : ", ") + Dotted({address});
+    }
+    return list;
+}
+
+}  // namespace
+
+std::string AdoptText(const AdoptResult& result) {
+    const AdoptPlan& plan = result.plan;
+    const std::string usable = Cameras(plan.kept.size()) + " already usable";
+    if (plan.adoptions.empty() && plan.sharedMac.empty()) {
+        return "nothing to adopt: " + (plan.kept.empty() ? "no camera answered" : usable) + "\n";
+    }
+    std::vector<std::string> header{"MAC", "INTERFACE", "ADDRESS", "NEW ADDRESS", "MASK", "WHY"};
+    if (!result.outcomes.empty()) {
+        header.push_back("OUTCOME");
+    }
+    Table table(header);
+    for (std::size_t i = 0; i < plan.adoptions.size(); ++i) {
+        const Adoption& adoption = plan.adoptions[i];
+        std::vector<std::string> row{MacText(adoption.camera.mac), adoption.interfaceName,
+                                     Dotted({adoption.camera.address}),
+                                     Dotted({adoption.newAddress}), Dotted({adoption.newMask}),
+                                     WhyText(adoption)};
+        if (i < result.outcomes.size()) {
+            row.push_back(OutcomeText(result.outcomes[i], adoption, result.setWait));
+        }
+        table.Add(std::move(row));
+    }
+    std::string text = plan.adoptions.empty() ? "" : table.Text();
+    for (const FoundCamera& camera : plan.sharedMac) {
+        text += MacText(camera.mac) + " at " + Dotted({camera.address}) +
+                ": left alone, another device answers with the same MAC and a command by MAC "
+                "would re-address both\n";
+    }
+    if (!plan.kept.empty()) {
+        text += usable + ", left as they are\n";
+    }
+    if (!plan.adoptions.empty()) {
+        if (!result.probed) {
+            text += "ARP probe skipped (--no-probe): nothing on the links was asked\n";
+        } else if (result.answered.empty()) {
+            text += "ARP probe: no device on the links holds a new address\n";
+        } else {
+            text += "ARP probe: passed over what devices on the links hold: " +
+                    AddressList(result.answered) + "\n";
+        }
+    }
+    if (result.dryRun) {
+        if (result.persistent && !plan.adoptions.empty()) {
+            text += "--persistent: each camera would also keep its new address as its persistent "
+                    "one\n";
+        }
+        return text + "dry run: nothing was sent but the scan and the ARP probes\n";
+    }
+    const auto adopted = std::count_if(
+        result.outcomes.begin(), result.outcomes.end(),
+        [](const AdoptOutcome& outcome) { return outcome.kind == AdoptOutcome::Kind::Adopted; });
+    text += std::to_string(adopted) + " of " +
+            Cameras(plan.adoptions.size() + plan.sharedMac.size()) + " adopted";
+    if (result.persistent) {
+        const auto stored = std::count_if(
+            result.outcomes.begin(), result.outcomes.end(), [](const AdoptOutcome& outcome) {
+                return outcome.persistent && outcome.persistent->Done();
+            });
+        text += ", " + std::to_string(stored) + " with the address stored as persistent";
+    }
+    return text + "\n";
 }
 
 }  // namespace cli

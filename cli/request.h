@@ -65,7 +65,17 @@ struct NameRequest {
     bool json = false;
 };
 
+struct AdoptRequest {
+    std::optional<std::string> interfaceName;
+    std::optional<std::string> range;
+    std::optional<std::string> wait;
+    bool persistent = false;
+    bool dryRun = false;
+    bool noProbe = false;
+    bool json = false;
+};
+
 using Request = std::variant<InterfacesRequest, ScanRequest, SetRequest, ResetRequest,
-                             InfoRequest, ConfigRequest, NameRequest>;
+                             InfoRequest, ConfigRequest, NameRequest, AdoptRequest>;
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 // the same values.
 #pragma once
 
+#include "cli/adopt_plan.h"
 #include "cli/scan_results.h"
 #include "cli/validation.h"
 #include "gvcp/camera_settings.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,26 @@ struct NameResult {
     CameraAt camera;
     std::string name;
     gvcp::SettingOutcome outcome;
+};
+
+struct AdoptOutcome {
+    enum class Kind { Adopted, Refused, NoAnswer, NotSeen, NotSent };
+    Kind kind = Kind::NoAnswer;  // Adopted: the scan after shows it at its new address
+    gvcp::Status status = gvcp::Status::Success;  // with Refused
+    std::string failure;                          // with NotSent: the system's reason
+    // With --persistent, for a camera seen at its new address: storing it as the persistent one.
+    std::optional<gvcp::SettingOutcome> persistent;
+};
+
+struct AdoptResult {
+    AdoptPlan plan;
+    bool persistent = false;  // new addresses are to be stored in the cameras too
+    bool dryRun = false;
+    bool probed = false;                     // false: skipped, as asked with --no-probe
+    std::set<platform::Ipv4Value> answered;  // addresses the probe found held on a link
+    std::vector<AdoptOutcome> outcomes;      // one per adoption; none in a dry run
+    std::chrono::milliseconds setWait{0};
+    std::vector<std::string> warnings;
 };
 
 struct ResetResult {

@@ -9,7 +9,6 @@
 #include <charconv>
 
 namespace cli {
-namespace {
 
 std::string Quoted(std::string_view text) {
     std::string quoted(1, '"');
@@ -18,10 +17,12 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-std::string Subnet(gvcp::Ipv4Address address, gvcp::Ipv4Address mask) {
+std::string SubnetText(gvcp::Ipv4Address address, gvcp::Ipv4Address mask) {
     return Dotted(gvcp::Ipv4Address{hostnet::NetworkAddress(address.value, mask.value)}) + "/" +
            std::to_string(*hostnet::PrefixLength(mask.value));
 }
+
+namespace {
 
 Checked<gvcp::Ipv4Address> CheckDotted(std::string_view what, std::string_view text) {
     const auto parsed = hostnet::ParseDottedAddress(text);
@@ -49,10 +50,10 @@ std::string HostAddressRefusal(std::string_view what, gvcp::Ipv4Address address,
     }
     if (hostnet::HasNetworkAndBroadcast(mask.value)) {
         if (address.value == hostnet::NetworkAddress(address.value, mask.value)) {
-            return named + " is the network address of " + Subnet(address, mask);
+            return named + " is the network address of " + SubnetText(address, mask);
         }
         if (address.value == hostnet::BroadcastAddress(address.value, mask.value)) {
-            return named + " is the broadcast address of " + Subnet(address, mask);
+            return named + " is the broadcast address of " + SubnetText(address, mask);
         }
     }
     return {};
@@ -107,7 +108,7 @@ Checked<Addressing> CheckAddressing(std::string_view ipText, std::string_view ma
     }
     if (!hostnet::InSubnet(addressing.gateway.value, addressing.ip.value, addressing.mask.value)) {
         return "gateway " + Dotted(addressing.gateway) + " is outside the subnet " +
-               Subnet(addressing.ip, addressing.mask);
+               SubnetText(addressing.ip, addressing.mask);
     }
     if (std::string refusal = HostAddressRefusal("gateway", addressing.gateway, addressing.mask);
         !refusal.empty()) {

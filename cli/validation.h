@@ -27,6 +27,10 @@ const std::string* RefusalOf(const Checked<T>& checked) {
 std::string Dotted(gvcp::Ipv4Address address);
 // "00:1A:2B:3C:4D:5E", as every output of the tool writes it.
 std::string MacText(const gvcp::MacAddress& mac);
+// "198.51.100.0/24": the subnet of `address` under a contiguous `mask`.
+std::string SubnetText(gvcp::Ipv4Address address, gvcp::Ipv4Address mask);
+// A value the person gave, in double quotes.
+std::string Quoted(std::string_view text);
 
 Checked<gvcp::MacAddress> CheckMac(std::string_view text);
 

@@ -1,5 +1,7 @@
-// GVCP wire layout: codes, offsets and the two big-endian helpers every field goes through.
+// GVCP wire layout: codes and offsets; every field goes through the big-endian helpers.
 #pragma once
+
+#include "platform/net/big_endian.h"
 
 #include <array>
 #include <cstddef>
@@ -37,26 +39,9 @@ inline constexpr std::uint16_t kStaticAddressAck = 0x0005;
 
 using ReplyBuffer = std::array<std::uint8_t, kReplyBufferSize>;
 
-// Callers check the length before calling; these never look past offset + width.
-inline std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>((bytes[offset] << 8) | bytes[offset + 1]);
-}
-
-inline std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return (std::uint32_t{bytes[offset]} << 24) | (std::uint32_t{bytes[offset + 1]} << 16) |
-           (std::uint32_t{bytes[offset + 2]} << 8) | std::uint32_t{bytes[offset + 3]};
-}
-
-inline void WriteU16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
-    bytes[offset] = static_cast<std::uint8_t>(value >> 8);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value);
-}
-
-inline void WriteU32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
-    bytes[offset] = static_cast<std::uint8_t>(value >> 24);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 16);
-    bytes[offset + 2] = static_cast<std::uint8_t>(value >> 8);
-    bytes[offset + 3] = static_cast<std::uint8_t>(value);
-}
+using platform::ReadU16;
+using platform::ReadU32;
+using platform::WriteU16;
+using platform::WriteU32;
 
 }  // namespace gvcp

@@ -1,9 +1,10 @@
 #include "platform/net/udp_socket.h"
 
+#include "platform/net/socket_fd.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/sock_diag.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,23 +26,7 @@ sockaddr_in MakeEndpoint(Ipv4Value address, std::uint16_t port) {
     return endpoint;
 }
 
-// poll() takes whole milliseconds; round up so that it never wakes before the deadline.
-int MillisecondsUntil(std::chrono::steady_clock::time_point deadline,
-                      std::chrono::steady_clock::time_point now) {
-    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-    constexpr std::chrono::milliseconds kLongestPoll{60'000};
-    return static_cast<int>(std::min(remaining, kLongestPoll).count());
-}
-
 SystemStatus StatusOf(int result) { return result == 0 ? SystemStatus() : SystemStatus::FromLastError(); }
-
-// A datagram goes out whole or not at all; a short count is a failure all the same.
-SystemStatus SentWhole(ssize_t sent, std::size_t size) {
-    if (sent < 0) {
-        return SystemStatus::FromLastError();
-    }
-    return static_cast<std::size_t>(sent) == size ? SystemStatus() : SystemStatus::Failure(EMSGSIZE);
-}
 
 // Room for the arrival interface that comes with each datagram.
 struct ControlSpace {
@@ -171,16 +156,10 @@ UdpSocket::Received UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer) {
     Received received;
     sockaddr_in sender{};
     socklen_t senderLength = sizeof sender;
-    ssize_t length = -1;
-    do {
-        senderLength = sizeof sender;
-        length = ::recvfrom(handle_, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                            reinterpret_cast<sockaddr*>(&sender), &senderLength);
-    } while (length < 0 && errno == EINTR);
-
+    const ssize_t length =
+        ReceiveNow(handle_, buffer, reinterpret_cast<sockaddr*>(&sender), &senderLength);
     if (length < 0) {
-        const bool nothingQueued = errno == EAGAIN || errno == EWOULDBLOCK;
-        received.status = nothingQueued ? ReceiveStatus::NothingQueued : ReceiveStatus::Failed;
+        received.status = NothingWasQueued() ? ReceiveStatus::NothingQueued : ReceiveStatus::Failed;
         return received;
     }
     received.status = ReceiveStatus::Datagram;
@@ -251,23 +230,8 @@ UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemSta
     return count > 0 ? ReceiveStatus::Datagram : ReceiveStatus::NothingQueued;
 }
 
-// A pending socket error also wakes the wait, so that the receive that follows reports it.
 bool UdpSocket::WaitReadable(std::chrono::steady_clock::time_point deadline) {
-    pollfd watched{handle_, POLLIN, 0};
-    for (;;) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) {
-            return false;
-        }
-        watched.revents = 0;
-        const int ready = ::poll(&watched, 1, MillisecondsUntil(deadline, now));
-        if (ready > 0) {
-            return (watched.revents & (POLLIN | POLLERR)) != 0;
-        }
-        if (ready < 0 && errno != EINTR) {
-            return false;
-        }
-    }
+    return platform::WaitReadable(handle_, deadline);
 }
 
 }  // namespace platform

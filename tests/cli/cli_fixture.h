@@ -12,12 +12,39 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace cli {
+
+// The links' answers to ARP probes: a device holds each address in `held`, or the probe cannot
+// be had at all.
+struct FakeLinks {
+    LinkProbeOpening Open(const std::vector<platform::InterfaceIndex>& indices) {
+        opened.push_back(indices);
+        if (openFailure) {
+            return *openFailure;
+        }
+        return LinkProber([this](platform::InterfaceIndex, std::span<const platform::Ipv4Value> asked) {
+            hostnet::ProbeResult result;
+            for (const platform::Ipv4Value candidate : asked) {
+                if (held.contains(candidate)) {
+                    result.inUse.insert(candidate);
+                }
+            }
+            return result;
+        });
+    }
+
+    std::set<platform::Ipv4Value> held;
+    std::optional<hostnet::LinkProbeFailure> openFailure;
+    std::vector<std::vector<platform::InterfaceIndex>> opened;
+};
 
 struct Outcome {
     ExitStatus status;
@@ -39,11 +66,9 @@ protected:
         Environment environment;
         environment.channel.destinationPort = device_.Port();
         environment.channel.broadcastAddress = doubles::kLoopback;
-        environment.queryInterfaces = [] {
-            return platform::Ipv4InterfaceQuery{
-                {{"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false},
-                 {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true}},
-                {}};
+        environment.queryInterfaces = [this] { return platform::Ipv4InterfaceQuery{host_, {}}; };
+        environment.openLinkProbes = [this](const std::vector<platform::InterfaceIndex>& indices) {
+            return links_.Open(indices);
         };
         environment.readFile = [this](const std::string& path) {
             return path == "cameras.csv" ? FileText{file_, {}} : FileText{std::nullopt, "No such file or directory"};
@@ -60,6 +85,10 @@ protected:
     doubles::GvcpDeviceDouble device_;
     std::string file_;
     std::function<bool()> stopRequested_;
+    std::vector<platform::Ipv4Interface> host_{
+        {"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false},
+        {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true}};
+    FakeLinks links_;
 };
 
 }  // namespace cli

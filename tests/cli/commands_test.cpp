@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <ostream>
 #include <sstream>
@@ -273,6 +274,169 @@ TEST_F(Commands, InterfacesListsTheHostsInterfacesByIndex) {
     EXPECT_EQ(document["interfaces"][1]["prefix_length"], 24);
     EXPECT_EQ(document["interfaces"][0]["broadcast"], false);
 }
+
+// lo stands for a camera NIC here (127.0.0.1/8), since the double's answers arrive on it; the
+// double's own camera, 00:1A:2B:3C:4D:5E at 192.168.0.10, is outside that subnet.
+class Adopt : public Commands {
+protected:
+    void SetUp() override {
+        Commands::SetUp();
+        host_[0].broadcast = true;
+    }
+    // The rows of the text output, by the MAC that starts each.
+    static std::string RowOf(const std::string& text, const std::string& mac) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(mac, 0) == 0) {
+                return line;
+            }
+        }
+        return {};
+    }
+};
+
+TEST_F(Adopt, DryRunShowsWhoMovesWhyAndWhereAndSendsOnlyTheScan) {
+    device_.SetPlan({PlannedAnswer(), PlannedAnswer().Showing(Camera(1, 0x7F00000A)),
+                     PlannedAnswer().Showing(Camera(2, 0x7F000001)),
+                     PlannedAnswer().Showing(Camera(3, 0x7F00000A))});
+    links_.held = {0x7F0000C8};  // 127.0.0.200
+    const std::vector<std::string> arguments{"adopt", "--range", "127.0.0.200-127.0.0.210",
+                                             "--wait", "300", "--dry-run"};
+    const Outcome text = Run(arguments);
+    EXPECT_EQ(text.status, ExitStatus::Done) << text.err;
+    EXPECT_NE(RowOf(text.out, kDeviceMac).find("lo         192.168.0.10  127.0.0.201  255.0.0.0  "
+                                               "outside the subnet of lo, 127.0.0.0/8"),
+              std::string::npos) << text.out;
+    EXPECT_NE(RowOf(text.out, "02:00:5E:10:00:02").find("127.0.0.1     127.0.0.202  255.0.0.0  the host's own address"),
+              std::string::npos) << text.out;
+    EXPECT_NE(RowOf(text.out, "02:00:5E:10:00:03").find("127.0.0.10    127.0.0.203  255.0.0.0  held too by a camera with a lower MAC"),
+              std::string::npos) << text.out;
+    EXPECT_EQ(RowOf(text.out, "02:00:5E:10:00:01"), "");
+    EXPECT_NE(text.out.find("1 camera already usable, left as they are\n"
+                            "ARP probe: passed over what devices on the links hold: 127.0.0.200\n"
+                            "dry run: nothing was sent but the scan and the ARP probes\n"),
+              std::string::npos) << text.out;
+    EXPECT_EQ(links_.opened, (std::vector<std::vector<platform::InterfaceIndex>>{{testsupport::LoopbackInterfaceIndex()}}));
+
+    std::vector<std::string> asJson = arguments;
+    asJson.push_back("--json");
+    const json document = json::parse(Run(asJson).out);
+    EXPECT_EQ(document["dry_run"], true);
+    ASSERT_EQ(document["cameras"].size(), 3u);
+    EXPECT_EQ(document["cameras"][0]["mac"], kDeviceMac);
+    EXPECT_EQ(document["cameras"][0]["new_ip"], "127.0.0.201");
+    EXPECT_EQ(document["cameras"][0]["reason"], "outside_subnet");
+    EXPECT_EQ(document["cameras"][1]["reason"], "host_address");
+    EXPECT_EQ(document["cameras"][2]["reason"], "shared_address");
+    EXPECT_EQ(document["cameras"][2]["outcome"], nullptr);
+    EXPECT_EQ(document["kept"][0]["ip"], "127.0.0.10");
+    EXPECT_EQ(document["probe"]["answered"][0], "127.0.0.200");
+    EXPECT_EQ(device_.Received().size(), 2u);  // one discovery for each run
+}
+
+TEST_F(Adopt, AssignsByMacThenScansAgainAndSaysWhatItSaw) {
+    const Outcome outcome = Run({"adopt", "--wait", "300", "--no-probe"});
+    EXPECT_EQ(outcome.status, ExitStatus::NotDone);  // the double keeps its address
+    EXPECT_NE(RowOf(outcome.out, kDeviceMac).find("127.128.0.0  255.0.0.0  outside the subnet of lo, "
+                                                  "127.0.0.0/8  done, but not seen at its new address"),
+              std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("ARP probe skipped (--no-probe): nothing on the links was asked\n"
+                               "0 of 1 camera adopted\n"),
+              std::string::npos) << outcome.out;
+    EXPECT_TRUE(links_.opened.empty());
+
+    const std::vector<doubles::ReceivedCommand> received = device_.Received();
+    ASSERT_EQ(received.size(), 3u);  // discovery, the static address, discovery
+    const doubles::Bytes& sent = received[1].bytes;
+    ASSERT_EQ(sent.size(), 64u);
+    EXPECT_EQ(doubles::Bytes(sent.begin() + 10, sent.begin() + 16),
+              (doubles::Bytes{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}));
+    EXPECT_EQ(doubles::Bytes(sent.begin() + 28, sent.begin() + 32), (doubles::Bytes{127, 128, 0, 0}));
+    EXPECT_EQ(doubles::Bytes(sent.begin() + 44, sent.begin() + 48), (doubles::Bytes{255, 0, 0, 0}));
+    EXPECT_EQ(doubles::Bytes(sent.begin() + 60, sent.begin() + 64), (doubles::Bytes{0, 0, 0, 0}));
+}
+
+// The store itself needs a camera that takes its new address: the network tests have one.
+TEST_F(Adopt, PersistentIsAnnouncedInADryRunAndMakesTheCommandOneThatTakesControl) {
+    const Outcome text = Run({"adopt", "--persistent", "--dry-run", "--no-probe", "--wait", "300"});
+    EXPECT_EQ(text.status, ExitStatus::Done);
+    EXPECT_NE(text.out.find("--persistent: each camera would also keep its new address as its "
+                            "persistent one\n"),
+              std::string::npos) << text.out;
+    EXPECT_EQ(json::parse(Run({"adopt", "--persistent", "--dry-run", "--json"}).out)["persistent"],
+              true);
+    EXPECT_TRUE(TakesControl(*ParseCommandLine({"adopt", "--persistent"}).request));
+    EXPECT_FALSE(TakesControl(*ParseCommandLine({"adopt"}).request));
+}
+
+TEST_F(Adopt, ARefusalIsReportedWithItsStatusInTextAndJson) {
+    device_.SetPlan({PlannedAnswer(AnswerKind::ErrorStatus), PlannedAnswer()});
+    const Outcome outcome = Run({"adopt", "--wait", "300", "--json"});
+    EXPECT_EQ(outcome.status, ExitStatus::NotDone);
+    const json document = json::parse(outcome.out);
+    EXPECT_EQ(document["cameras"][0]["outcome"], "refused");
+    EXPECT_EQ(document["cameras"][0]["status"]["name"], "GEV_STATUS_ACCESS_DENIED");
+    EXPECT_EQ(document["adopted"], 0);
+    EXPECT_EQ(document["probe"]["done"], true);
+}
+
+TEST_F(Adopt, NothingToDoIsDoneAfterTheScan) {
+    device_.SetPlan({PlannedAnswer().Showing(Camera(1, 0x7F00000A))});
+    const Outcome outcome = Run({"adopt", "--wait", "300"});
+    EXPECT_EQ(outcome.status, ExitStatus::Done);
+    EXPECT_EQ(outcome.out, "nothing to adopt: 1 camera already usable\n");
+    EXPECT_EQ(device_.Received().size(), 1u);
+}
+
+TEST_F(Adopt, WithoutThePrivilegeToProbeNothingIsSent) {
+    links_.openFailure = hostnet::LinkProbeFailure{testsupport::LoopbackInterfaceIndex(),
+                                                   platform::SystemStatus::Failure(EPERM), false, false};
+    const Outcome outcome = Run({"adopt", "--wait", "300"});
+    EXPECT_EQ(outcome.status, ExitStatus::SystemError);
+    EXPECT_EQ(outcome.err, "vantrel-cli: cannot probe the link of lo for addresses in use: a packet "
+                           "socket needs CAP_NET_RAW (" +
+                               platform::SystemStatus::Failure(EPERM).Text() +
+                               "); run as root or with that capability. Nothing was sent; give "
+                               "--no-probe to adopt without the probe\n");
+    EXPECT_FALSE(device_.WaitForReceived(1, 100ms));
+}
+
+TEST_F(Adopt, TooFewFreeAddressesIsFoundAfterTheScanAndBeforeAnyCommand) {
+    device_.SetPlan({PlannedAnswer(), PlannedAnswer().Showing(Camera(2, 0))});
+    const Outcome outcome = Run({"adopt", "--range", "127.0.0.200-127.0.0.200", "--wait", "300"});
+    EXPECT_EQ(outcome.status, ExitStatus::BadInput);
+    EXPECT_EQ(outcome.err, "vantrel-cli: lo: 2 cameras to adopt, but only 1 free address in "
+                           "127.0.0.200-127.0.0.200; no camera was changed\n")
+        << outcome.out;
+    EXPECT_EQ(device_.Received().size(), 1u);
+}
+
+class AdoptBadInput : public Adopt, public testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(AdoptBadInput, IsRefusedBeforeAnythingIsSentOrProbed) {
+    const Outcome outcome = Run(GetParam().arguments);
+    EXPECT_EQ(outcome.status, ExitStatus::BadInput);
+    EXPECT_EQ(outcome.err, std::string(GetParam().message));
+    EXPECT_FALSE(device_.WaitForReceived(1, 100ms));
+    EXPECT_TRUE(links_.opened.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AdoptBadInput,
+    testing::Values(
+        BadInputCase{"RangeNotTwoAddresses", {"adopt", "--range", "127.0.0.200"},
+                     "vantrel-cli: --range \"127.0.0.200\" is not FIRST-LAST, two dotted IPv4 addresses\n"},
+        BadInputCase{"EmptyRange", {"adopt", "--range", "127.0.0.9-127.0.0.1"},
+                     "vantrel-cli: --range 127.0.0.9-127.0.0.1 is empty: its first address comes after its last\n"},
+        BadInputCase{"RangeOnNoInterface", {"adopt", "--range", "192.0.2.1-192.0.2.9"},
+                     "vantrel-cli: --range 192.0.2.1-192.0.2.9 lies inside the subnet of no interface "
+                     "(see vantrel-cli interfaces)\n"},
+        BadInputCase{"RangeOutsideTheNamedInterface",
+                     {"adopt", "--interface", "eth7", "--range", "127.0.0.1-127.0.0.9"},
+                     "vantrel-cli: --range 127.0.0.1-127.0.0.9 lies outside the subnet of eth7 (198.51.100.0/24)\n"},
+        BadInputCase{"UnknownInterface", {"adopt", "--interface", "eth9"},
+                     "vantrel-cli: no IPv4 interface \"eth9\" (see vantrel-cli interfaces)\n"}),
+    testsupport::CaseName());
 
 }  // namespace
 }  // namespace cli

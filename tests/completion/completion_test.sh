@@ -47,7 +47,7 @@ trap 'rm -rf "$csvDir"' EXIT
 mkdir "$csvDir/line3"
 touch "$csvDir/cameras.csv" "$csvDir/CELL.CSV" "$csvDir/notes.txt"
 
-check "commands"                    "config info interfaces name reset scan set" vantrel-cli ""
+check "commands"                    "adopt config info interfaces name reset scan set" vantrel-cli ""
 check "command by prefix"           "scan set"                   vantrel-cli s
 check "program options"             "--help --version -h"        vantrel-cli -
 check "scan options"                "--help --interface --json --unicast --wait" vantrel-cli scan --
@@ -59,6 +59,9 @@ check "config after its mask"       "--gateway"                  vantrel-cli con
 check "no value for --persistent"   ""                           vantrel-cli config 192.0.2.20 --persistent ""
 check "no value for its mask"       ""                           vantrel-cli config 192.0.2.20 --persistent 192.0.2.20 ""
 check "no value for its mask after =" ""                         vantrel-cli config 192.0.2.20 --persistent = 192.0.2.20 ""
+check "adopt options"               "--dry-run --help --interface --json --no-probe --persistent --range --wait" vantrel-cli adopt --
+check "adopt options after --persistent" "--dry-run"             vantrel-cli adopt --persistent --d
+check "no value for --range"        ""                           vantrel-cli adopt --range ""
 check "name options after its name" "--help --interface --json --wait -h" vantrel-cli name 192.0.2.20 cam1 -
 check "no command after a command"  ""                           vantrel-cli scan ""
 check "no value for --wait"         ""                           vantrel-cli scan --wait ""

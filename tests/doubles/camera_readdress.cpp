@@ -36,7 +36,7 @@ std::optional<unsigned> PrefixLengthOf(platform::Ipv4Value mask) {
 }
 
 bool AnswersByBroadcast(const IpConfiguration& own, platform::Ipv4Value requester) {
-    return (own.ip & own.mask) != (requester & own.mask);
+    return (own.ip & own.mask) != (requester & own.mask) || requester == own.ip;
 }
 
 }  // namespace doubles

@@ -27,7 +27,8 @@ std::optional<IpConfiguration> RequestedConfiguration(std::span<const std::uint8
 std::optional<unsigned> PrefixLengthOf(platform::Ipv4Value mask);
 
 // Pure: a camera answers a requester inside its own subnet directly and any other by
-// broadcast, since it has no route to it.
+// broadcast, since it has no route to it; so too a requester at the camera's own address,
+// which its own stack would keep.
 bool AnswersByBroadcast(const IpConfiguration& own, platform::Ipv4Value requester);
 
 }  // namespace doubles

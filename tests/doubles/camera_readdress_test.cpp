@@ -49,10 +49,11 @@ TEST(PrefixLengthOf, CountsContiguousMasksAndRefusesHoles) {
     EXPECT_FALSE(PrefixLengthOf(0x000000FF));
 }
 
-TEST(AnswersByBroadcast, OnlyForARequesterOutsideTheOwnSubnet) {
+TEST(AnswersByBroadcast, OnlyForARequesterOutsideTheOwnSubnetOrAtTheOwnAddress) {
     const IpConfiguration own{0xCB007114, 0xFFFFFF00, 0};  // 203.0.113.20/24
     EXPECT_FALSE(AnswersByBroadcast(own, 0xCB007101));
     EXPECT_TRUE(AnswersByBroadcast(own, 0xC0000201));
+    EXPECT_TRUE(AnswersByBroadcast(own, 0xCB007114));
     EXPECT_TRUE(AnswersByBroadcast(IpConfiguration{0xCB007114, 0xFFFFFFFF, 0}, 0xCB007101));
 }
 

@@ -3,6 +3,8 @@
 #
 #   lab.sh up PREFIX     build it (namespaces PREFIX-sw, -host, -near, -off, -far, -arv)
 #   lab.sh down PREFIX   remove every namespace whose name starts with PREFIX-
+#   lab.sh camera PREFIX NAME BRIDGE ADDRESS/PREFIXLEN
+#                        one more camera namespace, PREFIX-NAME, on brA or brB of a running lab
 #
 #   LAN A (bridge brA in PREFIX-sw)             LAN B (bridge brB in PREFIX-sw)
 #     host eth0  198.51.100.1/24                  host eth1  203.0.113.1/24
@@ -15,8 +17,8 @@
 # which a limited broadcast fails with ENETUNREACH where no default route exists.
 set -euo pipefail
 
-command=${1:?usage: lab.sh up|down PREFIX}
-prefix=${2:?usage: lab.sh up|down PREFIX}
+command=${1:?usage: lab.sh up|down|camera PREFIX ...}
+prefix=${2:?usage: lab.sh up|down|camera PREFIX ...}
 
 case "$prefix" in
     *[!a-zA-Z0-9]* | "") echo "lab.sh: PREFIX must be letters and digits" >&2; exit 2 ;;
@@ -71,7 +73,7 @@ up() {
 
 down() {
     local ns
-    for ns in $(ip netns list | awk '{print $1}'); do
+    for ns in $(ip netns list 2>/dev/null | awk '{print $1}'); do
         case "$ns" in
             "$prefix"-*) ip netns pids "$ns" 2>/dev/null | xargs -r kill 2>/dev/null || true
                          ip netns del "$ns" ;;
@@ -82,5 +84,10 @@ down() {
 case "$command" in
     up) up ;;
     down) down ;;
+    camera)
+        name=${3:?usage: lab.sh camera PREFIX NAME BRIDGE ADDRESS/PREFIXLEN}
+        case "$name" in *[!a-zA-Z0-9]* | "") echo "lab.sh: NAME must be letters and digits" >&2; exit 2 ;; esac
+        case "${4:-}" in brA | brB) ;; *) echo "lab.sh: BRIDGE must be brA or brB" >&2; exit 2 ;; esac
+        camera "$name" "$4" "${5:?usage: lab.sh camera PREFIX NAME BRIDGE ADDRESS/PREFIXLEN}" ;;
     *) echo "lab.sh: unknown command $command" >&2; exit 2 ;;
 esac

@@ -1,0 +1,255 @@
+#include "cli/adopt_command.h"
+
+#include "cli/adopt_plan.h"
+#include "cli/adopt_probing.h"
+#include "cli/render_json.h"
+#include "cli/render_text.h"
+#include "cli/validation.h"
+#include "gvcp/camera_settings.h"
+#include "gvcp/register_client.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace cli {
+namespace {
+
+std::string RangeText(const AddressRange& range) {
+    return Dotted({range.first}) + "-" + Dotted({range.last});
+}
+
+std::string SubnetsOf(const std::string& name, const std::vector<platform::Ipv4Interface>& host) {
+    std::string subnets;
+    for (const platform::Ipv4Interface& entry : host) {
+        if (entry.name == name && entry.broadcast) {
+            subnets += (subnets.empty() ? "" : ", ") + SubnetText({entry.address}, {entry.mask});
+        }
+    }
+    return subnets;
+}
+
+std::string RefusalText(const PlanError& error, const std::vector<platform::Ipv4Interface>& host) {
+    switch (error.refusal) {
+        case PlanRefusal::NoInterface:
+            return "no interface of the host is up and can broadcast";
+        case PlanRefusal::UnknownInterface:
+            return "no interface " + Quoted(error.interfaceName) + " that is up and can broadcast";
+        case PlanRefusal::EmptyRange:
+            return "--range " + RangeText(error.range) + " is empty: its first address comes after "
+                   "its last";
+        case PlanRefusal::RangeOutsideSubnet:
+            return error.interfaceName.empty()
+                       ? "--range " + RangeText(error.range) +
+                             " lies inside the subnet of no interface (see vantrel-cli interfaces)"
+                       : "--range " + RangeText(error.range) + " lies outside the subnet of " +
+                             error.interfaceName + " (" + SubnetsOf(error.interfaceName, host) + ")";
+        case PlanRefusal::TooFewAddresses:
+            return error.interfaceName + ": " + std::to_string(error.needed) +
+                   (error.needed == 1 ? " camera" : " cameras") + " to adopt, but only " +
+                   std::to_string(error.available) +
+                   (error.available == 1 ? " free address in " : " free addresses in ") +
+                   RangeText(error.range) + "; no camera was changed";
+        case PlanRefusal::StillAnswered:
+            return error.interfaceName + ": something on the link answered for every address " +
+                   "offered, in " + std::to_string(kMostProbeRounds) +
+                   " rounds of ARP probes (a device answering for all addresses?); no camera was "
+                   "changed. Give another --range, or --no-probe";
+    }
+    return "no plan";
+}
+
+std::string ProbeFailureText(const hostnet::LinkProbeFailure& failure,
+                             const std::vector<platform::Ipv4Interface>& host) {
+    const std::string name = InterfaceName(failure.interfaceIndex, host);
+    std::string why;
+    if (failure.unsupported) {
+        why = "this system gives vantrel-cli no packet socket to send them from";
+    } else if (failure.notEthernet) {
+        why = name + " has no Ethernet address";
+    } else if (failure.status.ErrorNumber() == EPERM || failure.status.ErrorNumber() == EACCES) {
+        why = "a packet socket needs CAP_NET_RAW (" + failure.status.Text() +
+              "); run as root or with that capability";
+    } else {
+        why = failure.status.Text();
+    }
+    return "cannot probe the link of " + name + " for addresses in use: " + why +
+           ". Nothing was sent; give --no-probe to adopt without the probe";
+}
+
+std::vector<FoundCamera> FoundCameras(const std::vector<ScannedCamera>& scanned) {
+    std::vector<FoundCamera> cameras;
+    for (const ScannedCamera& camera : scanned) {
+        FoundCamera found{camera.ack.mac, camera.ack.ip.value, camera.ack.mask.value, {}};
+        for (const SeenOn& seen : camera.seenOn) {
+            found.interfaces.push_back(seen.index);
+        }
+        cameras.push_back(std::move(found));
+    }
+    return cameras;
+}
+
+// What became of each camera: the scan after has the last word, the acknowledge the first.
+AdoptOutcome OutcomeOf(const Adoption& adoption, const SetOutcome& set,
+                       const std::vector<ScannedCamera>& after) {
+    const bool seen = std::any_of(after.begin(), after.end(), [&](const ScannedCamera& camera) {
+        return camera.ack.mac == adoption.camera.mac && camera.ack.ip.value == adoption.newAddress;
+    });
+    if (seen) {
+        return {AdoptOutcome::Kind::Adopted, gvcp::Status::Success, {}, std::nullopt};
+    }
+    switch (set.kind) {
+        case SetOutcome::Kind::Done:
+            return {AdoptOutcome::Kind::NotSeen, set.status, {}, std::nullopt};
+        case SetOutcome::Kind::Refused:
+            return {AdoptOutcome::Kind::Refused, set.status, {}, std::nullopt};
+        case SetOutcome::Kind::NoAnswer:
+            return {AdoptOutcome::Kind::NoAnswer, set.status, {}, std::nullopt};
+        case SetOutcome::Kind::NotSent: break;
+    }
+    return {AdoptOutcome::Kind::NotSent, set.status, set.failure, std::nullopt};
+}
+
+// Stores the new address in a camera that now answers at it, as config --persistent does.
+gvcp::SettingOutcome StorePersistent(const Adoption& adoption, const Environment& environment) {
+    gvcp::RegisterClient client(gvcp::RegisterClientSettings{
+        adoption.newAddress, environment.channel.destinationPort, environment.registerTryWindow,
+        environment.registerTries});
+    if (!client.OpenStatus()) {
+        gvcp::SettingOutcome outcome;
+        outcome.kind = gvcp::SettingOutcome::Kind::Failed;
+        outcome.command = {gvcp::CommandOutcome::Kind::SendFailed, gvcp::Status::Success,
+                           client.OpenStatus()};
+        return outcome;
+    }
+    return gvcp::ApplyIpConfiguration(
+        client, {gvcp::IpMode::Persistent, adoption.newAddress, adoption.newMask, 0},
+        environment.stopRequested);
+}
+
+// The worst of what became of the cameras: a system error, then an interruption, then a camera
+// left as it was.
+ExitStatus ExitStatusOf(const AdoptResult& result, bool checkFailed) {
+    bool systemError = checkFailed;
+    bool interrupted = false;
+    bool notDone = !result.plan.sharedMac.empty();
+    for (const AdoptOutcome& outcome : result.outcomes) {
+        const ExitStatus status = outcome.kind == AdoptOutcome::Kind::NotSent ? ExitStatus::SystemError
+                                  : outcome.kind != AdoptOutcome::Kind::Adopted ? ExitStatus::NotDone
+                                  : outcome.persistent ? cli::ExitStatusOf(*outcome.persistent)
+                                                       : ExitStatus::Done;
+        systemError = systemError || status == ExitStatus::SystemError;
+        interrupted = interrupted || status == ExitStatus::Interrupted;
+        notDone = notDone || status == ExitStatus::NotDone;
+    }
+    return systemError   ? ExitStatus::SystemError
+           : interrupted ? ExitStatus::Interrupted
+           : notDone     ? ExitStatus::NotDone
+                         : ExitStatus::Done;
+}
+
+}  // namespace
+
+ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
+                    Reporter& reporter) {
+    // Every value, the interface and the range are checked before anything is sent.
+    std::optional<AddressRange> range;
+    if (request.range) {
+        range = ParseAddressRange(*request.range);
+        if (!range) {
+            return reporter.Refuse(ExitStatus::BadInput,
+                                   "--range " + Quoted(*request.range) +
+                                       " is not FIRST-LAST, two dotted IPv4 addresses");
+        }
+    }
+    const auto wait = ReadWait(request.wait, kScanWait, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&wait)) {
+        return *refused;
+    }
+    const auto read = ReadHost(environment, request.interfaceName, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&read)) {
+        return *refused;
+    }
+    const Host& host = std::get<Host>(read);
+    PlanInput input{host.interfaces, {}, request.interfaceName, range, {}};
+    const auto scope = InterfacesInScope(input);
+    if (const auto* error = std::get_if<PlanError>(&scope)) {
+        return reporter.Refuse(ExitStatus::BadInput, RefusalText(*error, host.interfaces));
+    }
+
+    AdoptResult result;
+    result.persistent = request.persistent;
+    result.dryRun = request.dryRun;
+    result.probed = !request.noProbe;
+    result.setWait = kSetWait;
+    LinkProber prober;
+    if (result.probed) {
+        auto opening =
+            environment.openLinkProbes(std::get<std::vector<platform::InterfaceIndex>>(scope));
+        if (const auto* failure = std::get_if<hostnet::LinkProbeFailure>(&opening)) {
+            return reporter.Refuse(ExitStatus::SystemError,
+                                   ProbeFailureText(*failure, host.interfaces));
+        }
+        prober = std::get<LinkProber>(std::move(opening));
+    }
+
+    const std::chrono::milliseconds scanWait = std::get<std::chrono::milliseconds>(wait);
+    const Discovery before = Discover(environment, host, scanWait, std::nullopt);
+    if (!before.sendStatus) {
+        return reporter.Refuse(ExitStatus::SystemError,
+                               "cannot send the discovery: " + before.sendStatus.Text());
+    }
+    reporter.Warn(before.result.warnings);
+    if (!before.receiveStatus) {
+        return reporter.Refuse(ExitStatus::SystemError,
+                               "the list of cameras is incomplete; no camera was changed");
+    }
+    input.cameras = FoundCameras(before.result.cameras);
+    ProbedPlan probed = PlanWithProbes(input, prober);
+    if (!probed.probeStatus) {
+        return reporter.Refuse(ExitStatus::SystemError,
+                               "the ARP probe failed: " + probed.probeStatus.Text() +
+                                   "; no camera was changed");
+    }
+    if (const auto* error = std::get_if<PlanError>(&probed.plan)) {
+        return reporter.Refuse(ExitStatus::BadInput, RefusalText(*error, host.interfaces));
+    }
+    result.plan = std::get<AdoptPlan>(std::move(probed.plan));
+    result.answered = std::move(probed.answered);
+
+    if (request.dryRun || result.plan.adoptions.empty()) {
+        reporter.Write(AdoptText(result), AdoptJson(result));
+        return request.dryRun ? ExitStatus::Done : ExitStatusOf(result, false);
+    }
+
+    std::vector<PlannedCamera> assignments;
+    for (const Adoption& adoption : result.plan.adoptions) {
+        assignments.push_back(PlannedCamera{
+            0, Assignment{adoption.camera.mac, {adoption.newAddress}, {adoption.newMask}, {0}}});
+    }
+    const std::vector<SetOutcome> sets =
+        AddressAll(assignments, SettingsFor(environment, kSetWait, host.only),
+                   std::min(environment.parallelSets, assignments.size()), result.warnings,
+                   host.interfaces);
+    const Discovery after = Discover(environment, host, scanWait, std::nullopt);
+    if (!after.sendStatus) {
+        result.warnings.push_back("cannot send the scan that checks the new addresses: " +
+                                  after.sendStatus.Text());
+    }
+    result.warnings.insert(result.warnings.end(), after.result.warnings.begin(),
+                           after.result.warnings.end());
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const Adoption& adoption = result.plan.adoptions[i];
+        AdoptOutcome outcome = OutcomeOf(adoption, sets[i], after.result.cameras);
+        if (request.persistent && outcome.kind == AdoptOutcome::Kind::Adopted) {
+            outcome.persistent = StorePersistent(adoption, environment);
+            WarnIfNotReleased(*outcome.persistent, reporter);
+        }
+        result.outcomes.push_back(std::move(outcome));
+    }
+
+    reporter.Warn(result.warnings);
+    reporter.Write(AdoptText(result), AdoptJson(result));
+    return ExitStatusOf(result, !after.sendStatus || !after.receiveStatus);
+}
+
+}  // namespace cli

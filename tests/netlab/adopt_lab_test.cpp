@@ -1,0 +1,248 @@
+// vantrel-cli adopt on LAN A: a camera off the subnet, two on one address, one on the host's own
+// address and well-addressed ones, with a namespace that holds an address and runs no camera;
+// and the new addresses stored in the cameras across a restart.
+#include "tests/netlab/cli_run.h"
+#include "tests/netlab/lab_support.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <list>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace netlab {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kOff = "02:00:5E:10:00:11";   // 192.0.2.20, another subnet
+constexpr const char* kNear = "02:00:5E:10:00:12";  // 198.51.100.10, keeps it: the lower MAC
+constexpr const char* kTwin = "02:00:5E:10:00:13";  // 198.51.100.10 as well
+constexpr const char* kMine = "02:00:5E:10:00:14";  // 198.51.100.1, the host's own address
+constexpr const char* kFar = "02:00:5E:10:00:15";   // 203.0.113.30 on eth1, well addressed
+constexpr const char* kSquatted = "198.51.100.128";  // the first address adopt would give
+
+int Shell(const std::vector<std::string>& command) {
+    int status = -1;
+    RunToEnd(command, &status);
+    return status;
+}
+
+class AdoptInLab : public LabTest {
+protected:
+    void SetUp() override {
+        LabTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        const std::string prefix = LabPrefix();
+        for (const auto& [name, address] : {std::pair{"twin", "198.51.100.11/24"},
+                                            std::pair{"mine", "198.51.100.12/24"},
+                                            std::pair{"squat", "198.51.100.128/24"}}) {
+            if (!std::filesystem::exists("/run/netns/" + prefix + "-" + name)) {
+                ASSERT_EQ(Shell({VANTREL_LAB_SH, "camera", prefix, name, "brA", address}), 0) << name;
+            }
+        }
+        // A camera on the host's own address is seen only where a datagram from a local address
+        // is accepted; and it must not answer ARP for that address, or the other cameras'
+        // answers to the host could go to it instead.
+        ASSERT_EQ(Shell({"sysctl", "-qw", "net.ipv4.conf.all.accept_local=1",
+                         "net.ipv4.conf.eth0.accept_local=1"}),
+                  0);
+        ASSERT_EQ(Shell({"ip", "netns", "exec", prefix + "-mine", "sysctl", "-qw",
+                         "net.ipv4.conf.all.accept_local=1", "net.ipv4.conf.eth0.accept_local=1",
+                         "net.ipv4.conf.eth0.arp_ignore=8"}),
+                  0);
+
+        StartCameras();
+    }
+
+    void TearDown() override {
+        cameras_.clear();
+        for (const char* name : kCameraNamespaces) {
+            ::unlink(StateFile(name).c_str());
+        }
+    }
+
+    static constexpr const char* kCameraNamespaces[] = {"off", "near", "twin", "mine", "far"};
+    static std::string StateFile(const std::string& name) {
+        return "/tmp/" + LabPrefix() + "-" + name + ".state";
+    }
+
+    // Each camera at its first address; with `keeping`, each keeps its stored configuration in a
+    // file across restarts, and comes up at its persistent address when it has one.
+    void StartCameras(bool keeping = false) {
+        const auto options = [keeping](const char* name) {
+            return keeping ? std::vector<std::string>{"--state", StateFile(name)}
+                           : std::vector<std::string>{};
+        };
+        cameras_.clear();
+        cameras_.emplace_back("off", "192.0.2.20/24", "02005E100011", "Kestrel Optics", "KX-OFF",
+                              options("off"));
+        cameras_.emplace_back("near", "198.51.100.10/24", "02005E100012", "Kestrel Optics",
+                              "KX-A", options("near"));
+        cameras_.emplace_back("twin", "198.51.100.10/24", "02005E100013", "Kestrel Optics",
+                              "KX-B", options("twin"));
+        cameras_.emplace_back("mine", "198.51.100.1/24", "02005E100014", "Kestrel Optics", "KX-C",
+                              options("mine"));
+        cameras_.emplace_back("far", "203.0.113.30/24", "02005E100015", "Kestrel Optics",
+                              "KX-FAR", options("far"));
+        for (LabCamera& camera : cameras_) {
+            ASSERT_TRUE(camera.Ready()) << camera.Process().Output();
+        }
+    }
+
+    std::list<LabCamera> cameras_;
+};
+
+std::vector<Decoded> StaticAddressCommands(const std::vector<Decoded>& rows) {
+    std::vector<Decoded> found;
+    for (const Decoded& row : rows) {
+        if (row.command == "0x0004") {
+            found.push_back(row);
+        }
+    }
+    return found;
+}
+
+TEST_F(AdoptInLab, MovesTheThreeOntoFreeAddressesPastTheSquatterAndAScanThenReachesAll) {
+    const CliRun run = Cli({"adopt", "--json"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json document = json::parse(run.output);
+
+    struct Expected {
+        const char* mac;
+        const char* from;
+        const char* to;
+        const char* reason;
+    };
+    const std::vector<Expected> expected{{kOff, "192.0.2.20", "198.51.100.129", "outside_subnet"},
+                                         {kTwin, "198.51.100.10", "198.51.100.130", "shared_address"},
+                                         {kMine, "198.51.100.1", "198.51.100.131", "host_address"}};
+    ASSERT_EQ(document["cameras"].size(), expected.size()) << document.dump(2);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const json& camera = document["cameras"][i];
+        EXPECT_EQ(camera["mac"], expected[i].mac);
+        EXPECT_EQ(camera["interface"], "eth0");
+        EXPECT_EQ(camera["ip"], expected[i].from);
+        EXPECT_EQ(camera["new_ip"], expected[i].to);
+        EXPECT_EQ(camera["new_mask"], "255.255.255.0");
+        EXPECT_EQ(camera["reason"], expected[i].reason);
+        EXPECT_EQ(camera["outcome"], "adopted") << camera.dump();
+    }
+    EXPECT_EQ(document["adopted"], 3);
+    EXPECT_EQ(document["probe"]["answered"], json::array({kSquatted}));
+    std::set<std::string> kept;
+    for (const json& camera : document["kept"]) {
+        kept.insert(camera["mac"].get<std::string>());
+    }
+    EXPECT_EQ(kept, (std::set<std::string>{kNear, kFar}));
+
+    const json scan = ScanJson();
+    ASSERT_EQ(scan["count"], 5) << scan.dump(2);
+    for (const json& camera : scan["cameras"]) {
+        EXPECT_EQ(camera["off_subnet"], false) << camera.dump();
+        EXPECT_EQ(camera["duplicate_ip"], false) << camera.dump();
+    }
+    EXPECT_EQ((*CameraWithMac(scan, kNear))["ip"], "198.51.100.10");
+    EXPECT_EQ((*CameraWithMac(scan, kFar))["ip"], "203.0.113.30");
+    EXPECT_EQ((*CameraWithMac(scan, kMine))["ip"], "198.51.100.131");
+
+    const CliRun again = Cli({"adopt"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.output, "nothing to adopt: 5 cameras already usable\n");
+}
+
+TEST_F(AdoptInLab, PersistentAddressesSurviveARestartOfTheCameras) {
+    StartCameras(true);
+    const CliRun run = Cli({"adopt", "--persistent", "--json"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json document = json::parse(run.output);
+    EXPECT_EQ(document["persistent"], true);
+    ASSERT_EQ(document["cameras"].size(), 3u) << document.dump(2);
+    for (const json& camera : document["cameras"]) {
+        EXPECT_EQ(camera["outcome"], "adopted") << camera.dump();
+        EXPECT_EQ(camera["persistent"]["outcome"], "done") << camera.dump();
+        EXPECT_EQ(camera["persistent"]["control_released"], true);
+    }
+
+    StartCameras(true);
+    const json scan = ScanJson();
+    ASSERT_EQ(scan["count"], 5) << scan.dump(2);
+    for (const auto& [mac, ip] : {std::pair{kOff, "198.51.100.129"}, std::pair{kTwin, "198.51.100.130"},
+                                  std::pair{kMine, "198.51.100.131"}, std::pair{kNear, "198.51.100.10"},
+                                  std::pair{kFar, "203.0.113.30"}}) {
+        const json* camera = CameraWithMac(scan, mac);
+        ASSERT_NE(camera, nullptr) << mac;
+        EXPECT_EQ((*camera)["ip"], ip) << mac;
+        EXPECT_EQ((*camera)["off_subnet"], false) << mac;
+        EXPECT_EQ((*camera)["duplicate_ip"], false) << mac;
+    }
+}
+
+TEST_F(AdoptInLab, DryRunShowsThePlanAndSendsNoStaticAddressCommand) {
+    Capture capture("adopt-dry-run");
+    ASSERT_TRUE(capture.Started()) << capture.Output();
+    const CliRun run = Cli({"adopt", "--dry-run"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::cout << run.output;
+    EXPECT_NE(RowOf(run.output, kOff).find("198.51.100.129"), std::string::npos) << run.output;
+    EXPECT_NE(RowOf(run.output, kTwin).find("198.51.100.130"), std::string::npos);
+    EXPECT_NE(RowOf(run.output, kMine).find("198.51.100.131"), std::string::npos);
+    EXPECT_EQ(RowOf(run.output, kNear), "");
+    EXPECT_NE(run.output.find("dry run: nothing was sent but the scan and the ARP probes"),
+              std::string::npos);
+
+    const std::vector<Decoded> rows = capture.Finish();
+    EXPECT_TRUE(StaticAddressCommands(rows).empty());
+    ExpectOncePerNic(Matching(rows, "0x0002", "255.255.255.255"));
+    EXPECT_EQ((*CameraWithMac(ScanJson(), kOff))["ip"], "192.0.2.20");
+}
+
+TEST_F(AdoptInLab, TooFewFreeAddressesInTheRangeIsRefusedBeforeAnyCommand) {
+    Capture capture("adopt-too-few");
+    ASSERT_TRUE(capture.Started()) << capture.Output();
+    const CliRun run = Cli({"adopt", "--range", "198.51.100.128-198.51.100.130"}, true);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.output, "vantrel-cli: eth0: 3 cameras to adopt, but only 2 free addresses in "
+                          "198.51.100.128-198.51.100.130; no camera was changed\n");
+    EXPECT_TRUE(StaticAddressCommands(capture.Finish()).empty());
+}
+
+// vantrel-cli as root without CAP_NET_RAW, which the bounding set takes from it at exec.
+CliRun CliWithoutNetRaw(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{"setpriv", "--bounding-set", "-net_raw", "--inh-caps",
+                                     "-net_raw", VANTREL_CLI};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ChildProcess child(command, true);
+    CliRun run;
+    run.status = child.Finish(std::chrono::seconds{60});
+    run.output = child.Output();
+    return run;
+}
+
+TEST_F(AdoptInLab, WithoutCapNetRawItSendsNothingUnlessToldToGoOnWithoutTheProbe) {
+    Capture capture("adopt-unprivileged");
+    ASSERT_TRUE(capture.Started()) << capture.Output();
+    const CliRun refused = CliWithoutNetRaw({"adopt"});
+    EXPECT_EQ(refused.status, 3) << refused.output;
+    EXPECT_EQ(refused.output, "vantrel-cli: cannot probe the link of eth0 for addresses in use: a "
+                              "packet socket needs CAP_NET_RAW (Operation not permitted); run as "
+                              "root or with that capability. Nothing was sent; give --no-probe to "
+                              "adopt without the probe\n");
+    EXPECT_TRUE(capture.Finish().empty());
+
+    const CliRun dryRun = CliWithoutNetRaw({"adopt", "--no-probe", "--dry-run"});
+    EXPECT_EQ(dryRun.status, 0) << dryRun.output;
+    EXPECT_NE(dryRun.output.find("ARP probe skipped (--no-probe)"), std::string::npos);
+    // Without the probe the squatted address is given out: what the probe is for.
+    EXPECT_NE(RowOf(dryRun.output, kOff).find(kSquatted), std::string::npos) << dryRun.output;
+}
+
+}  // namespace
+}  // namespace netlab
