@@ -31,6 +31,11 @@ skip() {
 for tool in debootstrap wget unshare chroot; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool not found (packages debootstrap, util-linux)"
 done
+# The check runs in a mount namespace of its own, which cannot be made where / is no mount point
+# (as in a plain chroot).
+if ! failure=$(unshare --mount --propagation private true 2>&1); then
+    skip "cannot make a mount namespace with unshare: $failure"
+fi
 wget -q -T 20 -t 2 -O /dev/null "$mirror/dists/$suite/InRelease" ||
     skip "the Debian archive at $mirror cannot be reached"
 
