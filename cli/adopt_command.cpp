@@ -161,15 +161,11 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
                                        " is not FIRST-LAST, two dotted IPv4 addresses");
         }
     }
-    const auto wait = ReadWait(request.wait, kScanWait, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&wait)) {
+    const auto prepared = PrepareToSend(environment, request.wait, kScanWait, request.interfaceName, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
         return *refused;
     }
-    const auto read = ReadHost(environment, request.interfaceName, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&read)) {
-        return *refused;
-    }
-    const Host& host = std::get<Host>(read);
+    const auto& [wait, host] = std::get<Preparation>(prepared);
     PlanInput input{host.interfaces, {}, request.interfaceName, range, {}};
     const auto scope = InterfacesInScope(input);
     if (const auto* error = std::get_if<PlanError>(&scope)) {
@@ -192,7 +188,7 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
         prober = std::get<LinkProber>(std::move(opening));
     }
 
-    const std::chrono::milliseconds scanWait = std::get<std::chrono::milliseconds>(wait);
+    const std::chrono::milliseconds scanWait = wait;
     const Discovery before = Discover(environment, host, scanWait, std::nullopt);
     if (!before.sendStatus) {
         return reporter.Refuse(ExitStatus::SystemError,

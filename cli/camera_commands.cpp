@@ -195,16 +195,13 @@ std::variant<Prepared, ExitStatus> Prepare(const std::string& targetText,
     if (const auto* refusal = RefusalOf(target)) {
         return reporter.Refuse(ExitStatus::BadInput, *refusal);
     }
-    const auto wait = ReadWait(waitText, kScanWait, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&wait)) {
+    const auto prepared = PrepareToSend(environment, waitText, kScanWait, interfaceName, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
         return *refused;
     }
-    const auto read = ReadHost(environment, interfaceName, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&read)) {
-        return *refused;
-    }
-    const auto located = Locate(std::get<Target>(target), std::get<Host>(read), environment,
-                                std::get<std::chrono::milliseconds>(wait), setFirst, reporter);
+    const auto& [wait, host] = std::get<Preparation>(prepared);
+    const auto located =
+        Locate(std::get<Target>(target), host, environment, wait, setFirst, reporter);
     if (const auto* refused = std::get_if<ExitStatus>(&located)) {
         return *refused;
     }

@@ -113,6 +113,22 @@ std::variant<std::chrono::milliseconds, ExitStatus> ReadWait(
     return std::get<std::chrono::milliseconds>(checked);
 }
 
+std::variant<Preparation, ExitStatus> PrepareToSend(const Environment& environment,
+                                                    const std::optional<std::string>& waitText,
+                                                    std::chrono::milliseconds otherwise,
+                                                    const std::optional<std::string>& interfaceName,
+                                                    Reporter& reporter) {
+    const auto wait = ReadWait(waitText, otherwise, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&wait)) {
+        return *refused;
+    }
+    auto read = ReadHost(environment, interfaceName, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&read)) {
+        return *refused;
+    }
+    return Preparation{std::get<std::chrono::milliseconds>(wait), std::move(std::get<Host>(read))};
+}
+
 Discovery Discover(const Environment& environment, const Host& host,
                    std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast) {
     Discovery discovery;

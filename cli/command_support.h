@@ -66,6 +66,18 @@ std::variant<std::chrono::milliseconds, ExitStatus> ReadWait(
     const std::optional<std::string>& text, std::chrono::milliseconds otherwise,
     Reporter& reporter);
 
+// What every command that sends reads first, in this order: its reply window (`waitText`
+// checked, or `otherwise`) and the host. A refusal is reported and its status returned.
+struct Preparation {
+    std::chrono::milliseconds wait;
+    Host host;
+};
+std::variant<Preparation, ExitStatus> PrepareToSend(const Environment& environment,
+                                                    const std::optional<std::string>& waitText,
+                                                    std::chrono::milliseconds otherwise,
+                                                    const std::optional<std::string>& interfaceName,
+                                                    Reporter& reporter);
+
 struct Discovery {
     ScanResult result;
     platform::SystemStatus sendStatus;     // a failure: nothing went out, the result is empty

@@ -55,18 +55,14 @@ ExitStatus RunScan(const ScanRequest& request, const Environment& environment,
         }
         target = std::get<gvcp::Ipv4Address>(checked);
     }
-    const auto wait = ReadWait(request.wait, kScanWait, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&wait)) {
+    const auto prepared = PrepareToSend(environment, request.wait, kScanWait, request.interfaceName, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
         return *refused;
     }
-    const auto read = ReadHost(environment, request.interfaceName, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&read)) {
-        return *refused;
-    }
-    const Host& host = std::get<Host>(read);
+    const auto& [wait, host] = std::get<Preparation>(prepared);
 
     const Discovery discovery =
-        Discover(environment, host, std::get<std::chrono::milliseconds>(wait), target);
+        Discover(environment, host, wait, target);
     if (!discovery.sendStatus) {
         return reporter.Refuse(ExitStatus::SystemError,
                                "cannot send the discovery: " + discovery.sendStatus.Text());
@@ -130,19 +126,15 @@ ExitStatus RunSet(const SetRequest& request, const Environment& environment, Rep
         }
         cameras.push_back(PlannedCamera{0, std::get<Assignment>(checked)});
     }
-    const auto wait = ReadWait(request.wait, kSetWait, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&wait)) {
+    const auto prepared = PrepareToSend(environment, request.wait, kSetWait, request.interfaceName, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
         return *refused;
     }
-    const auto read = ReadHost(environment, request.interfaceName, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&read)) {
-        return *refused;
-    }
-    const Host& host = std::get<Host>(read);
+    const auto& [wait, host] = std::get<Preparation>(prepared);
 
     SetResult result;
     result.batch = request.fromFile.has_value();
-    result.wait = std::get<std::chrono::milliseconds>(wait);
+    result.wait = wait;
     result.cameras = AddressAll(cameras, SettingsFor(environment, result.wait, host.only),
                                 std::min(environment.parallelSets, cameras.size()),
                                 result.warnings, host.interfaces);
