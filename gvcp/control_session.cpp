@@ -32,7 +32,7 @@ ControlSession::ControlSession(RegisterClient& client) : client_(client) {
         client_.WriteRegister(bootstrap::kControlChannelPrivilege, bootstrap::kPrivilegeControl);
     if (take.Done()) {
         taken_ = {Kind::Held, take};
-        heartbeat_ = std::jthread([this](const std::stop_token& stop) { Beat(stop); });
+        heartbeat_ = std::thread([this] { Beat(); });
         return;
     }
     // Some cameras answer a write they refuse with silence instead of a status.
@@ -49,26 +49,26 @@ CommandOutcome ControlSession::Release() {
         return CommandOutcome{CommandOutcome::Kind::Done, Status::Success, {}};
     }
     released_ = true;
-    heartbeat_.request_stop();
+    {
+        const std::lock_guard lock(wake_);
+        stopping_ = true;
+    }
+    wakeUp_.notify_all();
     heartbeat_.join();
     return client_.WriteRegister(bootstrap::kControlChannelPrivilege,
                                  bootstrap::kPrivilegeReleased);
 }
 
-void ControlSession::Beat(const std::stop_token& stop) {
-    for (;;) {
-        {
-            std::unique_lock lock(wake_);
-            wakeUp_.wait_for(lock, stop, heartbeatInterval_, [] { return false; });
-        }
-        if (stop.stop_requested()) {
-            return;
-        }
+void ControlSession::Beat() {
+    std::unique_lock lock(wake_);
+    while (!wakeUp_.wait_for(lock, heartbeatInterval_, [this] { return stopping_; })) {
+        lock.unlock();
         const auto privilege = client_.ReadRegister(bootstrap::kControlChannelPrivilege);
         const std::uint32_t held = bootstrap::kPrivilegeControl | bootstrap::kPrivilegeExclusive;
         if (!privilege.Done() || (privilege.value & held) == 0) {
             lost_ = true;
         }
+        lock.lock();
     }
 }
 

@@ -46,7 +46,7 @@ public:
     CommandOutcome Release();
 
 private:
-    void Beat(const std::stop_token& stop);
+    void Beat();
 
     RegisterClient& client_;
     TakeControlOutcome taken_;
@@ -54,9 +54,12 @@ private:
     std::chrono::milliseconds heartbeatInterval_{};
     bool released_ = false;
     std::atomic<bool> lost_{false};
+    // A plain condition variable and flag, not a stop token: MinGW's C++ library can lose the
+    // wake-up that ends a stop callback, and joining the heartbeat then hangs for ever.
     std::mutex wake_;
-    std::condition_variable_any wakeUp_;
-    std::jthread heartbeat_;  // last: stopped before the members it uses go
+    std::condition_variable wakeUp_;
+    bool stopping_ = false;  // guarded by wake_
+    std::thread heartbeat_;  // joined by Release, which the destructor calls
 };
 
 }  // namespace gvcp

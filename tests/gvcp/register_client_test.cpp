@@ -204,6 +204,18 @@ TEST_F(Control, AnExplicitReleaseReportsItsOutcomeAndIsNotRepeated) {
     EXPECT_EQ(device_.Received().size(), sent);
 }
 
+// Given back straight after it is taken, again and again: where stopping the heartbeat can lose
+// its wake-up (as MinGW's stop tokens do), one of these releases hangs.
+TEST_F(Control, IsGivenBackEveryTimeWhenReleasedStraightAfterItIsTaken) {
+    RegisterClient client(Settings());
+    for (int round = 0; round < 1000; ++round) {
+        ControlSession session(client);
+        ASSERT_TRUE(session.Held()) << "round " << round;
+        ASSERT_TRUE(session.Release().Done()) << "round " << round;
+    }
+    EXPECT_FALSE(Controlled());
+}
+
 TEST_F(Control, IsReportedLostWhenTheHeartbeatGoesUnanswered) {
     RegisterClient client(Settings());
     ControlSession session(client);
