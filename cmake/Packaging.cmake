@@ -66,7 +66,10 @@ set(CPACK_DEBIAN_CLI_DESCRIPTION
 vantrel-cli lists every GigE Vision camera that answers a GVCP discovery
 on the host's IPv4 interfaces, as text or JSON, and gives a camera a new
 static IP configuration by its MAC address, one at a time or a whole line
-of cameras from a CSV file. It needs no graphical environment.")
+of cameras from a CSV file. It reads a camera's settings, stores a
+persistent address, DHCP or a user-defined name in the camera, and brings
+every camera onto its interface's subnet in one step (adopt). It needs no
+graphical environment.")
 
 set(CPACK_DEBIAN_GUI_PACKAGE_NAME ${vantrel_package_gui})
 if(TARGET vantrel-cli)
