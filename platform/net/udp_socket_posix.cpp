@@ -1,5 +1,6 @@
 #include "platform/net/udp_socket.h"
 
+#include "platform/net/ipv4_socket_address.h"
 #include "platform/net/socket_fd.h"
 
 #include <arpa/inet.h>
@@ -17,14 +18,6 @@
 
 namespace platform {
 namespace {
-
-sockaddr_in MakeEndpoint(Ipv4Value address, std::uint16_t port) {
-    sockaddr_in endpoint{};
-    endpoint.sin_family = AF_INET;
-    endpoint.sin_port = htons(port);
-    endpoint.sin_addr.s_addr = htonl(address);
-    return endpoint;
-}
 
 SystemStatus StatusOf(int result) { return result == 0 ? SystemStatus() : SystemStatus::FromLastError(); }
 
@@ -145,11 +138,10 @@ std::uint32_t UdpSocket::DroppedDatagrams() const {
 std::optional<Ipv4Endpoint> UdpSocket::LocalAddress() const {
     sockaddr_in local{};
     socklen_t length = sizeof local;
-    if (::getsockname(handle_, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
-        length != sizeof local || local.sin_family != AF_INET) {
+    if (::getsockname(handle_, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
         return std::nullopt;
     }
-    return Ipv4Endpoint{ntohl(local.sin_addr.s_addr), ntohs(local.sin_port)};
+    return EndpointOf(local, length);
 }
 
 UdpSocket::Received UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer) {
@@ -164,9 +156,9 @@ UdpSocket::Received UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer) {
     }
     received.status = ReceiveStatus::Datagram;
     received.length = static_cast<std::size_t>(length);
-    if (senderLength == sizeof sender && sender.sin_family == AF_INET) {
-        received.sender = ntohl(sender.sin_addr.s_addr);
-        received.senderPort = ntohs(sender.sin_port);
+    if (const auto from = EndpointOf(sender, senderLength)) {
+        received.sender = from->address;
+        received.senderPort = from->port;
     }
     return received;
 }
@@ -210,9 +202,9 @@ UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemSta
         ReceivedDatagram datagram;
         datagram.bytes = batch.Storage(index).first(headers[index].msg_len);
         datagram.truncated = (message.msg_flags & MSG_TRUNC) != 0;
-        if (message.msg_namelen == sizeof(sockaddr_in) && senders[index].sin_family == AF_INET) {
-            datagram.sender = ntohl(senders[index].sin_addr.s_addr);
-            datagram.senderPort = ntohs(senders[index].sin_port);
+        if (const auto from = EndpointOf(senders[index], message.msg_namelen)) {
+            datagram.sender = from->address;
+            datagram.senderPort = from->port;
         }
         for (const cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
              header = CMSG_NXTHDR(const_cast<msghdr*>(&message), const_cast<cmsghdr*>(header))) {

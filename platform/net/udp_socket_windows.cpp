@@ -1,3 +1,4 @@
+#include "platform/net/ipv4_socket_address.h"
 #include "platform/net/socket_library_windows.h"
 #include "platform/net/udp_socket.h"
 
@@ -13,14 +14,6 @@
 
 namespace platform {
 namespace {
-
-sockaddr_in MakeEndpoint(Ipv4Value address, std::uint16_t port) {
-    sockaddr_in endpoint{};
-    endpoint.sin_family = AF_INET;
-    endpoint.sin_port = htons(port);
-    endpoint.sin_addr.s_addr = htonl(address);
-    return endpoint;
-}
 
 SOCKET Native(UdpSocket::Handle handle) { return static_cast<SOCKET>(handle); }
 
@@ -189,11 +182,10 @@ std::uint32_t UdpSocket::DroppedDatagrams() const { return 0; }
 std::optional<Ipv4Endpoint> UdpSocket::LocalAddress() const {
     sockaddr_in local{};
     int length = sizeof local;
-    if (::getsockname(Native(handle_), reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
-        length != sizeof local || local.sin_family != AF_INET) {
+    if (::getsockname(Native(handle_), reinterpret_cast<sockaddr*>(&local), &length) != 0) {
         return std::nullopt;
     }
-    return Ipv4Endpoint{ntohl(local.sin_addr.s_addr), ntohs(local.sin_port)};
+    return EndpointOf(local, static_cast<std::size_t>(length));
 }
 
 UdpSocket::Received UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer) {
@@ -228,9 +220,9 @@ UdpSocket::Received UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer) {
     }
     received.status = ReceiveStatus::Datagram;
     received.length = static_cast<std::size_t>(length);
-    if (senderLength == sizeof sender && sender.sin_family == AF_INET) {
-        received.sender = ntohl(sender.sin_addr.s_addr);
-        received.senderPort = ntohs(sender.sin_port);
+    if (const auto from = EndpointOf(sender, static_cast<std::size_t>(senderLength))) {
+        received.sender = from->address;
+        received.senderPort = from->port;
     }
     return received;
 }
@@ -281,9 +273,9 @@ UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemSta
         ReceivedDatagram datagram;
         datagram.bytes = storage.first(std::min<std::size_t>(length, storage.size()));
         datagram.truncated = truncated || (message.dwFlags & MSG_TRUNC) != 0;
-        if (message.namelen == sizeof sender && sender.sin_family == AF_INET) {
-            datagram.sender = ntohl(sender.sin_addr.s_addr);
-            datagram.senderPort = ntohs(sender.sin_port);
+        if (const auto from = EndpointOf(sender, static_cast<std::size_t>(message.namelen))) {
+            datagram.sender = from->address;
+            datagram.senderPort = from->port;
         }
         for (WSACMSGHDR* header = WSA_CMSG_FIRSTHDR(&message); header != nullptr;
              header = WSA_CMSG_NXTHDR(&message, header)) {
