@@ -45,6 +45,15 @@ namespace_reason() {
     ip netns del "$probe"
 }
 
+# Why a run cannot start: what missing_reason finds, or no prefix template made yet.
+run_reason() {
+    reason=$(missing_reason)
+    if [ -z "$reason" ] && [ ! -d "$1/prefix-template" ]; then
+        reason="no Wine prefix in $1/prefix-template (run: $0 --prefix $1)"
+    fi
+    echo "$reason"
+}
+
 stop() {
     [ -f "$1/namespace" ] || return 0
     WINEPREFIX="$1/prefix" "$WINESERVER" -k 2>/dev/null
@@ -78,10 +87,7 @@ case "${1:-}" in
     dir=$(absolute "$2")
     stop "$dir"  # what an interrupted run left
     rm -f "$dir/skip"
-    reason=$(missing_reason)
-    if [ -z "$reason" ] && [ ! -d "$dir/prefix-template" ]; then
-        reason="no Wine prefix in $dir/prefix-template (run: $0 --prefix $dir)"
-    fi
+    reason=$(run_reason "$dir")
     if [ -n "$reason" ]; then
         echo "$reason" >"$dir/skip"
         echo "Windows tests will be skipped: $reason"
@@ -108,10 +114,7 @@ case "${1:-}" in
 --here)
     dir=$(absolute "$2")
     shift 2
-    reason=$(missing_reason)
-    if [ -z "$reason" ] && [ ! -d "$dir/prefix-template" ]; then
-        reason="no Wine prefix in $dir/prefix-template (run: $0 --prefix $dir)"
-    fi
+    reason=$(run_reason "$dir")
     if [ -n "$reason" ]; then
         echo "skipped: $reason"
         exit 77
