@@ -19,7 +19,7 @@ DEBOOTSTRAP_CACHE ?= build/debootstrap
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test-deps deb-deps test run lab build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan deb windows wine-prefix
+.PHONY: deps test-deps deb-deps check test run lab build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan deb windows wine-prefix
 
 deps:
 	scripts/install-deps.sh run
@@ -41,6 +41,11 @@ build-release: test-deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
 	    -DVANTREL_TESTS=ON -DVANTREL_WERROR=ON
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+# The quick loop: the sanitizer build and the unit tests only (no root, no test network, no Wine,
+# no packages).
+check: build-test
+	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -L unit
 
 # The Linux suite (whose network tests also run the Windows vantrel-cli.exe under Wine), then the
 # Windows build's unit tests under Wine in a network namespace of their own.
