@@ -19,13 +19,16 @@ DEBOOTSTRAP_CACHE ?= build/debootstrap
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test-deps deb-deps check test run lab build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan deb windows wine-prefix
+.PHONY: deps test-deps deb-deps lab-deps check test run lab build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan deb windows wine-prefix
 
 deps:
 	scripts/install-deps.sh run
 
 test-deps:
 	scripts/install-deps.sh test
+
+lab-deps:
+	scripts/install-deps.sh lab
 
 # Warnings are errors in our own builds only; VANTREL_WERROR is off for everyone else.
 build-test: test-deps
@@ -110,7 +113,7 @@ run: build-run
 
 # The tool on a test network of namespaces with a few cameras (needs root); on DISPLAY when
 # set, else under Xvfb with a screenshot in $(LAB_DIR)/vantrel-lab.png.
-lab: test-deps
+lab: lab-deps
 	cmake -S . -B $(LAB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
 	cmake --build $(LAB_DIR) -j $(JOBS) --target vantrel vantrel-fake-camera
 	tests/netlab/try_in_lab.sh $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-lab.png

@@ -3,6 +3,7 @@
 #
 #   install-deps.sh run    what building and running the program needs
 #   install-deps.sh deb    that, and what its manual pages and Debian packages need
+#   install-deps.sh lab    that of `run`, and what `make lab` needs to show it on a test network
 #   install-deps.sh test   all that, and what the test suite, the fuzzers and the test network need
 set -eu
 
@@ -19,27 +20,36 @@ package_packages="
     scdoc dpkg-dev
 "
 
-# The test suite on top: GoogleTest; clang and its sanitizer runtime for the fuzzers; the test
-# network (iproute2), its capture judge (tshark), its independent camera and client
-# (aravis-tools, aravis-tools-cli);
-# the lab's display and screenshot (xvfb, xauth, imagemagick); the desktop entry's check; the
-# packages' checks (lintian) and their install in a clean Debian root (debootstrap); the Windows
-# build of vantrel-cli (make windows: MinGW-w64, GoogleTest's sources) and its tests under Wine.
-test_packages="
+# The lab on top of building and running (make lab): configuring the test tree, where the fake
+# camera lives, needs GoogleTest; the test network needs the namespace tools (iproute2, and sysctl
+# from procps); Debian's independent fake camera (aravis-tools) answers a unicast Scan; and
+# without a display the dialog runs under Xvfb (xvfb, xauth) for a screenshot (imagemagick).
+lab_packages="
     libgtest-dev
-    clang libclang-rt-14-dev
-    iproute2 tshark aravis-tools aravis-tools-cli
+    iproute2 procps aravis-tools
     xvfb xauth imagemagick
+"
+
+# The test suite on top of the lab: clang and its sanitizer runtime for the fuzzers; the test
+# network's capture judge (tshark) and Debian's independent client (aravis-tools-cli); the
+# desktop entry's check; the packages' checks (lintian) and their install in a clean Debian root
+# (debootstrap); the Windows build of vantrel-cli (make windows: MinGW-w64, GoogleTest's
+# sources) and its tests under Wine; python3 for the summary of skipped tests.
+test_packages="
+    clang libclang-rt-14-dev
+    tshark aravis-tools-cli
     desktop-file-utils
     lintian debootstrap
     g++-mingw-w64-x86-64-posix googletest wine64
+    python3
 "
 
 case "${1:-}" in
     run) packages=$run_packages ;;
     deb) packages="$run_packages $package_packages" ;;
-    test) packages="$run_packages $package_packages $test_packages" ;;
-    *) echo "usage: install-deps.sh run|deb|test" >&2; exit 2 ;;
+    lab) packages="$run_packages $lab_packages" ;;
+    test) packages="$run_packages $package_packages $lab_packages $test_packages" ;;
+    *) echo "usage: install-deps.sh run|deb|lab|test" >&2; exit 2 ;;
 esac
 
 missing=""
