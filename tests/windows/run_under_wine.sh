@@ -77,10 +77,19 @@ case "${1:-}" in
     namespace="vantrel-wineboot-$$"
     ip netns add "$namespace" || exit 1
     ip -n "$namespace" link set lo up
-    ip netns exec "$namespace" env WINEPREFIX="$dir/prefix-template" "$WINE" wineboot --init
+    # Wine talks while it makes a prefix (such as a 32-bit helper it cannot open in a 64-bit
+    # prefix), none of it about the tests: its log is shown only when the prefix fails.
+    log="$dir/wineboot.log"
+    echo "Making a Wine prefix in $dir/prefix-template (Wine's own messages: $log)"
+    ip netns exec "$namespace" env WINEPREFIX="$dir/prefix-template" "$WINE" wineboot --init \
+        </dev/null >"$log" 2>&1
     status=$?
     WINEPREFIX="$dir/prefix-template" "$WINESERVER" -w
     ip netns del "$namespace"
+    if [ $status -ne 0 ]; then
+        echo "making the Wine prefix failed (status $status); Wine said:" >&2
+        cat "$log" >&2
+    fi
     exit $status
     ;;
 --start)
