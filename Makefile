@@ -45,16 +45,30 @@ build-release: test-deps
 	    -DVANTREL_TESTS=ON -DVANTREL_WERROR=ON
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
+# ctest in tree $(1) with arguments $(2), its results kept in $(1)/test-results (the JUnit file
+# here, GoogleTest's reports through the tests' environment) for the summary of skipped tests.
+ctest_run = rm -rf $(1)/test-results && (cd $(1) && QT_QPA_PLATFORM=offscreen ctest \
+    --output-on-failure -j $(JOBS) --output-junit $(abspath $(1))/test-results/ctest.xml $(2))
+# Every skipped test of the trees given, with its reason; fails on a reason found untrue.
+skip_summary = tests/support/skip_summary.py $(foreach tree,$(1),$(tree)/test-results)
+
 # The quick loop: the sanitizer build and the unit tests only (no root, no test network, no Wine,
 # no packages).
 check: build-test
-	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -L unit
+	status=0; \
+	$(call ctest_run,$(TEST_DIR),-L unit) || status=1; \
+	$(call skip_summary,$(TEST_DIR)) || status=1; \
+	exit $$status
 
 # The Linux suite (whose network tests also run the Windows vantrel-cli.exe under Wine), then the
-# Windows build's unit tests under Wine in a network namespace of their own.
+# Windows build's unit tests under Wine in a network namespace of their own; both run to the end,
+# and the summary of what they skipped comes last.
 test: build-test build-release windows wine-prefix
-	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
+	status=0; \
+	$(call ctest_run,$(TEST_DIR)) || status=1; \
+	$(call ctest_run,$(WINDOWS_DIR)) || status=1; \
+	$(call skip_summary,$(TEST_DIR) $(WINDOWS_DIR)) || status=1; \
+	exit $$status
 
 # vantrel-cli.exe for 64-bit Windows, cross-built with MinGW-w64 and linked statically, with the
 # unit tests of the core and the CLI; the zip holds the program and the README's section on it.

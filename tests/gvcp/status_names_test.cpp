@@ -102,9 +102,15 @@ std::map<std::uint16_t, std::string> TsharkNames(const std::string& capture) {
 }
 
 TEST(StatusNames, AreTheNamesTsharksDissectorGivesEveryCode) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows build cannot run tshark (this test starts it through a POSIX "
+                    "shell, which Windows has not, even where tshark is installed); the Linux "
+                    "build runs this comparison";
+#else
     if (std::system("command -v tshark >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "tshark is not installed";
     }
+#endif
     const std::vector<std::uint16_t> codes = ProbedCodes();
     const std::filesystem::path capture = std::filesystem::temp_directory_path() /
                                           ("vantrel-status-" + std::to_string(::getpid()) + ".pcap");
