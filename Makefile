@@ -71,7 +71,7 @@ test: build-test build-release windows wine-prefix
 	exit $$status
 
 # vantrel-cli.exe for 64-bit Windows, cross-built with MinGW-w64 and linked statically, with the
-# unit tests of the core and the CLI; the zip holds the program and the README's section on it.
+# unit tests of the core and the CLI; the zip holds the program and its reference, docs/cli.md.
 # The dialog is Linux-only (Debian has no Qt for MinGW).
 windows: test-deps
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

@@ -1,18 +1,9 @@
-# The Windows zip: vantrel-cli.exe and the README's section on the command-line tool, as
-# README.txt, in a folder named after the package.
-set(readme ${PROJECT_SOURCE_DIR}/README.md)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
-file(READ ${readme} readme_text)
-string(FIND "${readme_text}" "## Command-line tool\n" section_start)
-if(section_start LESS 0)
-    message(FATAL_ERROR "README.md has no \"## Command-line tool\" section for the Windows zip")
-endif()
-string(SUBSTRING "${readme_text}" ${section_start} -1 section)
-string(FIND "${section}" "\n## " section_end)
-if(section_end GREATER 0)
-    string(SUBSTRING "${section}" 0 ${section_end} section)
-endif()
-file(WRITE ${CMAKE_BINARY_DIR}/README.txt "Vantrel ${PROJECT_VERSION}: vantrel-cli for Windows\n\n${section}\n")
+# The Windows zip: vantrel-cli.exe and its reference (docs/cli.md) as README.txt, in a folder
+# named after the package. Windows has no manual pages, so the page is the whole reference there.
+set(reference ${PROJECT_SOURCE_DIR}/docs/cli.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${reference})
+file(READ ${reference} reference_text)
+file(WRITE ${CMAKE_BINARY_DIR}/README.txt "Vantrel ${PROJECT_VERSION}: vantrel-cli for Windows\n\n${reference_text}")
 install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
