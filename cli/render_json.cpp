@@ -14,7 +14,11 @@ namespace {
 
 using nlohmann::json;
 
-std::string Document(const json& document) { return document.dump(2) + "\n"; }
+// Interface names and the system's messages need not be UTF-8: what is not becomes U+FFFD
+// rather than ending the program.
+std::string Document(const json& document) {
+    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
 
 json Text(const std::optional<std::string>& bytes) {
     return bytes ? json(ToUtf8(*bytes)) : json(nullptr);

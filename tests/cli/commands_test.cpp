@@ -277,6 +277,13 @@ TEST_F(Commands, InterfacesListsTheHostsInterfacesByIndex) {
     EXPECT_EQ(document["interfaces"][0]["broadcast"], false);
 }
 
+TEST_F(Commands, AnInterfaceNameThatIsNotUtf8IsShownWithAReplacementCharacter) {
+    host_[1].name = "eth\xFF";
+    const Outcome outcome = Run({"interfaces", "--json"});
+    EXPECT_EQ(outcome.status, ExitStatus::Done);
+    EXPECT_EQ(json::parse(outcome.out)["interfaces"][1]["name"], "eth\uFFFD") << outcome.out;
+}
+
 // lo stands for a camera NIC here (127.0.0.1/8), since the double's answers arrive on it; the
 // double's own camera, 00:1A:2B:3C:4D:5E at 192.168.0.10, is outside that subnet.
 class Adopt : public Commands {
