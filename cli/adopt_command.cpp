@@ -88,10 +88,14 @@ std::vector<FoundCamera> FoundCameras(const std::vector<ScannedCamera>& scanned)
     return cameras;
 }
 
-// What became of each camera: the scan after has the last word, the acknowledge the first.
+// What became of each camera: the scan after has the last word, the acknowledge the first;
+// without that scan (`after` none), an acknowledge is all there is.
 AdoptOutcome OutcomeOf(const Adoption& adoption, const SetOutcome& set,
-                       const std::vector<ScannedCamera>& after) {
-    const bool seen = std::any_of(after.begin(), after.end(), [&](const ScannedCamera& camera) {
+                       const std::optional<std::vector<ScannedCamera>>& after) {
+    if (set.stopped) {
+        return {AdoptOutcome::Kind::Stopped, set.status, {}, std::nullopt};
+    }
+    const bool seen = after && std::any_of(after->begin(), after->end(), [&](const ScannedCamera& camera) {
         return camera.ack.mac == adoption.camera.mac && camera.ack.ip.value == adoption.newAddress;
     });
     if (seen) {
@@ -99,7 +103,8 @@ AdoptOutcome OutcomeOf(const Adoption& adoption, const SetOutcome& set,
     }
     switch (set.kind) {
         case SetOutcome::Kind::Done:
-            return {AdoptOutcome::Kind::NotSeen, set.status, {}, std::nullopt};
+            return {after ? AdoptOutcome::Kind::NotSeen : AdoptOutcome::Kind::Acknowledged,
+                    set.status, {}, std::nullopt};
         case SetOutcome::Kind::Refused:
             return {AdoptOutcome::Kind::Refused, set.status, {}, std::nullopt};
         case SetOutcome::Kind::NoAnswer:
@@ -127,11 +132,13 @@ gvcp::SettingOutcome StorePersistent(const Adoption& adoption, const Environment
 }
 
 // The worst of what became of the cameras: a system error, then an interruption, then a camera
-// left as it was.
+// left as it was. A dry run ends as the real run would before its first command.
 ExitStatus ExitStatusOf(const AdoptResult& result, bool checkFailed) {
     bool systemError = checkFailed;
-    bool interrupted = false;
-    bool notDone = !result.plan.sharedMac.empty();
+    bool interrupted = result.stopped;
+    bool notDone = !result.plan.sharedMac.empty() ||
+                   std::any_of(result.inUse.begin(), result.inUse.end(),
+                               [](const InUseCheck& check) { return check.LeavesAlone(); });
     for (const AdoptOutcome& outcome : result.outcomes) {
         const ExitStatus status = outcome.kind == AdoptOutcome::Kind::NotSent ? ExitStatus::SystemError
                                   : outcome.kind != AdoptOutcome::Kind::Adopted ? ExitStatus::NotDone
@@ -145,6 +152,49 @@ ExitStatus ExitStatusOf(const AdoptResult& result, bool checkFailed) {
            : interrupted ? ExitStatus::Interrupted
            : notDone     ? ExitStatus::NotDone
                          : ExitStatus::Done;
+}
+
+// The static-address commands of the cameras to move, one interface after another: each
+// leaves only through the interface its camera answered on, so that a device with the same MAC
+// on another link stays as it is. One outcome per adoption; those left alone are not sent.
+std::vector<SetOutcome> AddressEachByItsInterface(const AdoptResult& result,
+                                                  const Environment& environment, const Host& host,
+                                                  std::vector<std::string>& warnings) {
+    const std::vector<Adoption>& adoptions = result.plan.adoptions;
+    std::vector<SetOutcome> outcomes(adoptions.size());
+    std::vector<bool> done(adoptions.size(), false);
+    for (std::size_t first = 0; first < adoptions.size(); ++first) {
+        if (done[first]) {
+            continue;
+        }
+        const platform::InterfaceIndex index = adoptions[first].interfaceIndex;
+        std::vector<std::size_t> members;
+        std::vector<PlannedCamera> assignments;
+        for (std::size_t i = first; i < adoptions.size(); ++i) {
+            if (adoptions[i].interfaceIndex != index) {
+                continue;
+            }
+            done[i] = true;
+            if (!result.inUse[i].LeavesAlone()) {
+                members.push_back(i);
+                assignments.push_back(PlannedCamera{
+                    0, Assignment{adoptions[i].camera.mac, {adoptions[i].newAddress},
+                                  {adoptions[i].newMask}, {0}}});
+            }
+        }
+        if (members.empty()) {
+            continue;
+        }
+        const auto entry = std::find_if(host.interfaces.begin(), host.interfaces.end(),
+                                        [index](const auto& e) { return e.index == index; });
+        const std::vector<SetOutcome> sent = AddressAll(
+            assignments, SettingsFor(environment, kSetWait, *entry),
+            std::min(environment.parallelSets, assignments.size()), warnings, host.interfaces);
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            outcomes[members[k]] = sent[k];
+        }
+    }
+    return outcomes;
 }
 
 }  // namespace
@@ -179,8 +229,8 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
     result.setWait = kSetWait;
     LinkProber prober;
     if (result.probed) {
-        auto opening =
-            environment.openLinkProbes(std::get<std::vector<platform::InterfaceIndex>>(scope));
+        auto opening = environment.openLinkProbes(
+            std::get<std::vector<platform::InterfaceIndex>>(scope), environment.stopRequested);
         if (const auto* failure = std::get_if<hostnet::LinkProbeFailure>(&opening)) {
             return reporter.Refuse(ExitStatus::SystemError,
                                    ProbeFailureText(*failure, host.interfaces));
@@ -188,19 +238,25 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
         prober = std::get<LinkProber>(std::move(opening));
     }
 
-    const std::chrono::milliseconds scanWait = wait;
-    const Discovery before = Discover(environment, host, scanWait, std::nullopt);
+    const Discovery before = Discover(environment, host, wait, std::nullopt);
     if (!before.sendStatus) {
         return reporter.Refuse(ExitStatus::SystemError,
                                "cannot send the discovery: " + before.sendStatus.Text());
     }
     reporter.Warn(before.result.warnings);
+    if (before.stopped) {
+        return reporter.Refuse(ExitStatus::Interrupted, "stopped during the scan; no camera was changed");
+    }
     if (!before.receiveStatus) {
         return reporter.Refuse(ExitStatus::SystemError,
                                "the list of cameras is incomplete; no camera was changed");
     }
     input.cameras = FoundCameras(before.result.cameras);
-    ProbedPlan probed = PlanWithProbes(input, prober);
+    ProbedPlan probed = PlanWithProbes(input, prober, environment.stopRequested);
+    if (probed.stopped) {
+        return reporter.Refuse(ExitStatus::Interrupted,
+                               "stopped during the ARP probe; no camera was changed");
+    }
     if (!probed.probeStatus) {
         return reporter.Refuse(ExitStatus::SystemError,
                                "the ARP probe failed: " + probed.probeStatus.Text() +
@@ -212,40 +268,73 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
     result.plan = std::get<AdoptPlan>(std::move(probed.plan));
     result.answered = std::move(probed.answered);
 
-    if (request.dryRun || result.plan.adoptions.empty()) {
-        reporter.Write(AdoptText(result), AdoptJson(result));
-        return request.dryRun ? ExitStatus::Done : ExitStatusOf(result, false);
+    // Every camera about to move is asked first whether another application uses it.
+    const InUseContext context{environment.channel.destinationPort, environment.registerTryWindow,
+                               environment.registerTries, environment.openPathByMac,
+                               environment.stopRequested};
+    for (const Adoption& adoption : result.plan.adoptions) {
+        auto check = CheckInUse(adoption, PathFor(adoption, host.interfaces),
+                                host.interfaces, context);
+        if (!check) {
+            return reporter.Refuse(ExitStatus::Interrupted,
+                                   "stopped while asking the cameras whether they are in use; no "
+                                   "camera was changed");
+        }
+        result.inUse.push_back(std::move(*check));
     }
 
-    std::vector<PlannedCamera> assignments;
-    for (const Adoption& adoption : result.plan.adoptions) {
-        assignments.push_back(PlannedCamera{
-            0, Assignment{adoption.camera.mac, {adoption.newAddress}, {adoption.newMask}, {0}}});
+    const bool anyToMove = std::any_of(result.inUse.begin(), result.inUse.end(),
+                                       [](const InUseCheck& check) { return !check.LeavesAlone(); });
+    if (request.dryRun || !anyToMove) {
+        if (!request.dryRun) {
+            result.outcomes.assign(result.plan.adoptions.size(),
+                                   AdoptOutcome{AdoptOutcome::Kind::LeftAlone, gvcp::Status::Success,
+                                                {}, std::nullopt});
+        }
+        reporter.Write(AdoptText(result), AdoptJson(result));
+        return ExitStatusOf(result, false);
     }
-    const std::vector<SetOutcome> sets =
-        AddressAll(assignments, SettingsFor(environment, kSetWait, host.only),
-                   std::min(environment.parallelSets, assignments.size()), result.warnings,
-                   host.interfaces);
-    const Discovery after = Discover(environment, host, scanWait, std::nullopt);
-    if (!after.sendStatus) {
-        result.warnings.push_back("cannot send the scan that checks the new addresses: " +
-                                  after.sendStatus.Text());
+
+    const std::vector<SetOutcome> sets = AddressEachByItsInterface(result, environment, host, result.warnings);
+    const bool stopped = environment.stopRequested && environment.stopRequested();
+    std::optional<std::vector<ScannedCamera>> seenAfter;
+    bool checkFailed = false;
+    if (!stopped) {
+        Discovery after = Discover(environment, host, wait, std::nullopt);
+        if (!after.sendStatus) {
+            result.warnings.push_back("cannot send the scan that checks the new addresses: " +
+                                      after.sendStatus.Text());
+        }
+        result.warnings.insert(result.warnings.end(), after.result.warnings.begin(),
+                               after.result.warnings.end());
+        checkFailed = !after.sendStatus || !after.receiveStatus;
+        if (!after.stopped) {
+            seenAfter = std::move(after.result.cameras);
+        }
     }
-    result.warnings.insert(result.warnings.end(), after.result.warnings.begin(),
-                           after.result.warnings.end());
+    result.stopped = stopped || !seenAfter;
     for (std::size_t i = 0; i < sets.size(); ++i) {
         const Adoption& adoption = result.plan.adoptions[i];
-        AdoptOutcome outcome = OutcomeOf(adoption, sets[i], after.result.cameras);
+        if (result.inUse[i].LeavesAlone()) {
+            result.outcomes.push_back(
+                {AdoptOutcome::Kind::LeftAlone, gvcp::Status::Success, {}, std::nullopt});
+            continue;
+        }
+        AdoptOutcome outcome = OutcomeOf(adoption, sets[i], seenAfter);
         if (request.persistent && outcome.kind == AdoptOutcome::Kind::Adopted) {
-            outcome.persistent = StorePersistent(adoption, environment);
-            WarnIfNotReleased(*outcome.persistent, reporter);
+            if (environment.stopRequested && environment.stopRequested()) {
+                result.stopped = true;
+            } else {
+                outcome.persistent = StorePersistent(adoption, environment);
+                WarnIfNotReleased(*outcome.persistent, reporter);
+            }
         }
         result.outcomes.push_back(std::move(outcome));
     }
 
     reporter.Warn(result.warnings);
     reporter.Write(AdoptText(result), AdoptJson(result));
-    return ExitStatusOf(result, !after.sendStatus || !after.receiveStatus);
+    return ExitStatusOf(result, checkFailed);
 }
 
 }  // namespace cli

@@ -4,7 +4,8 @@
 
 namespace cli {
 
-ProbedPlan PlanWithProbes(PlanInput input, const LinkProber& probe) {
+ProbedPlan PlanWithProbes(PlanInput input, const LinkProber& probe,
+                          const std::function<bool()>& stopRequested) {
     ProbedPlan result{PlanAdoption(input), input.answeredOnLink, {}};
     if (!probe) {
         return result;
@@ -31,7 +32,15 @@ ProbedPlan PlanWithProbes(PlanInput input, const LinkProber& probe) {
             return result;
         }
         for (const auto& [interfaceIndex, candidates] : unprobed) {
+            if (stopRequested && stopRequested()) {
+                result.stopped = true;
+                return result;
+            }
             hostnet::ProbeResult found = probe(interfaceIndex, candidates);
+            if (found.stopped) {
+                result.stopped = true;
+                return result;
+            }
             if (!found.status) {
                 result.probeStatus = found.status;
                 return result;

@@ -25,6 +25,9 @@ std::string ErrorKind(ExitStatus status) {
     if (status == ExitStatus::BadInput) {
         return "bad_input";
     }
+    if (status == ExitStatus::Interrupted) {
+        return "interrupted";
+    }
     return status == ExitStatus::NotDone ? "not_done" : "system_error";
 }
 
@@ -72,6 +75,7 @@ gvcp::ChannelSettings SettingsFor(const Environment& environment, std::chrono::m
                                   const std::optional<platform::Ipv4Interface>& only) {
     gvcp::ChannelSettings settings = environment.channel;
     settings.replyWindow = wait;
+    settings.stopRequested = environment.stopRequested;
     if (only) {
         const platform::InterfaceIndex index = only->index;
         settings.broadcastInterfaces = [index] {
@@ -156,6 +160,7 @@ Discovery Discover(const Environment& environment, const Host& host,
     }
     result.cameras = MergeSightings(sightings, host.interfaces);
     discovery.receiveStatus = replies.receiveStatus;
+    discovery.stopped = replies.stopped;
     if (!replies.receiveStatus) {
         result.warnings.push_back("the wait for answers ended early: " +
                                   replies.receiveStatus.Text());
@@ -203,9 +208,19 @@ std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
     std::vector<SetOutcome> outcomes(cameras.size());
     std::vector<std::vector<std::string>> workerWarnings(std::max<std::size_t>(workers, 1));
     std::atomic<std::size_t> next{0};
+    // An acknowledge of a command that went out is awaited in full, so that its outcome is known;
+    // a stop keeps the next command from going out.
+    gvcp::ChannelSettings awaitWhole = settings;
+    awaitWhole.stopRequested = nullptr;
     const auto work = [&](std::size_t worker) {
-        gvcp::CommandChannel channel(settings);
+        gvcp::CommandChannel channel(awaitWhole);
         for (std::size_t index = next++; index < cameras.size(); index = next++) {
+            if (settings.stopRequested && settings.stopRequested()) {
+                outcomes[index] = SetOutcome{cameras[index].line, cameras[index].assignment,
+                                             SetOutcome::Kind::NotSent, gvcp::Status::Success, {}};
+                outcomes[index].stopped = true;
+                continue;
+            }
             outcomes[index] = AddressOne(channel, cameras[index].line, cameras[index].assignment,
                                          workerWarnings[worker], host);
         }

@@ -82,6 +82,7 @@ struct Discovery {
     ScanResult result;
     platform::SystemStatus sendStatus;     // a failure: nothing went out, the result is empty
     platform::SystemStatus receiveStatus;  // a failure that ended the wait early
+    bool stopped = false;                  // a stop asked for ended the wait early
 };
 
 // One discovery, broadcast out of the host's interfaces (or the one named) or to `unicast`,
@@ -96,7 +97,7 @@ SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
 
 // Each camera in turn on a few workers, each with a socket of its own: a camera's answer goes
 // to the port its command came from, so no answer reaches another camera's wait. Outcomes in
-// the order given.
+// the order given. Once the settings' stop is asked for, no further command is sent.
 std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
                                    const gvcp::ChannelSettings& settings, std::size_t workers,
                                    std::vector<std::string>& warnings,

@@ -67,9 +67,16 @@ ExitStatus RunScan(const ScanRequest& request, const Environment& environment,
         return reporter.Refuse(ExitStatus::SystemError,
                                "cannot send the discovery: " + discovery.sendStatus.Text());
     }
-    const ScanResult& result = discovery.result;
+    ScanResult result = discovery.result;
+    if (discovery.stopped) {
+        result.warnings.push_back("stopped before the wait of " + std::to_string(wait.count()) +
+                                  " ms ended: cameras may be missing");
+    }
     reporter.Warn(result.warnings);
     reporter.Write(ScanText(result), ScanJson(result));
+    if (discovery.stopped) {
+        return ExitStatus::Interrupted;
+    }
     if (!discovery.receiveStatus) {
         return ExitStatus::SystemError;
     }
@@ -213,6 +220,11 @@ ExitStatus Run(const Request& request, const Environment& environment, std::ostr
             }
         },
         request);
+}
+
+bool StopsWhenAsked(const Request& request) {
+    return TakesControl(request) || std::holds_alternative<ScanRequest>(request) ||
+           std::holds_alternative<AdoptRequest>(request);
 }
 
 bool TakesControl(const Request& request) {

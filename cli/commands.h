@@ -32,18 +32,26 @@ struct Environment {
     // Each register command waits this long for its acknowledge, and is sent this many times.
     std::chrono::milliseconds registerTryWindow{250};
     int registerTries = 4;
-    // Asked before each change to a camera: true stops the work, which gives control back.
+    // Asked before each change to a camera and during every wait: true stops the work, which
+    // gives control back.
     std::function<bool()> stopRequested;
     // What adopt asks the links with before it gives out an address.
-    std::function<LinkProbeOpening(const std::vector<platform::InterfaceIndex>&)> openLinkProbes =
-        OpenArpProbes;
+    std::function<LinkProbeOpening(const std::vector<platform::InterfaceIndex>&,
+                                   const std::function<bool()>& stopRequested)>
+        openLinkProbes = OpenArpProbes;
+    // How adopt reaches a camera by its MAC where another device holds its address.
+    std::function<PathByMac(const DeviceOnLink&)> openPathByMac = OpenPathByMac;
 };
 
 ExitStatus Run(const Request& request, const Environment& environment, std::ostream& out,
                std::ostream& err);
 
 // True for the commands that take control of a camera and must give it back when asked to
-// stop; the others may simply end.
+// stop.
 bool TakesControl(const Request& request);
+
+// True for the commands that, asked to stop, send nothing more and say what they did before
+// they end; the others may simply end.
+bool StopsWhenAsked(const Request& request);
 
 }  // namespace cli

@@ -20,11 +20,11 @@ int main(int argc, char** argv) {
         }
         return cli::ToInt(commandLine.status);
     }
-    // A camera under control is given back before the program ends, also on Ctrl+C; any other
-    // command just ends.
+    // A camera under control is given back before the program ends, also on Ctrl+C, and a scan
+    // or an adoption says what it saw and did; any other command just ends.
     std::optional<platform::InterruptRequests> interrupts;
     cli::Environment environment;
-    if (cli::TakesControl(*commandLine.request)) {
+    if (cli::StopsWhenAsked(*commandLine.request)) {
         interrupts.emplace();
         environment.stopRequested = platform::InterruptRequests::Requested;
     }

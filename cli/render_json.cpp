@@ -14,7 +14,11 @@ namespace {
 
 using nlohmann::json;
 
-std::string Document(const json& document) { return document.dump(2) + "\n"; }
+// Interface names and the system's messages need not be UTF-8: what is not becomes U+FFFD
+// rather than ending the program.
+std::string Document(const json& document) {
+    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
 
 json Text(const std::optional<std::string>& bytes) {
     return bytes ? json(ToUtf8(*bytes)) : json(nullptr);
@@ -316,8 +320,31 @@ const char* OutcomeName(AdoptOutcome::Kind kind) {
         case AdoptOutcome::Kind::NoAnswer: return "no_answer";
         case AdoptOutcome::Kind::NotSeen: return "not_seen";
         case AdoptOutcome::Kind::NotSent: return "not_sent";
+        case AdoptOutcome::Kind::LeftAlone: return "left_alone";
+        case AdoptOutcome::Kind::Acknowledged: return "acknowledged";
+        case AdoptOutcome::Kind::Stopped: return "stopped";
     }
     return "not_sent";
+}
+
+const char* InUseName(InUseCheck::State state) {
+    switch (state) {
+        case InUseCheck::State::NotChecked: return "not_checked";
+        case InUseCheck::State::Free: return "no";
+        case InUseCheck::State::InUse: return "yes";
+        case InUseCheck::State::CannotTell: return "cannot_tell";
+    }
+    return "cannot_tell";
+}
+
+json InUseJson(const InUseCheck& check, const FoundCamera& camera) {
+    return json{{"state", InUseName(check.state)},
+                {"message", InUseText(check, camera)},
+                {"by_mac", check.path == CheckPath::ByMac},
+                {"privilege", check.basis == InUseCheck::Basis::Privilege ? json(check.privilege)
+                                                                          : json(nullptr)},
+                {"answered_by", check.answeredBy ? json(MacText(*check.answeredBy))
+                                                 : json(nullptr)}};
 }
 
 json CameraJson(const FoundCamera& camera) {
@@ -337,6 +364,8 @@ std::string AdoptJson(const AdoptResult& result) {
                     {"new_ip", Dotted({adoption.newAddress})},
                     {"new_mask", Dotted({adoption.newMask})},
                     {"reason", ReasonName(adoption.reason)},
+                    {"in_use", i < result.inUse.size() ? InUseJson(result.inUse[i], adoption.camera)
+                                                       : json(nullptr)},
                     {"outcome", nullptr},
                     {"persistent", nullptr}};
         if (i < result.outcomes.size()) {
@@ -374,7 +403,8 @@ std::string AdoptJson(const AdoptResult& result) {
                          {"cameras", cameras},
                          {"kept", kept},
                          {"shared_mac", sharedMac},
-                         {"adopted", adopted}});
+                         {"adopted", adopted},
+                         {"stopped", result.stopped}});
 }
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include "cli/text_encoding.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -336,9 +337,23 @@ std::string WhyText(const Adoption& adoption) {
     return "-";
 }
 
+std::string InUseCell(const InUseCheck& check) {
+    switch (check.state) {
+        case InUseCheck::State::NotChecked: return "not checked";
+        case InUseCheck::State::Free: return "no";
+        case InUseCheck::State::InUse: return "yes";
+        case InUseCheck::State::CannotTell: return "cannot tell";
+    }
+    return "-";
+}
+
 std::string OutcomeText(const AdoptOutcome& outcome, const Adoption& adoption,
                         std::chrono::milliseconds wait) {
     switch (outcome.kind) {
+        case AdoptOutcome::Kind::LeftAlone: return "left alone";
+        case AdoptOutcome::Kind::Acknowledged:
+            return "done, not checked by a scan (stopped)";
+        case AdoptOutcome::Kind::Stopped: return "not sent (stopped)";
         case AdoptOutcome::Kind::Adopted:
             if (!outcome.persistent) {
                 return "adopted, seen at " + Dotted({adoption.newAddress});
@@ -373,7 +388,8 @@ std::string AdoptText(const AdoptResult& result) {
     if (plan.adoptions.empty() && plan.sharedMac.empty()) {
         return "nothing to adopt: " + (plan.kept.empty() ? "no camera answered" : usable) + "\n";
     }
-    std::vector<std::string> header{"MAC", "INTERFACE", "ADDRESS", "NEW ADDRESS", "MASK", "WHY"};
+    std::vector<std::string> header{"MAC", "INTERFACE", "ADDRESS", "NEW ADDRESS", "MASK", "WHY",
+                                    "IN USE"};
     if (!result.outcomes.empty()) {
         header.push_back("OUTCOME");
     }
@@ -383,13 +399,29 @@ std::string AdoptText(const AdoptResult& result) {
         std::vector<std::string> row{MacText(adoption.camera.mac), adoption.interfaceName,
                                      Dotted({adoption.camera.address}),
                                      Dotted({adoption.newAddress}), Dotted({adoption.newMask}),
-                                     WhyText(adoption)};
+                                     WhyText(adoption),
+                                     i < result.inUse.size() ? InUseCell(result.inUse[i]) : "-"};
         if (i < result.outcomes.size()) {
             row.push_back(OutcomeText(result.outcomes[i], adoption, result.setWait));
         }
         table.Add(std::move(row));
     }
     std::string text = plan.adoptions.empty() ? "" : table.Text();
+    std::size_t notChecked = 0;
+    for (std::size_t i = 0; i < result.inUse.size() && i < plan.adoptions.size(); ++i) {
+        const InUseCheck& check = result.inUse[i];
+        const FoundCamera& camera = plan.adoptions[i].camera;
+        notChecked += check.state == InUseCheck::State::NotChecked ? 1 : 0;
+        if (check.LeavesAlone()) {
+            text += MacText(camera.mac) + " at " + Dotted({camera.address}) + ": left alone, " +
+                    InUseText(check, camera) + "\n";
+        }
+    }
+    if (notChecked > 0) {
+        text += "in use: not checked for " + Cameras(notChecked) +
+                " the host cannot reach by unicast; adopt moves " +
+                (notChecked == 1 ? "it" : "them") + " all the same\n";
+    }
     for (const FoundCamera& camera : plan.sharedMac) {
         text += MacText(camera.mac) + " at " + Dotted({camera.address}) +
                 ": left alone, another device answers with the same MAC and a command by MAC "
@@ -413,7 +445,13 @@ std::string AdoptText(const AdoptResult& result) {
             text += "--persistent: each camera would also keep its new address as its persistent "
                     "one\n";
         }
-        return text + "dry run: nothing was sent but the scan and the ARP probes\n";
+        const bool asked = std::any_of(result.inUse.begin(), result.inUse.end(),
+                                       [](const InUseCheck& check) {
+                                           return check.path != CheckPath::None;
+                                       });
+        return text + (asked ? "dry run: nothing was sent but the scan, the ARP probes and the "
+                               "reads of control registers\n"
+                             : "dry run: nothing was sent but the scan and the ARP probes\n");
     }
     const auto adopted = std::count_if(
         result.outcomes.begin(), result.outcomes.end(),
@@ -427,7 +465,53 @@ std::string AdoptText(const AdoptResult& result) {
             });
         text += ", " + std::to_string(stored) + " with the address stored as persistent";
     }
+    if (result.stopped) {
+        text += "; stopped (Ctrl+C): nothing more was sent";
+    }
     return text + "\n";
+}
+
+std::string LinkFailureText(const hostnet::LinkProbeFailure& failure) {
+    if (failure.unsupported) {
+        return "this system gives vantrel-cli no packet socket to send one from";
+    }
+    if (failure.notEthernet) {
+        return "the interface has no Ethernet address";
+    }
+    const int error = failure.status.ErrorNumber();
+    if (error == EPERM || error == EACCES) {
+        return "a packet socket needs CAP_NET_RAW (" + failure.status.Text() +
+               "); run as root or with that capability";
+    }
+    return failure.status.Text();
+}
+
+std::string InUseText(const InUseCheck& check, const FoundCamera& camera) {
+    using Basis = InUseCheck::Basis;
+    const std::string address = Dotted({camera.address});
+    switch (check.basis) {
+        case Basis::Unreachable: return "in use: not checked (the host cannot reach it by unicast)";
+        case Basis::Privilege: {
+            char value[16];
+            std::snprintf(value, sizeof value, "0x%08X", static_cast<unsigned>(check.privilege));
+            return check.state == InUseCheck::State::InUse
+                       ? "in use: another application controls it (its control register reads " +
+                             std::string(value) + ")"
+                       : "not in use (its control register reads " + std::string(value) + ")";
+        }
+        case Basis::AccessDenied:
+            return "in use: it refuses reads (" + StatusText(gvcp::Status::AccessDenied) +
+                   "), so another application holds exclusive control";
+        case Basis::NoPathByMac:
+            return "in use: cannot tell: another device answers at " + address +
+                   " too, and no frame can be sent to its MAC: " + LinkFailureText(check.pathFailure);
+        case Basis::AnotherDevice:
+            return "in use: cannot tell: the device that answers at " + address + " is " +
+                   MacText(*check.answeredBy);
+        case Basis::ReadFailed:
+            return "in use: cannot tell: reading its registers: " + CommandOutcomeText(check.command);
+    }
+    return "in use: cannot tell";
 }
 
 }  // namespace cli

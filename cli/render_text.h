@@ -29,4 +29,10 @@ std::string IpConfigText(gvcp::IpConfig config);
 // "0x8006 GEV_STATUS_ACCESS_DENIED", or the value alone when the protocol names none.
 std::string StatusText(gvcp::Status status);
 
+// Why no frame can be sent on a link: "a packet socket needs CAP_NET_RAW (...); ...".
+std::string LinkFailureText(const hostnet::LinkProbeFailure& failure);
+// Whether a camera is in use, as adopt found out: "in use: another application controls it
+// (its control register reads 0x00000002)", "in use: cannot tell: ...".
+std::string InUseText(const InUseCheck& check, const FoundCamera& camera);
+
 }  // namespace cli

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/adopt_plan.h"
+#include "cli/in_use_check.h"
 #include "cli/scan_results.h"
 #include "cli/validation.h"
 #include "gvcp/camera_settings.h"
@@ -35,6 +36,7 @@ struct SetOutcome {
     Kind kind = Kind::NoAnswer;
     gvcp::Status status = gvcp::Status::Success;  // with Refused
     std::string failure;                          // with NotSent: the system's reason
+    bool stopped = false;  // with NotSent: a stop was asked for before it was sent
 };
 
 struct SetResult {
@@ -69,8 +71,17 @@ struct NameResult {
 };
 
 struct AdoptOutcome {
-    enum class Kind { Adopted, Refused, NoAnswer, NotSeen, NotSent };
-    Kind kind = Kind::NoAnswer;  // Adopted: the scan after shows it at its new address
+    enum class Kind {
+        Adopted,       // the scan after shows it at its new address
+        Refused,
+        NoAnswer,
+        NotSeen,       // acknowledged, but the scan after does not show it at its new address
+        NotSent,
+        LeftAlone,     // in use, or no sure answer whether it is: nothing was sent to it
+        Acknowledged,  // acknowledged; a stop was asked for before the scan that checks it
+        Stopped,       // a stop was asked for before its command was sent
+    };
+    Kind kind = Kind::NoAnswer;
     gvcp::Status status = gvcp::Status::Success;  // with Refused
     std::string failure;                          // with NotSent: the system's reason
     // With --persistent, for a camera seen at its new address: storing it as the persistent one.
@@ -83,7 +94,9 @@ struct AdoptResult {
     bool dryRun = false;
     bool probed = false;                     // false: skipped, as asked with --no-probe
     std::set<platform::Ipv4Value> answered;  // addresses the probe found held on a link
+    std::vector<InUseCheck> inUse;           // one per adoption, asked before anything moved
     std::vector<AdoptOutcome> outcomes;      // one per adoption; none in a dry run
+    bool stopped = false;                    // a stop was asked for: the rest was not done
     std::chrono::milliseconds setWait{0};
     std::vector<std::string> warnings;
 };

@@ -13,6 +13,8 @@ namespace {
 constexpr int kReceiveBufferTarget = 64 * 1024 * 1024;
 // Datagrams taken from the socket in one call.
 constexpr std::size_t kBatchSize = 64;
+// How often a wait that can be stopped looks whether it is asked to.
+constexpr std::chrono::milliseconds kStopCheckInterval{50};
 
 }  // namespace
 
@@ -109,9 +111,30 @@ Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect) {
     // datagrams cannot outlast the window.
     platform::DatagramBatch batch(kBatchSize, kReplyBufferSize);
     bool done = false;
-    while (!done && socket.WaitReadable(deadline)) {
+    while (!done) {
+        // Asked to stop, the wait still takes what has already arrived, within its window.
+        collected.stopped = settings_.stopRequested && settings_.stopRequested();
+        if (collected.stopped && std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
+        if (!collected.stopped) {
+            const auto wake =
+                settings_.stopRequested
+                    ? std::min(deadline, std::chrono::steady_clock::now() + kStopCheckInterval)
+                    : deadline;
+            if (!socket.WaitReadable(wake)) {
+                // Before its wake-up time the wait only ends on a failure, which ends it all.
+                if (wake == deadline || std::chrono::steady_clock::now() < wake) {
+                    break;
+                }
+                continue;
+            }
+        }
         const auto status = socket.ReceiveBatch(batch, &collected.receiveStatus);
-        if (status == platform::UdpSocket::ReceiveStatus::Failed) {
+        if (status != platform::UdpSocket::ReceiveStatus::Datagram) {
+            if (status == platform::UdpSocket::ReceiveStatus::NothingQueued && !collected.stopped) {
+                continue;
+            }
             break;
         }
         for (const platform::ReceivedDatagram& datagram : batch) {

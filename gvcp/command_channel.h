@@ -29,6 +29,8 @@ struct ChannelSettings {
     // Asked at every broadcast to the limited broadcast address; an empty list or no source
     // sends one datagram the way routing picks.
     BroadcastInterfaceSource broadcastInterfaces = platform::QueryBroadcastInterfaces;
+    // Asked again and again while replies are awaited; true ends the wait at once (Ctrl+C).
+    std::function<bool()> stopRequested = nullptr;
 };
 
 // What became of one send.
@@ -53,6 +55,7 @@ struct Replies {
     std::vector<Reply> replies;                // in the order they arrived
     std::uint32_t droppedBySystem = 0;         // datagrams lost to a full receive queue
     platform::SystemStatus receiveStatus;      // a receive failure that ended the wait early
+    bool stopped = false;                      // the wait ended early because a stop was asked
 };
 
 enum class ReplyExpected { Yes, No };

@@ -23,7 +23,11 @@ bool IsAnswerTo(const RegisterRequest& request, std::span<const std::uint8_t> da
            header->answerCode == request.ackCode && header->ackId == request.requestId;
 }
 
-RegisterClient::RegisterClient(RegisterClientSettings settings) : settings_(std::move(settings)) {
+RegisterClient::RegisterClient(RegisterClientSettings settings)
+    : RegisterClient(std::move(settings), {}) {}
+
+RegisterClient::RegisterClient(RegisterClientSettings settings, CommandSender send)
+    : settings_(std::move(settings)), send_(std::move(send)) {
     openStatus_ = socket_.OpenStatus() ? socket_.Bind(0, 0) : socket_.OpenStatus();
 }
 
@@ -75,8 +79,10 @@ CommandOutcome RegisterClient::Exchange(const RegisterRequest& request, Datagram
     std::array<std::uint8_t, kAckBufferSize> buffer{};
     for (int attempt = 0; attempt < settings_.tries; ++attempt) {
         // The same request id every time: an acknowledge of any earlier try answers this one.
-        if (const auto sent = socket_.SendTo(request.datagram, settings_.camera, settings_.port);
-            !sent) {
+        const auto sent = send_
+                              ? send_(socket_, request.datagram)
+                              : socket_.SendTo(request.datagram, settings_.camera, settings_.port);
+        if (!sent) {
             return CommandOutcome{Kind::SendFailed, Status::Success, sent};
         }
         const auto deadline = std::chrono::steady_clock::now() + settings_.tryWindow;

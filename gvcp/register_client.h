@@ -20,6 +20,11 @@
 
 namespace gvcp {
 
+// Sends one command on behalf of the client's socket, by another way than the socket's own
+// send; the acknowledge still comes back to that socket.
+using CommandSender = std::function<platform::SystemStatus(
+    platform::UdpSocket& replySocket, std::span<const std::uint8_t> command)>;
+
 struct RegisterClientSettings {
     platform::Ipv4Value camera = 0;
     std::uint16_t port = kGvcpPort;
@@ -59,6 +64,8 @@ bool IsAnswerTo(const RegisterRequest& request, std::span<const std::uint8_t> da
 class RegisterClient {
 public:
     explicit RegisterClient(RegisterClientSettings settings);
+    // Each command leaves through `send` instead of going to camera:port from the socket.
+    RegisterClient(RegisterClientSettings settings, CommandSender send);
 
     // Why the client's socket could not be opened or bound; success when it can send.
     platform::SystemStatus OpenStatus() const { return openStatus_; }
@@ -77,6 +84,7 @@ private:
     CommandOutcome Exchange(const RegisterRequest& request, Datagram& ack);
 
     RegisterClientSettings settings_;
+    CommandSender send_;
     std::mutex exchange_;
     RequestCounter requestIds_;
     platform::UdpSocket socket_;

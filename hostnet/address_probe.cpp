@@ -9,6 +9,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How often a probe that can be stopped looks whether it is asked to.
+constexpr std::chrono::milliseconds kStopCheckInterval{50};
+
 platform::SystemStatus SendProbes(platform::PacketSocket& socket, std::span<const Ipv4Value> candidates) {
     for (const Ipv4Value candidate : candidates) {
         const auto sent = socket.SendBroadcast(ArpProbe(socket.OwnAddress(), candidate));
@@ -60,6 +63,10 @@ ProbeResult ProbeLink(platform::PacketSocket& socket, std::span<const Ipv4Value>
     const Clock::time_point start = Clock::now();
     const Clock::time_point end = start + settings.window;
     for (int sent = 0; result.inUse.size() < candidates.size();) {
+        if (settings.stopRequested && settings.stopRequested()) {
+            result.stopped = true;
+            return result;
+        }
         const Clock::time_point nextProbe = start + settings.window * sent / probes;
         if (sent < probes && Clock::now() >= nextProbe) {
             result.status = SendProbes(socket, candidates);
@@ -69,7 +76,10 @@ ProbeResult ProbeLink(platform::PacketSocket& socket, std::span<const Ipv4Value>
             ++sent;
             continue;
         }
-        const Clock::time_point wakeAt = sent < probes ? std::min(nextProbe, end) : end;
+        Clock::time_point wakeAt = sent < probes ? std::min(nextProbe, end) : end;
+        if (settings.stopRequested) {
+            wakeAt = std::min(wakeAt, Clock::now() + kStopCheckInterval);
+        }
         if (Clock::now() >= end) {
             break;
         }

@@ -6,6 +6,7 @@
 #include "platform/net/system_status.h"
 
 #include <chrono>
+#include <functional>
 #include <set>
 
 namespace hostnet {
@@ -15,11 +16,14 @@ using platform::Ipv4Value;
 struct ProbeSettings {
     int probesPerAddress = 3;               // spread evenly over the window, the first at once
     std::chrono::milliseconds window{1000};  // from the first probe to the end of listening
+    // Asked before each probe and while listening; true ends the probe at once (Ctrl+C).
+    std::function<bool()> stopRequested = nullptr;
 };
 
 struct ProbeResult {
     std::set<Ipv4Value> inUse;      // the candidates something answered for or claimed
     platform::SystemStatus status;  // a send or receive that failed; the probe stopped there
+    bool stopped = false;           // a stop was asked: what was found so far
 };
 
 struct LinkProbeFailure {

@@ -48,9 +48,16 @@ PacketSocket::PacketSocket(unsigned interfaceIndex, std::uint16_t protocol)
 }
 
 SystemStatus PacketSocket::SendBroadcast(std::span<const std::uint8_t> payload) {
+    HardwareAddress everyone{};
+    everyone.fill(0xFF);
+    return SendTo(everyone, payload);
+}
+
+SystemStatus PacketSocket::SendTo(const HardwareAddress& destinationAddress,
+                                  std::span<const std::uint8_t> payload) {
     sockaddr_ll destination = LinkEndpoint(interfaceIndex_, protocol_);
-    destination.sll_halen = 6;
-    std::fill_n(destination.sll_addr, 6, std::uint8_t{0xFF});
+    destination.sll_halen = static_cast<unsigned char>(destinationAddress.size());
+    std::copy(destinationAddress.begin(), destinationAddress.end(), destination.sll_addr);
     const ssize_t sent = ::sendto(socket_.Get(), payload.data(), payload.size(), 0,
                                   reinterpret_cast<const sockaddr*>(&destination),
                                   sizeof destination);

@@ -17,7 +17,7 @@ namespace platform {
 
 class PacketSocket {
 public:
-    // `protocol` is the EtherType, host byte order (0x0806 for ARP).
+    // `protocol` is the EtherType, host byte order (0x0806 for ARP, 0x0800 for IPv4).
     PacketSocket(unsigned interfaceIndex, std::uint16_t protocol);
 
     bool IsOpen() const { return socket_.IsOpen(); }
@@ -29,6 +29,8 @@ public:
 
     // Sends `payload` to the link's broadcast address.
     SystemStatus SendBroadcast(std::span<const std::uint8_t> payload);
+    // Sends `payload` to the one device on the link with the Ethernet address `destination`.
+    SystemStatus SendTo(const HardwareAddress& destination, std::span<const std::uint8_t> payload);
 
     enum class ReceiveStatus { Frame, NothingQueued, Failed };
     struct Received {

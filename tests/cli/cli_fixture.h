@@ -31,7 +31,12 @@ struct FakeLinks {
             return *openFailure;
         }
         return LinkProber([this](platform::InterfaceIndex, std::span<const platform::Ipv4Value> asked) {
+            ++probes;
             hostnet::ProbeResult result;
+            if (stopRequested && stopRequested()) {
+                result.stopped = true;
+                return result;
+            }
             for (const platform::Ipv4Value candidate : asked) {
                 if (held.contains(candidate)) {
                     result.inUse.insert(candidate);
@@ -43,7 +48,27 @@ struct FakeLinks {
 
     std::set<platform::Ipv4Value> held;
     std::optional<hostnet::LinkProbeFailure> openFailure;
+    std::function<bool()> stopRequested;  // as the real probe, asked while it listens
+    int probes = 0;
     std::vector<std::vector<platform::InterfaceIndex>> opened;
+};
+
+// Frames to a device's MAC on the links: on loopback they are plain datagrams to the device's
+// address, from the register client's own socket; or the link cannot carry them at all.
+struct FakeFramesByMac {
+    PathByMac Open(const DeviceOnLink& device) {
+        opened.push_back(device);
+        if (openFailure) {
+            return *openFailure;
+        }
+        return gvcp::CommandSender([device](platform::UdpSocket& socket,
+                                            std::span<const std::uint8_t> command) {
+            return socket.SendTo(command, device.device.address, device.device.port);
+        });
+    }
+
+    std::optional<hostnet::LinkProbeFailure> openFailure;
+    std::vector<DeviceOnLink> opened;
 };
 
 struct Outcome {
@@ -65,17 +90,21 @@ protected:
         }
         Environment environment;
         environment.channel.destinationPort = device_.Port();
-        environment.channel.broadcastAddress = doubles::kLoopback;
+        environment.channel.broadcastAddress = device_.Address();
         environment.queryInterfaces = [this] { return platform::Ipv4InterfaceQuery{host_, {}}; };
-        environment.openLinkProbes = [this](const std::vector<platform::InterfaceIndex>& indices) {
+        environment.openLinkProbes = [this](const std::vector<platform::InterfaceIndex>& indices,
+                                            const std::function<bool()>& stop) {
+            links_.stopRequested = stop;
             return links_.Open(indices);
         };
+        environment.openPathByMac = [this](const DeviceOnLink& device) { return byMac_.Open(device); };
         environment.readFile = [this](const std::string& path) {
             return path == "cameras.csv" ? FileText{file_, {}} : FileText{std::nullopt, "No such file or directory"};
         };
         environment.registerTryWindow = std::chrono::milliseconds{100};
         environment.registerTries = 3;
         environment.stopRequested = stopRequested_;
+        environment.parallelSets = parallelSets_;
         std::ostringstream out;
         std::ostringstream err;
         const ExitStatus status = cli::Run(*line.request, environment, out, err);
@@ -85,10 +114,12 @@ protected:
     doubles::GvcpDeviceDouble device_;
     std::string file_;
     std::function<bool()> stopRequested_;
+    std::size_t parallelSets_ = 8;
     std::vector<platform::Ipv4Interface> host_{
         {"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false},
         {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true}};
     FakeLinks links_;
+    FakeFramesByMac byMac_;
 };
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 
 #include "cli/command_line.h"
+#include "cli/validation.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ostream>
@@ -275,6 +277,13 @@ TEST_F(Commands, InterfacesListsTheHostsInterfacesByIndex) {
     EXPECT_EQ(document["interfaces"][0]["broadcast"], false);
 }
 
+TEST_F(Commands, AnInterfaceNameThatIsNotUtf8IsShownWithAReplacementCharacter) {
+    host_[1].name = "eth\xFF";
+    const Outcome outcome = Run({"interfaces", "--json"});
+    EXPECT_EQ(outcome.status, ExitStatus::Done);
+    EXPECT_EQ(json::parse(outcome.out)["interfaces"][1]["name"], "eth\uFFFD") << outcome.out;
+}
+
 // lo stands for a camera NIC here (127.0.0.1/8), since the double's answers arrive on it; the
 // double's own camera, 00:1A:2B:3C:4D:5E at 192.168.0.10, is outside that subnet.
 class Adopt : public Commands {
@@ -303,18 +312,24 @@ TEST_F(Adopt, DryRunShowsWhoMovesWhyAndWhereAndSendsOnlyTheScan) {
     const std::vector<std::string> arguments{"adopt", "--range", "127.0.0.200-127.0.0.210",
                                              "--wait", "300", "--dry-run"};
     const Outcome text = Run(arguments);
-    EXPECT_EQ(text.status, ExitStatus::Done) << text.err;
+    // 02:00:5E:10:00:03 would be left alone: nothing answers frames to its MAC here.
+    EXPECT_EQ(text.status, ExitStatus::NotDone) << text.err;
     EXPECT_NE(RowOf(text.out, kDeviceMac).find("lo         192.168.0.10  127.0.0.201  255.0.0.0  "
                                                "outside the subnet of lo, 127.0.0.0/8"),
               std::string::npos) << text.out;
     EXPECT_NE(RowOf(text.out, "02:00:5E:10:00:02").find("127.0.0.1     127.0.0.202  255.0.0.0  the host's own address"),
               std::string::npos) << text.out;
-    EXPECT_NE(RowOf(text.out, "02:00:5E:10:00:03").find("127.0.0.10    127.0.0.203  255.0.0.0  held too by a camera with a lower MAC"),
+    EXPECT_NE(RowOf(text.out, "02:00:5E:10:00:03").find("127.0.0.10    127.0.0.203  255.0.0.0  held too by a camera with a lower MAC  cannot tell"),
               std::string::npos) << text.out;
     EXPECT_EQ(RowOf(text.out, "02:00:5E:10:00:01"), "");
-    EXPECT_NE(text.out.find("1 camera already usable, left as they are\n"
+    EXPECT_NE(text.out.find("02:00:5E:10:00:03 at 127.0.0.10: left alone, in use: cannot tell: "
+                            "reading its registers: no answer\n"
+                            "in use: not checked for 2 cameras the host cannot reach by unicast; "
+                            "adopt moves them all the same\n"
+                            "1 camera already usable, left as they are\n"
                             "ARP probe: passed over what devices on the links hold: 127.0.0.200\n"
-                            "dry run: nothing was sent but the scan and the ARP probes\n"),
+                            "dry run: nothing was sent but the scan, the ARP probes and the reads "
+                            "of control registers\n"),
               std::string::npos) << text.out;
     EXPECT_EQ(links_.opened, (std::vector<std::vector<platform::InterfaceIndex>>{{testsupport::LoopbackInterfaceIndex()}}));
 
@@ -329,6 +344,9 @@ TEST_F(Adopt, DryRunShowsWhoMovesWhyAndWhereAndSendsOnlyTheScan) {
     EXPECT_EQ(document["cameras"][1]["reason"], "host_address");
     EXPECT_EQ(document["cameras"][2]["reason"], "shared_address");
     EXPECT_EQ(document["cameras"][2]["outcome"], nullptr);
+    EXPECT_EQ(document["cameras"][0]["in_use"]["state"], "not_checked");
+    EXPECT_EQ(document["cameras"][2]["in_use"]["state"], "cannot_tell");
+    EXPECT_EQ(document["cameras"][2]["in_use"]["by_mac"], true);
     EXPECT_EQ(document["kept"][0]["ip"], "127.0.0.10");
     EXPECT_EQ(document["probe"]["answered"][0], "127.0.0.200");
     EXPECT_EQ(device_.Received().size(), 2u);  // one discovery for each run
@@ -338,9 +356,12 @@ TEST_F(Adopt, AssignsByMacThenScansAgainAndSaysWhatItSaw) {
     const Outcome outcome = Run({"adopt", "--wait", "300", "--no-probe"});
     EXPECT_EQ(outcome.status, ExitStatus::NotDone);  // the double keeps its address
     EXPECT_NE(RowOf(outcome.out, kDeviceMac).find("127.128.0.0  255.0.0.0  outside the subnet of lo, "
-                                                  "127.0.0.0/8  done, but not seen at its new address"),
+                                                  "127.0.0.0/8  not checked  done, but not seen at "
+                                                  "its new address"),
               std::string::npos) << outcome.out;
-    EXPECT_NE(outcome.out.find("ARP probe skipped (--no-probe): nothing on the links was asked\n"
+    EXPECT_NE(outcome.out.find("in use: not checked for 1 camera the host cannot reach by unicast; "
+                               "adopt moves it all the same\n"
+                               "ARP probe skipped (--no-probe): nothing on the links was asked\n"
                                "0 of 1 camera adopted\n"),
               std::string::npos) << outcome.out;
     EXPECT_TRUE(links_.opened.empty());
@@ -409,6 +430,167 @@ TEST_F(Adopt, TooFewFreeAddressesIsFoundAfterTheScanAndBeforeAnyCommand) {
                            "127.0.0.200-127.0.0.200; no camera was changed\n")
         << outcome.out;
     EXPECT_EQ(device_.Received().size(), 1u);
+}
+
+// Before a camera that the host can reach moves, its control register is read through frames
+// to its MAC. Here the double is 02:00:5E:10:00:09 at 127.0.0.10, which 02:00:5E:10:00:01 (the
+// lower MAC, so it keeps the address) holds too.
+struct InUseCase {
+    const char* name;
+    std::uint32_t heldByAnother;          // privilege bits another application holds
+    std::uint8_t movedMac;                // the last byte of the MAC that the scan shows moving
+    bool framesCannotBeSent;              // no packet socket for frames by MAC
+    const char* state;
+    const char* message;
+    ExitStatus dryRun;
+    friend void PrintTo(const InUseCase& row, std::ostream* out) { *out << row.name; }
+};
+
+doubles::DeviceDoubleOptions DoubleAtTen(std::uint32_t heldByAnother) {
+    doubles::DeviceDoubleOptions options;
+    options.address = 0x7F00000A;  // 127.0.0.10
+    options.identity = Camera(9, 0x7F00000A);
+    options.registerFeatures.heldByAnother = heldByAnother;
+    return options;
+}
+
+class AdoptInUse : public CliFixture, public testing::WithParamInterface<InUseCase> {
+protected:
+    AdoptInUse() : CliFixture(DoubleAtTen(GetParam().heldByAnother)) {}
+    void SetUp() override {
+        CliFixture::SetUp();
+        host_[0].broadcast = true;
+        device_.SetPlan({PlannedAnswer().Showing(Camera(1, 0x7F00000A)),
+                         PlannedAnswer().Showing(Camera(GetParam().movedMac, 0x7F00000A))});
+        if (GetParam().framesCannotBeSent) {
+            byMac_.openFailure = hostnet::LinkProbeFailure{
+                testsupport::LoopbackInterfaceIndex(), platform::SystemStatus::Failure(EPERM),
+                false, false};
+        }
+    }
+
+    std::size_t StaticAddressCommands() const {
+        const auto received = device_.Received();
+        return static_cast<std::size_t>(std::count_if(received.begin(), received.end(), [](const auto& command) {
+            return command.bytes.size() > 3 && command.bytes[2] == 0x00 && command.bytes[3] == 0x04;
+        }));
+    }
+};
+
+TEST_P(AdoptInUse, TheControlRegisterReadByMacDecidesWhetherTheCameraMoves) {
+    const InUseCase& row = GetParam();
+    const Outcome dryRun = Run({"adopt", "--no-probe", "--wait", "200", "--dry-run"});
+    EXPECT_EQ(dryRun.status, row.dryRun) << dryRun.out;
+    EXPECT_EQ(StaticAddressCommands(), 0u);
+
+    const Outcome outcome = Run({"adopt", "--no-probe", "--wait", "200", "--json"});
+    const json document = json::parse(outcome.out);
+    ASSERT_EQ(document["cameras"].size(), 1u) << outcome.out;
+    const json& camera = document["cameras"][0];
+    const gvcp::MacAddress moved(Camera(row.movedMac, 0).mac);
+    EXPECT_EQ(camera["mac"], MacText(moved));
+    EXPECT_EQ(camera["in_use"]["state"], row.state) << camera.dump();
+    EXPECT_EQ(camera["in_use"]["by_mac"], true);
+    EXPECT_NE(camera["in_use"]["message"].get<std::string>().find(row.message), std::string::npos)
+        << camera.dump();
+    ASSERT_FALSE(byMac_.opened.empty());
+    EXPECT_EQ(byMac_.opened.back().mac, moved);
+    EXPECT_EQ(byMac_.opened.back().ownAddress, 0x7F000001u);
+    const bool moves = row.dryRun == ExitStatus::Done;
+    EXPECT_EQ(camera["outcome"], moves ? "not_seen" : "left_alone");
+    EXPECT_EQ(StaticAddressCommands(), moves ? 1u : 0u);
+    // The double keeps its address, so even a move is not seen: not done either way.
+    EXPECT_EQ(outcome.status, ExitStatus::NotDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AdoptInUse,
+    testing::Values(
+        InUseCase{"NobodyControlsIt", 0, 9, false, "no",
+                  "not in use (its control register reads 0x00000000)", ExitStatus::Done},
+        InUseCase{"AnotherApplicationControlsIt", 0x2, 9, false, "yes",
+                  "in use: another application controls it (its control register reads 0x00000002)",
+                  ExitStatus::NotDone},
+        InUseCase{"AnotherApplicationHoldsItExclusively", 0x3, 9, false, "yes",
+                  "in use: it refuses reads (0x8006 GEV_STATUS_ACCESS_DENIED)", ExitStatus::NotDone},
+        InUseCase{"AnotherDeviceAnswersItsFrames", 0, 5, false, "cannot_tell",
+                  "in use: cannot tell: the device that answers at 127.0.0.10 is 02:00:5E:10:00:09",
+                  ExitStatus::NotDone},
+        InUseCase{"NoFrameCanBeSentToItsMac", 0, 9, true, "cannot_tell",
+                  "in use: cannot tell: another device answers at 127.0.0.10 too, and no frame can "
+                  "be sent to its MAC: a packet socket needs CAP_NET_RAW",
+                  ExitStatus::NotDone}),
+    testsupport::CaseName());
+
+// Ctrl+C: wherever it comes, nothing more is sent and the exit status is 130.
+struct StopCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    // True once the stop is to be asked for; sees the double's commands and the probes so far.
+    bool (*stopNow)(const std::vector<doubles::ReceivedCommand>& received, int probes);
+    const char* message;  // on standard error; empty: the JSON report
+    std::size_t commands;  // datagrams the double received in all
+    std::size_t staticAddressCommands;
+    friend void PrintTo(const StopCase& row, std::ostream* out) { *out << row.name; }
+};
+
+bool IsStaticAddress(const doubles::ReceivedCommand& command) {
+    return command.bytes.size() > 3 && command.bytes[2] == 0x00 && command.bytes[3] == 0x04;
+}
+
+class AdoptStops : public Adopt, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(AdoptStops, SendsNothingMoreAndExits130) {
+    const StopCase& row = GetParam();
+    // Two cameras off the subnet of lo: the double's own and one more.
+    device_.SetPlan({PlannedAnswer(), PlannedAnswer().Showing(Camera(2, 0x0A000005))});
+    parallelSets_ = 1;
+    stopRequested_ = [this, &row] { return row.stopNow(device_.Received(), links_.probes); };
+    const Outcome outcome = Run(row.arguments);
+    EXPECT_EQ(outcome.status, ExitStatus::Interrupted) << outcome.out << outcome.err;
+    if (std::string(row.message).empty()) {
+        const json document = json::parse(outcome.out);
+        EXPECT_EQ(document["stopped"], true);
+        EXPECT_EQ(document["cameras"][0]["outcome"], "acknowledged");
+        EXPECT_EQ(document["cameras"][1]["outcome"], "stopped");
+        EXPECT_EQ(document["cameras"][0]["persistent"], nullptr);
+    } else {
+        EXPECT_EQ(outcome.err, row.message);
+    }
+    const auto received = device_.Received();
+    EXPECT_EQ(received.size(), row.commands);
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(received.begin(), received.end(), IsStaticAddress)),
+              row.staticAddressCommands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AdoptStops,
+    testing::Values(
+        StopCase{"DuringTheScan",
+                 {"adopt", "--persistent", "--wait", "30000"},
+                 [](const std::vector<doubles::ReceivedCommand>& received, int) {
+                     return !received.empty();
+                 },
+                 "vantrel-cli: stopped during the scan; no camera was changed\n", 1, 0},
+        StopCase{"DuringTheProbe",
+                 {"adopt", "--persistent", "--wait", "200"},
+                 [](const std::vector<doubles::ReceivedCommand>&, int probes) { return probes > 0; },
+                 "vantrel-cli: stopped during the ARP probe; no camera was changed\n", 1, 0},
+        StopCase{"BetweenCameras",
+                 {"adopt", "--persistent", "--no-probe", "--wait", "200", "--json"},
+                 [](const std::vector<doubles::ReceivedCommand>& received, int) {
+                     return std::any_of(received.begin(), received.end(), IsStaticAddress);
+                 },
+                 "", 2, 1}),
+    testsupport::CaseName());
+
+TEST_F(Commands, ScanStoppedDuringItsWaitListsWhatAnsweredAndExits130) {
+    stopRequested_ = [this] { return device_.WaitForAnswered(1, 0ms); };
+    const Outcome outcome = Run({"scan", "--wait", "30000"});
+    EXPECT_EQ(outcome.status, ExitStatus::Interrupted);
+    EXPECT_NE(outcome.out.find(kDeviceMac), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.err, "vantrel-cli: warning: stopped before the wait of 30000 ms ended: "
+                           "cameras may be missing\n");
 }
 
 class AdoptBadInput : public Adopt, public testing::WithParamInterface<BadInputCase> {};

@@ -16,6 +16,10 @@
 //   --heartbeat-timeout MS   the heartbeat timeout it starts with (3000)
 //   --lose-register-acks N   the first N register acknowledges are not sent
 //   --register-ack-delay MS  each register acknowledge waits MS before it is sent
+//   --held-by-another BITS   another application holds control (2) or exclusive control (3)
+//                            from the start and never lets go
+//
+// It also prints a line for each discovery it answers, so that a test knows one arrived.
 #include "gvcp/wire.h"
 #include "hostnet/address_defaults.h"
 #include "platform/net/udp_socket.h"
@@ -94,6 +98,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.features.heartbeatTimeoutMs = static_cast<std::uint32_t>(*count);
         } else if (option == "--lose-register-acks" && count) {
             options.registerAcksToLose = static_cast<int>(*count);
+        } else if (option == "--held-by-another" && (value == "2" || value == "3")) {
+            options.features.heldByAnother = static_cast<std::uint32_t>(*count);
         } else if (option == "--register-ack-delay" && count &&
                    std::chrono::milliseconds{*count} <= kLongestAckDelay) {
             options.registerAckDelay = std::chrono::milliseconds{*count};
@@ -208,6 +214,12 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
                  doubles::AnswersTo(command, registers.Shown(), {doubles::PlannedAnswer{}})) {
                 answers.push_back(std::move(answer.datagram));
             }
+            if (command.size() >= gvcp::kCommandHeaderSize &&
+                gvcp::ReadU16(command, gvcp::kCommandOffset) == gvcp::kDiscoveryCommand) {
+                std::printf("discovery from %s\n",
+                            EndpointText(doubles::Endpoint{received.sender, received.senderPort}).c_str());
+                std::fflush(stdout);
+            }
         }
 
         const bool broadcast = doubles::AnswersByBroadcast(own.configuration, received.sender);
@@ -231,7 +243,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantrel-fake-camera MAC MANUFACTURER MODEL [--state FILE] "
                              "[--without FEATURE] [--capability-reads-zero] [--silent-refusals] "
                              "[--heartbeat-timeout MS] [--lose-register-acks N] "
-                             "[--register-ack-delay MS]\n");
+                             "[--register-ack-delay MS] [--held-by-another 2|3]\n");
         return 2;
     }
     const auto mac = doubles::ParseMac(argv[1]);

@@ -59,7 +59,9 @@ Bytes WriteAck(std::uint16_t index) {
 
 RegisterMap::RegisterMap(DeviceIdentity identity, RegisterFeatures features,
                          StoredConfiguration stored)
-    : identity_(std::move(identity)), features_(features), stored_(stored) {}
+    : identity_(std::move(identity)), features_(features), stored_(stored) {
+    TakeForOtherApplication();
+}
 
 bool RegisterMap::IsRegisterCommand(std::span<const std::uint8_t> command) {
     if (command.size() < kHeaderSize || command[0] != kCommandKey) {
@@ -154,6 +156,7 @@ std::optional<Bytes> RegisterMap::Answer(std::span<const std::uint8_t> command,
 void RegisterMap::Restart() {
     controller_.reset();
     privilege_ = 0;
+    TakeForOtherApplication();
     if ((stored_.ipConfiguration & kIpPersistentBit) != 0 && stored_.persistent.ip != 0) {
         Readdress(stored_.persistent);
     }
@@ -183,8 +186,16 @@ std::optional<Endpoint> RegisterMap::Controller(Clock::time_point now) {
     return controller_;
 }
 
+void RegisterMap::TakeForOtherApplication() {
+    if (features_.heldByAnother != 0) {
+        controller_ = kOtherApplication;
+        privilege_ = features_.heldByAnother & (kControlBit | kExclusiveBit);
+    }
+}
+
 void RegisterMap::ForgetLapsedController(Clock::time_point now) {
-    if (controller_ &&
+    // The other application keeps its heartbeat going for as long as the camera runs.
+    if (controller_ && *controller_ != kOtherApplication &&
         now - lastContact_ > std::chrono::milliseconds{features_.heartbeatTimeoutMs}) {
         controller_.reset();
         privilege_ = 0;

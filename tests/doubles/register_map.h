@@ -39,7 +39,13 @@ struct RegisterFeatures {
     bool silentRefusals = false;       // a refused write gets no acknowledge at all
     std::uint32_t heartbeatTimeoutMs = 3000;
     std::uint32_t linkSpeedMbps = 1000;
+    // The privilege bits that another application, which never lets go, holds from each start
+    // (0x2 control, 0x3 exclusive); 0: nobody.
+    std::uint32_t heldByAnother = 0;
 };
+
+// Where the application that holds a camera from its start sends from.
+inline constexpr Endpoint kOtherApplication{0xC0000263, 40000};  // 192.0.2.99
 
 class RegisterMap {
 public:
@@ -75,6 +81,7 @@ private:
         std::uint16_t status;
         bool refusal;  // an access refusal, which a silent camera does not answer
     };
+    void TakeForOtherApplication();
     void ForgetLapsedController(Clock::time_point now);
     bool ControlledByAnother(const Endpoint& sender) const;
     std::optional<std::uint32_t> ReadWord(std::uint32_t address) const;

@@ -8,6 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <csignal>
+
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <list>
@@ -19,6 +23,7 @@ namespace netlab {
 namespace {
 
 using nlohmann::json;
+using namespace std::chrono_literals;
 
 constexpr const char* kOff = "02:00:5E:10:00:11";   // 192.0.2.20, another subnet
 constexpr const char* kNear = "02:00:5E:10:00:12";  // 198.51.100.10, keeps it: the lower MAC
@@ -74,13 +79,27 @@ protected:
         return "/tmp/" + LabPrefix() + "-" + name + ".state";
     }
 
-    // Each camera at its first address; with `keeping`, each keeps its stored configuration in a
-    // file across restarts, and comes up at its persistent address when it has one.
-    void StartCameras(bool keeping = false) {
-        const auto options = [keeping](const char* name) {
-            return keeping ? std::vector<std::string>{"--state", StateFile(name)}
-                           : std::vector<std::string>{};
+    // Each camera at its first address, its namespace's interface with the camera's MAC, as a
+    // real camera's; with `keeping`, each keeps its stored configuration in a file across
+    // restarts, and comes up at its persistent address when it has one. `twinOptions` go to the
+    // twin.
+    void StartCameras(bool keeping = false, const std::vector<std::string>& twinOptions = {}) {
+        const auto options = [keeping, &twinOptions](const char* name) {
+            std::vector<std::string> chosen = keeping ? std::vector<std::string>{"--state", StateFile(name)}
+                                                      : std::vector<std::string>{};
+            if (std::string(name) == "twin") {
+                chosen.insert(chosen.end(), twinOptions.begin(), twinOptions.end());
+            }
+            return chosen;
         };
+        for (const auto& [name, mac] : {std::pair{"off", kOff}, std::pair{"near", kNear},
+                                        std::pair{"twin", kTwin}, std::pair{"mine", kMine},
+                                        std::pair{"far", kFar}}) {
+            ASSERT_EQ(Shell({"ip", "-n", LabPrefix() + "-" + name, "link", "set", "dev", "eth0",
+                             "address", mac}),
+                      0)
+                << name;
+        }
         cameras_.clear();
         cameras_.emplace_back("off", "192.0.2.20/24", "02005E100011", "Kestrel Optics", "KX-OFF",
                               options("off"));
@@ -111,6 +130,8 @@ std::vector<Decoded> StaticAddressCommands(const std::vector<Decoded>& rows) {
 }
 
 TEST_F(AdoptInLab, MovesTheThreeOntoFreeAddressesPastTheSquatterAndAScanThenReachesAll) {
+    Capture capture("adopt-moves");
+    ASSERT_TRUE(capture.Started()) << capture.Output();
     const CliRun run = Cli({"adopt", "--json"});
     ASSERT_EQ(run.status, 0) << run.output;
     const json document = json::parse(run.output);
@@ -137,6 +158,15 @@ TEST_F(AdoptInLab, MovesTheThreeOntoFreeAddressesPastTheSquatterAndAScanThenReac
     }
     EXPECT_EQ(document["adopted"], 3);
     EXPECT_EQ(document["probe"]["answered"], json::array({kSquatted}));
+    // The twin was asked by frames to its MAC, which kNear (on the same address) never sees.
+    EXPECT_EQ(document["cameras"][1]["in_use"]["state"], "no") << document.dump(2);
+    EXPECT_EQ(document["cameras"][0]["in_use"]["state"], "not_checked");
+    EXPECT_EQ(document["cameras"][2]["in_use"]["state"], "not_checked");
+    const std::vector<Decoded> sent = StaticAddressCommands(capture.Finish());
+    EXPECT_EQ(sent.size(), 3u);
+    for (const Decoded& command : sent) {
+        EXPECT_EQ(command.interfaceName, "eth0") << command.mac;
+    }
     std::set<std::string> kept;
     for (const json& camera : document["kept"]) {
         kept.insert(camera["mac"].get<std::string>());
@@ -195,7 +225,8 @@ TEST_F(AdoptInLab, DryRunShowsThePlanAndSendsNoStaticAddressCommand) {
     EXPECT_NE(RowOf(run.output, kTwin).find("198.51.100.130"), std::string::npos);
     EXPECT_NE(RowOf(run.output, kMine).find("198.51.100.131"), std::string::npos);
     EXPECT_EQ(RowOf(run.output, kNear), "");
-    EXPECT_NE(run.output.find("dry run: nothing was sent but the scan and the ARP probes"),
+    EXPECT_NE(run.output.find("dry run: nothing was sent but the scan, the ARP probes and the "
+                              "reads of control registers"),
               std::string::npos);
 
     const std::vector<Decoded> rows = capture.Finish();
@@ -212,6 +243,59 @@ TEST_F(AdoptInLab, TooFewFreeAddressesInTheRangeIsRefusedBeforeAnyCommand) {
     EXPECT_EQ(run.output, "vantrel-cli: eth0: 3 cameras to adopt, but only 2 free addresses in "
                           "198.51.100.128-198.51.100.130; no camera was changed\n");
     EXPECT_TRUE(StaticAddressCommands(capture.Finish()).empty());
+}
+
+TEST_F(AdoptInLab, ACameraAnotherApplicationControlsStaysWhereItIsAndTheDryRunSaysSoToo) {
+    StartCameras(false, {"--held-by-another", "2"});
+    const CliRun dryRun = Cli({"adopt", "--dry-run"});
+    EXPECT_EQ(dryRun.status, 1) << dryRun.output;
+    EXPECT_NE(dryRun.output.find(std::string(kTwin) + " at 198.51.100.10: left alone, in use: "
+                                 "another application controls it (its control register reads "
+                                 "0x00000002)"),
+              std::string::npos)
+        << dryRun.output;
+
+    Capture capture("adopt-in-use");
+    ASSERT_TRUE(capture.Started()) << capture.Output();
+    const CliRun run = Cli({"adopt", "--json"});
+    EXPECT_EQ(run.status, dryRun.status) << run.output;
+    const json document = json::parse(run.output);
+    ASSERT_EQ(document["cameras"].size(), 3u) << document.dump(2);
+    EXPECT_EQ(document["cameras"][1]["mac"], kTwin);
+    EXPECT_EQ(document["cameras"][1]["in_use"]["state"], "yes");
+    EXPECT_EQ(document["cameras"][1]["in_use"]["privilege"], 2);
+    EXPECT_EQ(document["cameras"][1]["outcome"], "left_alone");
+    EXPECT_EQ(document["adopted"], 2);
+    for (const Decoded& command : StaticAddressCommands(capture.Finish())) {
+        std::string mac = command.mac;
+        std::transform(mac.begin(), mac.end(), mac.begin(), [](unsigned char c) { return std::toupper(c); });
+        EXPECT_NE(mac, kTwin) << "a command for the controlled camera";
+        EXPECT_EQ(command.interfaceName, "eth0");
+    }
+
+    const json scan = ScanJson();
+    std::set<std::string> atShared;
+    for (const json& camera : scan["cameras"]) {
+        if (camera["ip"] == "198.51.100.10") {
+            atShared.insert(camera["mac"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(atShared, (std::set<std::string>{kNear, kTwin})) << scan.dump(2);
+    EXPECT_EQ((*CameraWithMac(scan, kOff))["ip"], "198.51.100.129");
+}
+
+TEST_F(AdoptInLab, CtrlCDuringTheScanSendsNoStaticAddressCommandAndExits130) {
+    Capture capture("adopt-ctrl-c");
+    ASSERT_TRUE(capture.Started()) << capture.Output();
+    ChildProcess cli({VANTREL_CLI, "adopt", "--persistent", "--wait", "20000"}, true, SIGINT);
+    ASSERT_TRUE(cameras_.front().Process().WaitForOutput("discovery from 198.51.100.1:", 10s))
+        << cameras_.front().Process().Output();
+    EXPECT_EQ(cli.Stop(), 130) << cli.Output();
+    EXPECT_EQ(cli.Output(), "vantrel-cli: stopped during the scan; no camera was changed\n");
+    EXPECT_TRUE(StaticAddressCommands(capture.Finish()).empty());
+    const json scan = ScanJson();
+    EXPECT_EQ((*CameraWithMac(scan, kOff))["ip"], "192.0.2.20");
+    EXPECT_EQ((*CameraWithMac(scan, kMine))["ip"], "198.51.100.1");
 }
 
 // vantrel-cli as root without CAP_NET_RAW, which the bounding set takes from it at exec.
@@ -237,8 +321,14 @@ TEST_F(AdoptInLab, WithoutCapNetRawItSendsNothingUnlessToldToGoOnWithoutTheProbe
                               "adopt without the probe\n");
     EXPECT_TRUE(capture.Finish().empty());
 
+    // Nor can the twin be asked by its MAC whether it is in use: it would be left alone.
     const CliRun dryRun = CliWithoutNetRaw({"adopt", "--no-probe", "--dry-run"});
-    EXPECT_EQ(dryRun.status, 0) << dryRun.output;
+    EXPECT_EQ(dryRun.status, 1) << dryRun.output;
+    EXPECT_NE(dryRun.output.find(std::string(kTwin) + " at 198.51.100.10: left alone, in use: cannot "
+                                 "tell: another device answers at 198.51.100.10 too, and no frame "
+                                 "can be sent to its MAC: a packet socket needs CAP_NET_RAW"),
+              std::string::npos)
+        << dryRun.output;
     EXPECT_NE(dryRun.output.find("ARP probe skipped (--no-probe)"), std::string::npos);
     // Without the probe the squatted address is given out: what the probe is for.
     EXPECT_NE(RowOf(dryRun.output, kOff).find(kSquatted), std::string::npos) << dryRun.output;

@@ -1,0 +1,68 @@
+#include "hostnet/udp_packet.h"
+
+#include "platform/net/big_endian.h"
+
+#include <algorithm>
+
+namespace hostnet {
+namespace {
+
+using platform::WriteU16;
+using platform::WriteU32;
+
+std::uint32_t SumOfWords(std::span<const std::uint8_t> bytes, std::uint32_t sum) {
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        sum += platform::ReadU16(bytes, at);
+    }
+    if (bytes.size() % 2 != 0) {
+        sum += std::uint32_t{bytes.back()} << 8;
+    }
+    return sum;
+}
+
+}  // namespace
+
+std::uint16_t InternetChecksum(std::span<const std::uint8_t> bytes, std::uint32_t partialSum) {
+    std::uint32_t sum = SumOfWords(bytes, partialSum);
+    while ((sum >> 16) != 0) {
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    }
+    return static_cast<std::uint16_t>(~sum);
+}
+
+std::optional<std::vector<std::uint8_t>> UdpPacket(const Ipv4Endpoint& source,
+                                                   const Ipv4Endpoint& destination,
+                                                   std::uint16_t identification,
+                                                   std::span<const std::uint8_t> payload) {
+    if (payload.size() > kMostUdpPayload) {
+        return std::nullopt;
+    }
+    const auto udpLength = static_cast<std::uint16_t>(kUdpHeaderSize + payload.size());
+    std::vector<std::uint8_t> packet(kIpv4HeaderSize + udpLength, 0);
+    const std::span<std::uint8_t> header(packet.data(), kIpv4HeaderSize);
+    header[kIpv4VersionOffset] = kIpv4VersionAndHeaderLength;
+    WriteU16(header, kIpv4TotalLengthOffset, static_cast<std::uint16_t>(packet.size()));
+    WriteU16(header, kIpv4IdentificationOffset, identification);
+    WriteU16(header, kIpv4FragmentOffset, kIpv4DontFragment);
+    header[kIpv4TimeToLiveOffset] = kIpv4TimeToLive;
+    header[kIpv4ProtocolOffset] = kIpProtocolUdp;
+    WriteU32(header, kIpv4SourceOffset, source.address);
+    WriteU32(header, kIpv4DestinationOffset, destination.address);
+    WriteU16(header, kIpv4ChecksumOffset, InternetChecksum(header));
+
+    const std::span<std::uint8_t> udp(packet.data() + kIpv4HeaderSize, udpLength);
+    WriteU16(udp, kUdpSourcePortOffset, source.port);
+    WriteU16(udp, kUdpDestinationPortOffset, destination.port);
+    WriteU16(udp, kUdpLengthOffset, udpLength);
+    std::copy(payload.begin(), payload.end(), udp.begin() + kUdpHeaderSize);
+    // The UDP checksum also covers a pseudo-header: both addresses, the protocol and the length.
+    const std::uint32_t pseudoHeader = (source.address >> 16) + (source.address & 0xFFFF) +
+                                       (destination.address >> 16) +
+                                       (destination.address & 0xFFFF) + kIpProtocolUdp + udpLength;
+    const std::uint16_t checksum = InternetChecksum(udp, pseudoHeader);
+    // A computed 0 is sent as all ones: 0 says that no checksum was computed.
+    WriteU16(udp, kUdpChecksumOffset, checksum == 0 ? 0xFFFF : checksum);
+    return packet;
+}
+
+}  // namespace hostnet
