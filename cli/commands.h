@@ -37,6 +37,8 @@ struct Environment {
     // What adopt asks the links with before it gives out an address.
     std::function<LinkProbeOpening(const std::vector<platform::InterfaceIndex>&)> openLinkProbes =
         OpenArpProbes;
+    // Where doctor reads the host's settings: empty for the system's own /sys and /proc.
+    std::string hostRoot;
 };
 
 ExitStatus Run(const Request& request, const Environment& environment, std::ostream& out,

@@ -20,7 +20,7 @@ package_packages="
 "
 
 # The test suite on top: GoogleTest; clang and its sanitizer runtime for the fuzzers; the test
-# network (iproute2), its capture judge (tshark), its independent camera and client
+# network (iproute2, and nftables for the firewall rule doctor names), its capture judge (tshark), its independent camera and client
 # (aravis-tools, aravis-tools-cli);
 # the lab's display and screenshot (xvfb, xauth, imagemagick); the desktop entry's check; the
 # packages' checks (lintian) and their install in a clean Debian root (debootstrap); the Windows
@@ -28,7 +28,7 @@ package_packages="
 test_packages="
     libgtest-dev
     clang libclang-rt-14-dev
-    iproute2 tshark aravis-tools aravis-tools-cli
+    iproute2 nftables tshark aravis-tools aravis-tools-cli
     xvfb xauth imagemagick
     desktop-file-utils
     lintian debootstrap

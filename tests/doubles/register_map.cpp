@@ -4,6 +4,7 @@
 #include "tests/doubles/device_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace doubles {
 namespace {
@@ -183,6 +184,10 @@ std::optional<Endpoint> RegisterMap::Controller(Clock::time_point now) {
     return controller_;
 }
 
+std::optional<TestPacket> RegisterMap::TakeTestPacket() {
+    return std::exchange(testPacket_, std::nullopt);
+}
+
 void RegisterMap::ForgetLapsedController(Clock::time_point now) {
     if (controller_ &&
         now - lastContact_ > std::chrono::milliseconds{features_.heartbeatTimeoutMs}) {
@@ -236,6 +241,9 @@ std::optional<std::uint32_t> RegisterMap::ReadWord(std::uint32_t address) const 
                    (features_.writeMemory ? kWriteMemCapabilityBit : 0);
         case kHeartbeatTimeoutRegister: return features_.heartbeatTimeoutMs;
         case kPrivilegeRegister: return privilege_;
+        case kStreamPortRegister: return streamPort_;
+        case kStreamPacketSizeRegister: return streamPacketSize_;
+        case kStreamDestinationRegister: return streamDestination_;
         default: return std::nullopt;
     }
 }
@@ -280,6 +288,16 @@ RegisterMap::Write RegisterMap::WriteWord(std::uint32_t address, std::uint32_t v
             return {kStatusSuccess, false};
         case kHeartbeatTimeoutRegister:
             features_.heartbeatTimeoutMs = value;
+            return {kStatusSuccess, false};
+        case kStreamPortRegister: streamPort_ = value; return {kStatusSuccess, false};
+        case kStreamDestinationRegister: streamDestination_ = value; return {kStatusSuccess, false};
+        case kStreamPacketSizeRegister:
+            streamPacketSize_ = value & ~kFireTestPacketBit;
+            if ((value & kFireTestPacketBit) != 0) {
+                testPacket_ = TestPacket{{streamDestination_, static_cast<std::uint16_t>(streamPort_)},
+                                         static_cast<std::uint16_t>(value),
+                                         (value & kDoNotFragmentBit) != 0};
+            }
             return {kStatusSuccess, false};
         default:
             return {ReadWord(address) ? kStatusWriteProtect : kStatusInvalidAddress, false};
