@@ -115,6 +115,9 @@ struct AnswersCase {
 class Answers : public testing::TestWithParam<AnswersCase> {};
 
 TEST_P(Answers, NameWhereTheLostAnswersWent) {
+    if (!platform::kArrivalWatch) {
+        GTEST_SKIP() << "this system gives no way to watch an interface";
+    }
     const AnswersCase& row = GetParam();
     AnswerWatch watch{row.opened ? platform::SystemStatus() : platform::SystemStatus::Failure(1),
                       row.wire, row.program, row.reversePathDrops, row.socketDrops};
@@ -133,6 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
         AnswersCase{"Firewall", true, {kOffSubnet, kEth1}, {kEth1}, 0, 0, Verdict::Problem, Cause::DroppedBeforeProgram},
         AnswersCase{"NoCapability", false, {}, {}, 0, 0, Verdict::Skipped, Cause::NoRawCapability}),
     [](const testing::TestParamInfo<AnswersCase>& row) { return std::string(row.param.name); });
+
+TEST(Answers, WhereNoInterfaceCanBeWatchedTheCheckSaysItDoesNotExist) {
+    const Finding finding = CheckAnswers("eth0", AnswerWatch{platform::SystemStatus::Failure(1), {}, {}, 0, 0});
+    EXPECT_EQ(finding.verdict, Verdict::Skipped);
+    EXPECT_EQ(finding.cause, platform::kArrivalWatch ? Cause::NoRawCapability : Cause::NotOnThisSystem);
+}
 
 struct LimitCase {
     const char* name;
