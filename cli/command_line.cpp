@@ -165,6 +165,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                            "then be given out.");
     adoptCommand->add_flag("--json", adopt.json, "One JSON document on standard output.");
 
+    DoctorRequest doctor;
+    CLI::App* doctorCommand = app.add_subcommand(
+        "doctor", "Check why a camera may be missing or its stream may break: the interfaces, "
+                  "the kernel's filters and limits, where the answers to a discovery go, and "
+                  "each camera found (route, answer, control, heartbeat, link speed and the "
+                  "largest stream packet that arrives). Prints each check as ok, warning or "
+                  "problem, with the fix; changes nothing on the host.");
+    AddText(*doctorCommand, "--interface", doctor.interfaceName, "Check this interface only.",
+            "NAME");
+    AddText(*doctorCommand, "--camera", doctor.camera,
+            "Check this camera only: its MAC or its address.", "TARGET");
+    AddText(*doctorCommand, "--wait", doctor.wait,
+            "Listen this long for answers to the discovery (default 1000).", "MS");
+    doctorCommand->add_flag("--no-stream-test", doctor.noStreamTest,
+                            "Skip the packet-size test, which takes control of each camera no "
+                            "application controls and fires test packets.");
+    doctorCommand->add_flag("--json", doctor.json, "One JSON document on standard output.");
+
     CommandLine result;
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -200,6 +218,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         result.request = name;
     } else if (adoptCommand->parsed()) {
         result.request = adopt;
+    } else if (doctorCommand->parsed()) {
+        result.request = doctor;
     } else {
         result.output = app.help();  // no command: what the commands are
     }

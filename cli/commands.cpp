@@ -5,6 +5,7 @@
 #include "cli/camera_commands.h"
 #include "cli/command_line.h"
 #include "cli/command_support.h"
+#include "cli/doctor_command.h"
 #include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "cli/results.h"
@@ -215,6 +216,8 @@ ExitStatus Run(const Request& request, const Environment& environment, std::ostr
                 return RunConfig(command, environment, reporter);
             } else if constexpr (std::is_same_v<Command, NameRequest>) {
                 return RunName(command, environment, reporter);
+            } else if constexpr (std::is_same_v<Command, DoctorRequest>) {
+                return RunDoctor(command, environment, reporter);
             } else {
                 return RunAdopt(command, environment, reporter);
             }
@@ -229,8 +232,10 @@ bool StopsWhenAsked(const Request& request) {
 
 bool TakesControl(const Request& request) {
     const auto* adopt = std::get_if<AdoptRequest>(&request);
+    const auto* doctor = std::get_if<DoctorRequest>(&request);
     return std::holds_alternative<ConfigRequest>(request) ||
-           std::holds_alternative<NameRequest>(request) || (adopt != nullptr && adopt->persistent);
+           std::holds_alternative<NameRequest>(request) || (adopt != nullptr && adopt->persistent) ||
+           (doctor != nullptr && !doctor->noStreamTest);
 }
 
 }  // namespace cli

@@ -41,6 +41,8 @@ struct Environment {
         openLinkProbes = OpenArpProbes;
     // How adopt reaches a camera by its MAC where another device holds its address.
     std::function<PathByMac(const DeviceOnLink&)> openPathByMac = OpenPathByMac;
+    // Where doctor reads the host's settings: empty for the system's own /sys and /proc.
+    std::string hostRoot;
 };
 
 ExitStatus Run(const Request& request, const Environment& environment, std::ostream& out,

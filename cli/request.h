@@ -75,7 +75,16 @@ struct AdoptRequest {
     bool json = false;
 };
 
+struct DoctorRequest {
+    std::optional<std::string> interfaceName;
+    std::optional<std::string> camera;  // a MAC or an address
+    std::optional<std::string> wait;
+    bool noStreamTest = false;
+    bool json = false;
+};
+
 using Request = std::variant<InterfacesRequest, ScanRequest, SetRequest, ResetRequest,
-                             InfoRequest, ConfigRequest, NameRequest, AdoptRequest>;
+                             InfoRequest, ConfigRequest, NameRequest, AdoptRequest,
+                             DoctorRequest>;
 
 }  // namespace cli

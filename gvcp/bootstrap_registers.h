@@ -26,6 +26,10 @@ inline constexpr RegisterAddress kLinkSpeed = 0x0670;
 inline constexpr RegisterAddress kGvcpCapability = 0x0934;
 inline constexpr RegisterAddress kHeartbeatTimeout = 0x0938;
 inline constexpr RegisterAddress kControlChannelPrivilege = 0x0A00;
+// The first stream channel: where its packets go, and their size.
+inline constexpr RegisterAddress kStreamChannelPort = 0x0D00;
+inline constexpr RegisterAddress kStreamChannelPacketSize = 0x0D04;
+inline constexpr RegisterAddress kStreamChannelDestination = 0x0D18;
 
 // Serial number and user-defined name: zero-padded text, no terminator when full.
 inline constexpr std::size_t kSerialNumberSize = 16;
@@ -41,6 +45,14 @@ inline constexpr std::uint32_t kCapabilitySerialNumber = 0x40000000;
 inline constexpr std::uint32_t kPrivilegeControl = 0x2;
 inline constexpr std::uint32_t kPrivilegeExclusive = 0x1;
 inline constexpr std::uint32_t kPrivilegeReleased = 0x0;
+
+// Stream channel port: the host's port in the low 16 bits.
+inline constexpr std::uint32_t kStreamHostPortMask = 0x0000FFFF;
+// Stream channel packet size: writing the fire bit sends one test packet of the size in the
+// low 16 bits (IP and UDP headers counted), with do-not-fragment when that bit is set.
+inline constexpr std::uint32_t kFireTestPacket = 0x80000000;
+inline constexpr std::uint32_t kDoNotFragment = 0x40000000;
+inline constexpr std::uint32_t kPacketSizeMask = 0x0000FFFF;
 
 // What a device assumes when its heartbeat timeout register cannot be read.
 inline constexpr std::uint32_t kDefaultHeartbeatTimeoutMs = 3000;

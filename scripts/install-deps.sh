@@ -31,13 +31,14 @@ lab_packages="
 "
 
 # The test suite on top of the lab: clang and its sanitizer runtime for the fuzzers; the test
-# network's capture judge (tshark) and Debian's independent client (aravis-tools-cli); the
+# network's capture judge (tshark), Debian's independent client (aravis-tools-cli) and the
+# firewall rule that doctor's test makes and names (nftables); the
 # desktop entry's check; the packages' checks (lintian) and their install in a clean Debian root
 # (debootstrap); the Windows build of vantrel-cli (make windows: MinGW-w64, GoogleTest's
 # sources) and its tests under Wine; python3 for the summary of skipped tests.
 test_packages="
     clang libclang-rt-14-dev
-    tshark aravis-tools-cli
+    tshark aravis-tools-cli nftables
     desktop-file-utils
     lintian debootstrap
     g++-mingw-w64-x86-64-posix googletest wine64

@@ -52,6 +52,15 @@ TEST(CommandLine, ReadsEachCommandWithItsValuesAsGiven) {
     EXPECT_EQ(std::get<ResetRequest>(*ParseCommandLine({"reset", "02005E100001"}).request).mac,
               "02005E100001");
     EXPECT_TRUE(std::holds_alternative<InterfacesRequest>(*ParseCommandLine({"interfaces"}).request));
+
+    const CommandLine doctor = ParseCommandLine(
+        {"doctor", "--interface", "eth1", "--camera", "02005E100001", "--no-stream-test", "--json"});
+    const auto& doctorRequest = std::get<DoctorRequest>(*doctor.request);
+    EXPECT_EQ(doctorRequest.interfaceName, "eth1");
+    EXPECT_EQ(doctorRequest.camera, "02005E100001");
+    EXPECT_TRUE(doctorRequest.noStreamTest);
+    EXPECT_TRUE(doctorRequest.json);
+    EXPECT_FALSE(std::get<DoctorRequest>(*ParseCommandLine({"doctor"}).request).noStreamTest);
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLine) {

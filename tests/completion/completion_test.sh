@@ -47,7 +47,7 @@ trap 'rm -rf "$csvDir"' EXIT
 mkdir "$csvDir/line3"
 touch "$csvDir/cameras.csv" "$csvDir/CELL.CSV" "$csvDir/notes.txt"
 
-check "commands"                    "adopt config info interfaces name reset scan set" vantrel-cli ""
+check "commands"                    "adopt config doctor info interfaces name reset scan set" vantrel-cli ""
 check "command by prefix"           "scan set"                   vantrel-cli s
 check "program options"             "--help --version -h"        vantrel-cli -
 check "scan options"                "--help --interface --json --unicast --wait" vantrel-cli scan --
@@ -62,6 +62,8 @@ check "no value for its mask after =" ""                         vantrel-cli con
 check "adopt options"               "--dry-run --help --interface --json --no-probe --persistent --range --wait" vantrel-cli adopt --
 check "adopt options after --persistent" "--dry-run"             vantrel-cli adopt --persistent --d
 check "no value for --range"        ""                           vantrel-cli adopt --range ""
+check "doctor options"              "--camera --help --interface --json --no-stream-test --wait" vantrel-cli doctor --
+check "no value for --camera"       ""                           vantrel-cli doctor --camera ""
 check "name options after its name" "--help --interface --json --wait -h" vantrel-cli name 192.0.2.20 cam1 -
 check "no command after a command"  ""                           vantrel-cli scan ""
 check "no value for --wait"         ""                           vantrel-cli scan --wait ""

@@ -66,6 +66,12 @@ inline constexpr std::uint32_t kGvcpCapabilityRegister = 0x0934;
 inline constexpr std::uint32_t kHeartbeatTimeoutRegister = 0x0938;
 inline constexpr std::uint32_t kPrivilegeRegister = 0x0A00;
 inline constexpr std::uint32_t kBootstrapEnd = 0x0A04;  // the double's memory ends here
+// The first stream channel, a register each (memory reads stop before them).
+inline constexpr std::uint32_t kStreamPortRegister = 0x0D00;
+inline constexpr std::uint32_t kStreamPacketSizeRegister = 0x0D04;
+inline constexpr std::uint32_t kStreamDestinationRegister = 0x0D18;
+inline constexpr std::uint32_t kFireTestPacketBit = 0x80000000;
+inline constexpr std::uint32_t kDoNotFragmentBit = 0x40000000;
 
 inline constexpr std::uint32_t kIpPersistentBit = 0x1;
 inline constexpr std::uint32_t kIpDhcpBit = 0x2;

@@ -5,7 +5,9 @@
 // commands on UDP 3956 from that interface's address, really re-addresses the interface when
 // a static-address command for its MAC arrives, and broadcasts its acknowledge when the
 // requester lies outside its subnet. It also answers register and memory commands from its
-// register map. It prints "ready" once it listens, and a line whenever control changes hands.
+// register map, and fires a stream-channel test packet of the size asked, IP and UDP headers
+// counted, with do-not-fragment when asked, whenever the packet-size register's fire bit is
+// written. It prints "ready" once it listens, and a line whenever control changes hands.
 //
 // Options:
 //   --state FILE             keep the stored configuration in FILE across runs; a run whose
@@ -30,6 +32,9 @@
 #include "tests/doubles/register_map.h"
 #include "tests/doubles/stored_configuration.h"
 #include "tests/doubles/test_network.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <array>
 #include <chrono>
@@ -169,10 +174,27 @@ bool Readdress(Interface& own, const IpConfiguration& requested) {
     return true;
 }
 
+// IPv4 and UDP headers, which a test packet's size counts.
+constexpr std::size_t kIpUdpHeaders = 28;
+
+// Sends a test packet with or without do-not-fragment; a packet larger than the interface's MTU
+// with it is refused by the system and never leaves, as on a camera.
+void FireTestPacket(platform::UdpSocket& stream, const doubles::TestPacket& packet) {
+    if (packet.size <= kIpUdpHeaders || packet.destination.address == 0 ||
+        packet.destination.port == 0) {
+        return;
+    }
+    const int discovery = packet.doNotFragment ? IP_PMTUDISC_PROBE : IP_PMTUDISC_DONT;
+    ::setsockopt(stream.Descriptor(), IPPROTO_IP, IP_MTU_DISCOVER, &discovery, sizeof discovery);
+    const std::vector<std::uint8_t> payload(packet.size - kIpUdpHeaders, 0);
+    stream.SendTo(payload, packet.destination.address, packet.destination.port);
+}
+
 int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& registers,
           Options& options) {
     const auto end = std::chrono::steady_clock::now() + kLongestRun;
     std::array<std::uint8_t, 2048> buffer{};
+    platform::UdpSocket stream;
     for (int answered = 0; answered < kMostAnswers && socket.WaitReadable(end);) {
         const auto received = socket.ReceiveFrom(buffer);
         if (received.status != platform::UdpSocket::ReceiveStatus::Datagram) {
@@ -230,6 +252,9 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
                 socket.SendTo(answer, received.sender, received.senderPort);
             }
             ++answered;
+        }
+        if (const auto packet = registers.TakeTestPacket()) {
+            FireTestPacket(stream, *packet);
         }
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "tests/doubles/device_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace doubles {
 namespace {
@@ -193,6 +194,10 @@ void RegisterMap::TakeForOtherApplication() {
     }
 }
 
+std::optional<TestPacket> RegisterMap::TakeTestPacket() {
+    return std::exchange(testPacket_, std::nullopt);
+}
+
 void RegisterMap::ForgetLapsedController(Clock::time_point now) {
     // The other application keeps its heartbeat going for as long as the camera runs.
     if (controller_ && *controller_ != kOtherApplication &&
@@ -247,6 +252,9 @@ std::optional<std::uint32_t> RegisterMap::ReadWord(std::uint32_t address) const 
                    (features_.writeMemory ? kWriteMemCapabilityBit : 0);
         case kHeartbeatTimeoutRegister: return features_.heartbeatTimeoutMs;
         case kPrivilegeRegister: return privilege_;
+        case kStreamPortRegister: return streamPort_;
+        case kStreamPacketSizeRegister: return streamPacketSize_;
+        case kStreamDestinationRegister: return streamDestination_;
         default: return std::nullopt;
     }
 }
@@ -291,6 +299,16 @@ RegisterMap::Write RegisterMap::WriteWord(std::uint32_t address, std::uint32_t v
             return {kStatusSuccess, false};
         case kHeartbeatTimeoutRegister:
             features_.heartbeatTimeoutMs = value;
+            return {kStatusSuccess, false};
+        case kStreamPortRegister: streamPort_ = value; return {kStatusSuccess, false};
+        case kStreamDestinationRegister: streamDestination_ = value; return {kStatusSuccess, false};
+        case kStreamPacketSizeRegister:
+            streamPacketSize_ = value & ~kFireTestPacketBit;
+            if ((value & kFireTestPacketBit) != 0) {
+                testPacket_ = TestPacket{{streamDestination_, static_cast<std::uint16_t>(streamPort_)},
+                                         static_cast<std::uint16_t>(value),
+                                         (value & kDoNotFragmentBit) != 0};
+            }
             return {kStatusSuccess, false};
         default:
             return {ReadWord(address) ? kStatusWriteProtect : kStatusInvalidAddress, false};

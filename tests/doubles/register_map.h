@@ -47,6 +47,14 @@ struct RegisterFeatures {
 // Where the application that holds a camera from its start sends from.
 inline constexpr Endpoint kOtherApplication{0xC0000263, 40000};  // 192.0.2.99
 
+// A test packet the stream channel was told to fire: `size` counts the IP and UDP headers.
+struct TestPacket {
+    Endpoint destination;
+    std::uint16_t size = 0;
+    bool doNotFragment = false;
+    friend bool operator==(const TestPacket&, const TestPacket&) = default;
+};
+
 class RegisterMap {
 public:
     using Clock = std::chrono::steady_clock;
@@ -75,6 +83,8 @@ public:
     const StoredConfiguration& Stored() const { return stored_; }
     const RegisterFeatures& Features() const { return features_; }
     std::optional<Endpoint> Controller(Clock::time_point now);
+    // The test packet the last write of the fire bit asked for, once.
+    std::optional<TestPacket> TakeTestPacket();
 
 private:
     struct Write {
@@ -99,6 +109,10 @@ private:
     std::optional<Endpoint> controller_;
     std::uint32_t privilege_ = 0;
     Clock::time_point lastContact_{};
+    std::uint32_t streamPort_ = 0;
+    std::uint32_t streamPacketSize_ = 1500;  // the fire bit is never kept
+    std::uint32_t streamDestination_ = 0;
+    std::optional<TestPacket> testPacket_;
 };
 
 }  // namespace doubles

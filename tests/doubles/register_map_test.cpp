@@ -89,6 +89,20 @@ TEST_F(Privilege, ExclusiveControlShutsOthersOutOfReadsToo) {
     EXPECT_EQ(tool_.ReadStatus(0x0024, start_), kSuccess);
 }
 
+TEST_F(Privilege, TheFireBitAsksForOneTestPacketToTheStreamDestinationUnderControlOnly) {
+    EXPECT_EQ(tool_.Write(0x0D04, 0xC0000400, start_), kAccessDenied);
+    EXPECT_EQ(map_.TakeTestPacket(), std::nullopt);
+    ASSERT_EQ(tool_.Write(0x0A00, 0x2, start_), kSuccess);
+    EXPECT_EQ(tool_.Write(0x0D18, 0xC6336401, start_), kSuccess);
+    EXPECT_EQ(tool_.Write(0x0D00, 0x0000C350, start_), kSuccess);
+    EXPECT_EQ(tool_.Write(0x0D04, 0xC0000400, start_), kSuccess);
+    EXPECT_EQ(map_.TakeTestPacket(), (TestPacket{{0xC6336401, 50000}, 1024, true}));
+    EXPECT_EQ(map_.TakeTestPacket(), std::nullopt) << "one packet per fire";
+    EXPECT_EQ(tool_.Read(0x0D04, start_), 0x40000400u) << "the fire bit is not kept";
+    EXPECT_EQ(tool_.Write(0x0D04, 0x000005DC, start_), kSuccess);
+    EXPECT_EQ(map_.TakeTestPacket(), std::nullopt) << "a size alone fires nothing";
+}
+
 TEST(SilentCamera, DoesNotAnswerARefusedWrite) {
     RegisterFeatures features;
     features.silentRefusals = true;

@@ -1,0 +1,12 @@
+// vantrel-cli doctor: the network check, its findings written with their fixes.
+#pragma once
+
+#include "cli/command_support.h"
+#include "cli/request.h"
+
+namespace cli {
+
+ExitStatus RunDoctor(const DoctorRequest& request, const Environment& environment,
+                     Reporter& reporter);
+
+}  // namespace cli
