@@ -46,4 +46,8 @@ ExitStatus Run(const Request& request, const Environment& environment, std::ostr
 // stop; the others may simply end.
 bool TakesControl(const Request& request);
 
+// True for a batch of set, which stops before its next camera when asked to and says which
+// cameras were already done.
+bool StopsBetweenCameras(const Request& request);
+
 }  // namespace cli

@@ -20,11 +20,11 @@ int main(int argc, char** argv) {
         }
         return cli::ToInt(commandLine.status);
     }
-    // A camera under control is given back before the program ends, also on Ctrl+C; any other
-    // command just ends.
+    // A camera under control is given back before the program ends, also on Ctrl+C, and a batch
+    // says which cameras were done; any other command just ends.
     std::optional<platform::InterruptRequests> interrupts;
     cli::Environment environment;
-    if (cli::TakesControl(*commandLine.request)) {
+    if (cli::TakesControl(*commandLine.request) || cli::StopsBetweenCameras(*commandLine.request)) {
         interrupts.emplace();
         environment.stopRequested = platform::InterruptRequests::Requested;
     }

@@ -73,6 +73,7 @@ protected:
         environment.readFile = [this](const std::string& path) {
             return path == "cameras.csv" ? FileText{file_, {}} : FileText{std::nullopt, "No such file or directory"};
         };
+        environment.parallelSets = parallelSets_;
         environment.registerTryWindow = std::chrono::milliseconds{100};
         environment.registerTries = 3;
         environment.stopRequested = stopRequested_;
@@ -85,6 +86,7 @@ protected:
     doubles::GvcpDeviceDouble device_;
     std::string file_;
     std::function<bool()> stopRequested_;
+    std::size_t parallelSets_ = 8;
     std::vector<platform::Ipv4Interface> host_{
         {"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false},
         {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true}};
