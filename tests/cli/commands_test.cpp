@@ -93,6 +93,32 @@ TEST_F(Commands, ScanListsEveryCameraOnceWithItsMarksInTextAndTheSameInJson) {
     EXPECT_EQ(device_.Received().size(), 2u);
 }
 
+TEST_F(Commands, ScanKeepsTwoDevicesWithOneMacApartAndMarksBoth) {
+    DeviceIdentity other = Camera(1, 0x7F00000A);
+    other.serialNumber = "SN-0002";
+    device_.SetPlan({PlannedAnswer().Showing(Camera(1, 0x7F00000A)), PlannedAnswer().Showing(other),
+                     PlannedAnswer().Showing(Camera(2, 0x7F00000B))});
+    const Outcome text = Run({"scan", "--wait", "300"});
+    EXPECT_EQ(text.status, ExitStatus::Done);
+    std::istringstream lines(text.out);
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(lines, row);) {
+        rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 5u) << text.out;
+    EXPECT_NE(rows[1].find("SN-0001  cell-1  DUPLICATE-IP,SHARED-MAC"), std::string::npos) << rows[1];
+    EXPECT_NE(rows[2].find("SN-0002  cell-1  DUPLICATE-IP,SHARED-MAC"), std::string::npos) << rows[2];
+    EXPECT_EQ(rows[3].substr(rows[3].size() - 3), "  -") << rows[3];
+    EXPECT_EQ(rows[4], "3 cameras; DUPLICATE-IP: 2 sharing an address; SHARED-MAC: 2 devices answering "
+                       "with one MAC, which a command by MAC reaches together");
+
+    const json document = json::parse(Run({"scan", "--wait", "300", "--json"}).out);
+    ASSERT_EQ(document["count"], 3);
+    EXPECT_EQ(document["cameras"][0]["shared_mac"], true);
+    EXPECT_EQ(document["cameras"][1]["shared_mac"], true);
+    EXPECT_EQ(document["cameras"][2]["shared_mac"], false);
+}
+
 TEST_F(Commands, ScanWithoutAnswerSaysSoAndExitsOne) {
     device_.SetPlan({});
     const Outcome outcome = Run({"scan", "--wait", "50"});
