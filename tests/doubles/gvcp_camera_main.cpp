@@ -16,6 +16,8 @@
 //   --heartbeat-timeout MS   the heartbeat timeout it starts with (3000)
 //   --lose-register-acks N   the first N register acknowledges are not sent
 //   --register-ack-delay MS  each register acknowledge waits MS before it is sent
+//   --serial TEXT            the serial number it reports (SN-0001), so that two cameras given
+//                            one MAC can still be told apart
 #include "gvcp/wire.h"
 #include "hostnet/address_defaults.h"
 #include "platform/net/udp_socket.h"
@@ -52,6 +54,7 @@ struct Options {
     doubles::RegisterFeatures features;
     int registerAcksToLose = 0;
     std::chrono::milliseconds registerAckDelay{0};
+    std::optional<std::string> serialNumber;
 };
 
 std::optional<unsigned long> ParseCount(const std::string& text) {
@@ -80,6 +83,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         const auto count = ParseCount(value);
         if (option == "--state") {
             options.stateFile = value;
+        } else if (option == "--serial" && value.size() <= 16) {
+            options.serialNumber = value;
         } else if (option == "--without" && value == "persistent-ip") {
             options.features.ipCapability &= ~0x1u;
         } else if (option == "--without" && value == "dhcp") {
@@ -231,7 +236,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantrel-fake-camera MAC MANUFACTURER MODEL [--state FILE] "
                              "[--without FEATURE] [--capability-reads-zero] [--silent-refusals] "
                              "[--heartbeat-timeout MS] [--lose-register-acks N] "
-                             "[--register-ack-delay MS]\n");
+                             "[--register-ack-delay MS] [--serial TEXT]\n");
         return 2;
     }
     const auto mac = doubles::ParseMac(argv[1]);
@@ -263,6 +268,9 @@ int main(int argc, char** argv) {
     identity.ip = own->configuration.ip;
     identity.mask = own->configuration.mask;
     identity.gateway = own->configuration.gateway;
+    if (options->serialNumber) {
+        identity.serialNumber = *options->serialNumber;
+    }
     doubles::RegisterMap registers(identity, options->features, *stored);
     // Switched on: the stored configuration decides the address.
     registers.Restart();
