@@ -14,8 +14,14 @@ std::string SourceName(const std::string& path) {
 }
 
 std::string Located(const std::string& path, std::size_t line, const std::string& message) {
-    return SourceName(path) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
-           message;
+    std::string located = SourceName(path);
+    if (line > 0) {
+        located += ':';
+        located += std::to_string(line);
+    }
+    located += ": ";
+    located += message;
+    return located;
 }
 
 }  // namespace

@@ -482,6 +482,13 @@ TEST_F(Adopt, PersistentIsAnnouncedInADryRunAndMakesTheCommandOneThatTakesContro
     EXPECT_FALSE(TakesControl(*ParseCommandLine({"adopt"}).request));
 }
 
+TEST(CtrlC, StopsABatchOfSetBetweenCamerasButEndsASingleSetAtOnce) {
+    EXPECT_TRUE(StopsBetweenCameras(*ParseCommandLine({"set", "--from", "cameras.csv"}).request));
+    EXPECT_FALSE(StopsBetweenCameras(
+        *ParseCommandLine({"set", "02005E100001", "192.0.2.5", "255.255.255.0"}).request));
+    EXPECT_TRUE(TakesControl(*ParseCommandLine({"config", "--persistent", "--from", "cameras.csv"}).request));
+}
+
 TEST_F(Adopt, ARefusalIsReportedWithItsStatusInTextAndJson) {
     device_.SetPlan({PlannedAnswer(AnswerKind::ErrorStatus), PlannedAnswer()});
     const Outcome outcome = Run({"adopt", "--wait", "300", "--json"});
