@@ -3,10 +3,96 @@
 #include "gvcp/addresses.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <map>
 #include <optional>
 
 namespace cli {
+namespace {
+
+enum class Column { Mac, Ip, Mask, Gateway };
+
+struct ColumnName {
+    Column column;
+    std::string_view name;
+    bool required;
+};
+
+constexpr std::array<ColumnName, 4> kColumns{{{Column::Mac, "mac", true},
+                                              {Column::Ip, "ip", true},
+                                              {Column::Mask, "mask", true},
+                                              {Column::Gateway, "gateway", false}}};
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char character) { return std::tolower(character); });
+    return lowered;
+}
+
+// Where each column stands in a record.
+struct Layout {
+    std::map<Column, std::size_t> positions;
+    std::size_t width = 0;    // the header's fields
+    std::size_t shortest = 0;  // a record may leave out optional columns at its end
+    std::string names;        // "mac,ip,mask[,gateway]"
+};
+
+// The header's columns, or why it names none of use.
+std::variant<Layout, std::vector<std::string>> ReadHeader(const CsvRecord& header) {
+    std::vector<std::string> refusals;
+    if (!header.fields.empty() && gvcp::ParseMacAddress(header.fields.front())) {
+        refusals.push_back("the first line must be a header (mac,ip,mask,gateway), not a camera");
+        return refusals;
+    }
+    Layout layout;
+    layout.width = header.fields.size();
+    for (std::size_t position = 0; position < header.fields.size(); ++position) {
+        const std::string name = Lowered(header.fields[position]);
+        const auto known = std::find_if(kColumns.begin(), kColumns.end(),
+                                        [&](const ColumnName& column) { return column.name == name; });
+        if (known == kColumns.end()) {
+            refusals.push_back("unknown column " + Quoted(header.fields[position]) +
+                               " in the header (the columns are mac, ip, mask and gateway)");
+            continue;
+        }
+        if (!layout.positions.emplace(known->column, position).second) {
+            refusals.push_back("the header names column " + std::string(known->name) + " twice");
+            continue;
+        }
+        if (known->required) {
+            layout.shortest = position + 1;
+        }
+    }
+    for (const ColumnName& column : kColumns) {
+        if (column.required && !layout.positions.contains(column.column)) {
+            refusals.push_back("the header has no column " + std::string(column.name));
+        }
+    }
+    if (!refusals.empty()) {
+        return refusals;
+    }
+    for (std::size_t position = 0; position < layout.width; ++position) {
+        const std::string& field = header.fields[position];
+        layout.names += (position == layout.shortest ? "[," : position == 0 ? "" : ",") +
+                        Lowered(field);
+    }
+    if (layout.shortest < layout.width) {
+        layout.names += "]";
+    }
+    return layout;
+}
+
+std::string ExpectedFields(const Layout& layout) {
+    const std::string count = layout.shortest == layout.width
+                                  ? std::to_string(layout.width)
+                                  : std::to_string(layout.shortest) + " or " +
+                                        std::to_string(layout.width);
+    return "expected " + count + " fields (" + layout.names + ")";
+}
+
+}  // namespace
 
 BatchPlan PlanBatch(const CsvDocument& document) {
     BatchPlan plan;
@@ -21,24 +107,34 @@ BatchPlan PlanBatch(const CsvDocument& document) {
         }
         return plan;
     }
-    // A file without its header would lose its first camera unseen.
     const CsvRecord& header = document.records.front();
-    if (!header.fields.empty() && gvcp::ParseMacAddress(header.fields.front())) {
-        refuse(header.line, "the first line must be a header (mac,ip,mask,gateway), not a camera");
+    const auto read = ReadHeader(header);
+    if (const auto* refusals = std::get_if<std::vector<std::string>>(&read)) {
+        for (const std::string& refusal : *refusals) {
+            refuse(header.line, refusal);
+        }
+        return plan;
     }
+    const Layout& layout = std::get<Layout>(read);
+    const auto field = [&layout](const CsvRecord& record, Column column) -> std::optional<std::string_view> {
+        const auto position = layout.positions.find(column);
+        if (position == layout.positions.end() || position->second >= record.fields.size()) {
+            return std::nullopt;
+        }
+        return record.fields[position->second];
+    };
 
     std::map<gvcp::MacAddress, std::size_t> macLines;
     std::map<gvcp::Ipv4Address, std::size_t> ipLines;
     for (auto record = document.records.begin() + 1; record != document.records.end(); ++record) {
-        const std::vector<std::string>& fields = record->fields;
-        if (fields.size() < 3 || fields.size() > 4) {
-            refuse(record->line, "expected 3 or 4 fields (mac,ip,mask[,gateway]), found " +
-                                     std::to_string(fields.size()));
+        const std::size_t width = record->fields.size();
+        if (width < layout.shortest || width > layout.width) {
+            refuse(record->line, ExpectedFields(layout) + ", found " + std::to_string(width));
             continue;
         }
-        const std::optional<std::string_view> gateway =
-            fields.size() == 4 ? std::optional<std::string_view>(fields[3]) : std::nullopt;
-        const auto checked = CheckAssignment(fields[0], fields[1], fields[2], gateway);
+        const auto checked = CheckAssignment(*field(*record, Column::Mac), *field(*record, Column::Ip),
+                                             *field(*record, Column::Mask),
+                                             field(*record, Column::Gateway));
         if (const auto* refusal = RefusalOf(checked)) {
             refuse(record->line, *refusal);
             continue;

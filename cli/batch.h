@@ -20,7 +20,8 @@ struct BatchPlan {
     std::vector<CsvLineError> errors;    // in line order; any error means nothing is sent
 };
 
-// The first record is the header (mac, ip, mask[, gateway]); each further record one camera.
+// The first record is the header, which names the columns in any order and any case: mac, ip
+// and mask, and gateway if wanted. Each further record is one camera.
 BatchPlan PlanBatch(const CsvDocument& document);
 
 }  // namespace cli

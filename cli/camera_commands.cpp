@@ -200,6 +200,14 @@ std::variant<Prepared, ExitStatus> Prepare(const std::string& targetText,
         return *refused;
     }
     const auto& [wait, host] = std::get<Preparation>(prepared);
+    if (const auto refusal = TargetOnHostRefusal(std::get<Target>(target), host.interfaces)) {
+        return reporter.Refuse(ExitStatus::BadInput, *refusal);
+    }
+    if (setFirst.persistent) {
+        if (const auto refusal = HostAddressRefusal(setFirst.persistent->ip, host.interfaces)) {
+            return reporter.Refuse(ExitStatus::BadInput, *refusal);
+        }
+    }
     const auto located =
         Locate(std::get<Target>(target), host, environment, wait, setFirst, reporter);
     if (const auto* refused = std::get_if<ExitStatus>(&located)) {

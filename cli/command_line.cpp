@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #ifndef VANTREL_VERSION
 #error "VANTREL_VERSION names the version that --version prints"
@@ -27,6 +28,31 @@ std::string OneLine(std::string text) {
         text.pop_back();
     }
     return text;
+}
+
+// --persistent takes IP MASK, or nothing with --from; TARGET is given unless --from is. A
+// --persistent without values leaves one empty value behind, which is dropped here.
+std::optional<std::string> ConfigShapeRefusal(ConfigRequest& config, bool targetGiven,
+                                              bool persistentGiven) {
+    if (config.persistent == std::vector<std::string>{""}) {
+        config.persistent.clear();
+    }
+    if (config.fromFile) {
+        if (!persistentGiven || !config.persistent.empty()) {
+            return "--from goes with --persistent alone: config --persistent --from FILE.csv";
+        }
+        if (targetGiven) {
+            return "give TARGET or --from FILE.csv, not both";
+        }
+        return std::nullopt;
+    }
+    if (persistentGiven && config.persistent.size() != 2) {
+        return "--persistent needs IP MASK, or --from FILE.csv";
+    }
+    if (!targetGiven) {
+        return "TARGET is required";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -67,8 +93,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     AddText(*setCommand, "--gateway", set.gateway,
             "Its default gateway, inside its subnet (default 0.0.0.0: none).", "GW");
     AddText(*setCommand, "--from", set.fromFile,
-            "One camera a line after a header line: mac,ip,mask[,gateway]. The whole file is "
-            "checked before anything is sent.",
+            "One camera a line after a header line naming the columns mac, ip, mask and gateway "
+            "(in any order; gateway may be left out). The whole file is checked before anything "
+            "is sent; - reads standard input.",
             "FILE.csv");
     AddText(*setCommand, "--interface", set.interfaceName,
             "Broadcast out of this interface only.", "NAME");
@@ -90,15 +117,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const auto addTarget = [](CLI::App& command, std::string& target,
                               std::optional<std::string>& interfaceName,
                               std::optional<std::string>& wait, bool& json) {
-        command
-            .add_option("TARGET", target,
-                        "The camera: its MAC (found by a discovery first) or its current address.")
-            ->required();
+        CLI::Option* targetOption =
+            command
+                .add_option("TARGET", target,
+                            "The camera: its MAC (found by a discovery first) or its current "
+                            "address.")
+                ->required();
         AddText(command, "--interface", interfaceName,
                 "Look for a camera named by its MAC out of this interface only.", "NAME");
         AddText(command, "--wait", wait,
                 "Listen this long for the camera named by its MAC (default 1000).", "MS");
         command.add_flag("--json", json, "One JSON document on standard output.");
+        return targetOption;
     };
 
     InfoRequest info;
@@ -113,12 +143,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         "config", "Store how the camera gets its address from its next start on: a persistent "
                   "address, DHCP, or link-local only. Takes control of the camera, writes, reads "
                   "back and gives control back.");
-    addTarget(*configCommand, config.target, config.interfaceName, config.wait, config.json);
-    configCommand
-        ->add_option("--persistent", config.persistent,
-                     "Keep this address and mask (DHCP off, link-local as fallback).")
-        ->expected(2)
-        ->option_text("IP MASK");
+    CLI::Option* configTarget =
+        addTarget(*configCommand, config.target, config.interfaceName, config.wait, config.json);
+    configTarget->required(false);
+    CLI::Option* persistentOption =
+        configCommand
+            ->add_option("--persistent", config.persistent,
+                         "Keep this address and mask (DHCP off, link-local as fallback).")
+            ->expected(0, 2)
+            ->allow_extra_args(false)
+            ->option_text("IP MASK");
+    AddText(*configCommand, "--from", config.fromFile,
+            "With --persistent alone: store each camera's address from a file, one camera a "
+            "line after a header line naming the columns mac, ip, mask and gateway (in any "
+            "order; gateway may be left out). The whole file is checked before anything is "
+            "sent; - reads standard input.",
+            "FILE.csv");
     AddText(*configCommand, "--gateway", config.gateway,
             "The persistent default gateway, inside the subnet (default 0.0.0.0: none).", "GW");
     configCommand->add_flag("--dhcp", config.dhcp, "Ask a DHCP server (link-local as fallback).");
@@ -213,6 +253,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (infoCommand->parsed()) {
         result.request = info;
     } else if (configCommand->parsed()) {
+        if (const auto refusal = ConfigShapeRefusal(config, configTarget->count() > 0,
+                                                    persistentOption->count() > 0)) {
+            result.error = *refusal;
+            result.status = ExitStatus::BadInput;
+            return result;
+        }
         result.request = config;
     } else if (nameCommand->parsed()) {
         result.request = name;

@@ -35,7 +35,7 @@ std::string ErrorKind(ExitStatus status) {
 
 ExitStatus Reporter::Refuse(ExitStatus status, const std::vector<std::string>& messages) {
     for (const std::string& message : messages) {
-        err_ << kProgram << ": " << message << "\n";
+        err_ << kProgram << ": " << linePrefix_ << message << "\n";
     }
     if (json_) {
         out_ << ErrorJson(ErrorKind(status), messages);
@@ -45,7 +45,20 @@ ExitStatus Reporter::Refuse(ExitStatus status, const std::vector<std::string>& m
 
 void Reporter::Warn(const std::vector<std::string>& warnings) {
     for (const std::string& warning : warnings) {
-        err_ << kProgram << ": warning: " << warning << "\n";
+        err_ << kProgram << ": warning: " << linePrefix_ << warning << "\n";
+    }
+}
+
+void Reporter::Write(const std::string& text, const std::string& json) {
+    if (json_) {
+        out_ << json;
+        return;
+    }
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size() - 1);
+        out_ << linePrefix_ << text.substr(start, end + 1 - start);
+        start = end + 1;
     }
 }
 
@@ -170,8 +183,9 @@ Discovery Discover(const Environment& environment, const Host& host,
 
 SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
                       const Assignment& assignment, std::vector<std::string>& warnings,
-                      const std::vector<platform::Ipv4Interface>& host) {
-    SetOutcome outcome{line, assignment, SetOutcome::Kind::NoAnswer, gvcp::Status::Success, {}};
+                      const std::vector<platform::Ipv4Interface>& host, gvcp::Collect collect) {
+    SetOutcome outcome{line, assignment, SetOutcome::Kind::NoAnswer, gvcp::Status::Success, {},
+                       false, {}};
     const auto command =
         gvcp::BuildStaticAddressCommand(channel.TakeRequestId(), assignment.mac, assignment.ip,
                                         assignment.mask, assignment.gateway);
@@ -185,8 +199,7 @@ SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
         SendWarnings(sent, "the command for " + MacText(assignment.mac), host);
     warnings.insert(warnings.end(), sendWarnings.begin(), sendWarnings.end());
 
-    const gvcp::Replies replies =
-        channel.WaitForReplies(gvcp::kStaticAddressReplyRule, gvcp::Collect::First);
+    const gvcp::Replies replies = channel.WaitForReplies(gvcp::kStaticAddressReplyRule, collect);
     if (!replies.receiveStatus) {
         outcome.kind = SetOutcome::Kind::NotSent;
         outcome.failure = "the wait for its answer failed: " + replies.receiveStatus.Text();
@@ -196,6 +209,16 @@ SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
                                                         : SetOutcome::Kind::Refused;
         outcome.status = status;
     }
+    if (collect == gvcp::Collect::All) {
+        for (const gvcp::Reply& reply : replies.replies) {
+            const AckSource source{InterfaceName(reply.arrival.interfaceIndex, host),
+                                   gvcp::Ipv4Address{reply.sender}};
+            if (std::find(outcome.acknowledgedBy.begin(), outcome.acknowledgedBy.end(), source) ==
+                outcome.acknowledgedBy.end()) {
+                outcome.acknowledgedBy.push_back(source);
+            }
+        }
+    }
     return outcome;
 }
 
@@ -204,7 +227,8 @@ SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
 std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
                                    const gvcp::ChannelSettings& settings, std::size_t workers,
                                    std::vector<std::string>& warnings,
-                                   const std::vector<platform::Ipv4Interface>& host) {
+                                   const std::vector<platform::Ipv4Interface>& host,
+                                   gvcp::Collect collect) {
     std::vector<SetOutcome> outcomes(cameras.size());
     std::vector<std::vector<std::string>> workerWarnings(std::max<std::size_t>(workers, 1));
     std::atomic<std::size_t> next{0};
@@ -217,12 +241,12 @@ std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
         for (std::size_t index = next++; index < cameras.size(); index = next++) {
             if (settings.stopRequested && settings.stopRequested()) {
                 outcomes[index] = SetOutcome{cameras[index].line, cameras[index].assignment,
-                                             SetOutcome::Kind::NotSent, gvcp::Status::Success, {}};
-                outcomes[index].stopped = true;
+                                             SetOutcome::Kind::NotSent, gvcp::Status::Success,
+                                             "stopped by Ctrl+C before it was sent", true, {}};
                 continue;
             }
             outcomes[index] = AddressOne(channel, cameras[index].line, cameras[index].assignment,
-                                         workerWarnings[worker], host);
+                                         workerWarnings[worker], host, collect);
         }
     };
     {

@@ -11,9 +11,11 @@
 #include "gvcp/command_channel.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -22,22 +24,31 @@ namespace cli {
 inline constexpr std::chrono::milliseconds kScanWait{1000};
 inline constexpr std::chrono::milliseconds kSetWait{4000};
 
-// Writes a command's outcome the way it was asked for, and gives its exit status.
+// Writes a command's outcome the way it was asked for, and gives its exit status. Within a
+// batch, each message and each line of text starts with the line of the file it is about.
 class Reporter {
 public:
-    Reporter(bool json, std::ostream& out, std::ostream& err) : json_(json), out_(out), err_(err) {}
+    Reporter(bool json, std::ostream& out, std::ostream& err, std::string linePrefix = {})
+        : json_(json), out_(out), err_(err), linePrefix_(std::move(linePrefix)) {}
 
+    bool Json() const { return json_; }
     ExitStatus Refuse(ExitStatus status, const std::vector<std::string>& messages);
     ExitStatus Refuse(ExitStatus status, const std::string& message) {
         return Refuse(status, std::vector<std::string>{message});
     }
     void Warn(const std::vector<std::string>& warnings);
-    void Write(const std::string& text, const std::string& json) { out_ << (json_ ? json : text); }
+    void Write(const std::string& text, const std::string& json);
+    // A reporter for one line of a batch file: its messages and text start with the line, and
+    // with --json its document goes to `document`, for the batch to gather.
+    Reporter ForLine(std::size_t line, std::ostream& document) const {
+        return Reporter(json_, json_ ? document : out_, err_, "line " + std::to_string(line) + ": ");
+    }
 
 private:
     bool json_;
     std::ostream& out_;
     std::ostream& err_;
+    std::string linePrefix_;
 };
 
 // The name of the host's interface `index`, or "#index".
@@ -90,10 +101,13 @@ struct Discovery {
 Discovery Discover(const Environment& environment, const Host& host,
                    std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast);
 
-// One camera's static-address command and its acknowledge, on the channel given.
+// One camera's static-address command and its acknowledge, on the channel given: the first
+// acknowledge, or with Collect::All every one within the reply window, so that two devices
+// answering to one MAC show.
 SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
                       const Assignment& assignment, std::vector<std::string>& warnings,
-                      const std::vector<platform::Ipv4Interface>& host);
+                      const std::vector<platform::Ipv4Interface>& host,
+                      gvcp::Collect collect = gvcp::Collect::First);
 
 // Each camera in turn on a few workers, each with a socket of its own: a camera's answer goes
 // to the port its command came from, so no answer reaches another camera's wait. Outcomes in
@@ -101,7 +115,8 @@ SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
 std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
                                    const gvcp::ChannelSettings& settings, std::size_t workers,
                                    std::vector<std::string>& warnings,
-                                   const std::vector<platform::Ipv4Interface>& host);
+                                   const std::vector<platform::Ipv4Interface>& host,
+                                   gvcp::Collect collect = gvcp::Collect::First);
 
 // The exit status a change to a camera ends with.
 ExitStatus ExitStatusOf(const gvcp::SettingOutcome& outcome);

@@ -2,10 +2,12 @@
 
 #include "cli/adopt_command.h"
 #include "cli/batch.h"
+#include "cli/batch_input.h"
 #include "cli/camera_commands.h"
 #include "cli/command_line.h"
 #include "cli/command_support.h"
 #include "cli/doctor_command.h"
+#include "cli/config_batch.h"
 #include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "cli/results.h"
@@ -17,10 +19,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -84,19 +82,6 @@ ExitStatus RunScan(const ScanRequest& request, const Environment& environment,
     return result.cameras.empty() ? ExitStatus::NotDone : ExitStatus::Done;
 }
 
-FileText ReadFromDisk(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return FileText{std::nullopt, std::strerror(errno)};
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        return FileText{std::nullopt, std::strerror(errno)};
-    }
-    return FileText{text.str(), {}};
-}
-
 ExitStatus RunSet(const SetRequest& request, const Environment& environment, Reporter& reporter) {
     const bool anyPositional = request.mac || request.ip || request.mask;
     if (request.fromFile && (anyPositional || request.gateway)) {
@@ -109,22 +94,11 @@ ExitStatus RunSet(const SetRequest& request, const Environment& environment, Rep
 
     std::vector<PlannedCamera> cameras;
     if (request.fromFile) {
-        const FileText file = environment.readFile ? environment.readFile(*request.fromFile)
-                                                   : ReadFromDisk(*request.fromFile);
-        if (!file.text) {
-            return reporter.Refuse(ExitStatus::BadInput,
-                                   "cannot read " + *request.fromFile + ": " + file.failure);
+        auto read = ReadBatch(*request.fromFile, environment, reporter);
+        if (const auto* refused = std::get_if<ExitStatus>(&read)) {
+            return *refused;
         }
-        BatchPlan plan = PlanBatch(ReadCsv(*file.text));
-        if (!plan.errors.empty()) {
-            std::vector<std::string> messages;
-            for (const CsvLineError& error : plan.errors) {
-                messages.push_back(*request.fromFile + ":" + std::to_string(error.line) + ": " +
-                                   error.message);
-            }
-            return reporter.Refuse(ExitStatus::BadInput, messages);
-        }
-        cameras = std::move(plan.cameras);
+        cameras = std::move(std::get<std::vector<PlannedCamera>>(read));
     } else {
         const std::optional<std::string_view> gateway =
             request.gateway ? std::optional<std::string_view>(*request.gateway) : std::nullopt;
@@ -139,25 +113,38 @@ ExitStatus RunSet(const SetRequest& request, const Environment& environment, Rep
         return *refused;
     }
     const auto& [wait, host] = std::get<Preparation>(prepared);
+    if (const auto refused =
+            RefuseHostAddresses(cameras, request.fromFile.value_or(""), host, reporter)) {
+        return *refused;
+    }
 
     SetResult result;
     result.batch = request.fromFile.has_value();
     result.wait = wait;
+    // Every acknowledge is awaited: a second one, from another interface or sender, is the only
+    // sign that another device answers to the same MAC.
     result.cameras = AddressAll(cameras, SettingsFor(environment, result.wait, host.only),
                                 std::min(environment.parallelSets, cameras.size()),
-                                result.warnings, host.interfaces);
+                                result.warnings, host.interfaces, gvcp::Collect::All);
+    const auto any = [&result](const auto& holds) {
+        return std::any_of(result.cameras.begin(), result.cameras.end(), holds);
+    };
+    const auto anyKind = [&any](SetOutcome::Kind kind) {
+        return any([kind](const SetOutcome& camera) { return camera.kind == kind; });
+    };
+    result.interrupted = any([](const SetOutcome& camera) { return camera.stopped; });
 
     reporter.Warn(result.warnings);
     reporter.Write(SetText(result), SetJson(result));
-    const auto any = [&result](SetOutcome::Kind kind) {
-        return std::any_of(result.cameras.begin(), result.cameras.end(),
-                           [kind](const SetOutcome& camera) { return camera.kind == kind; });
-    };
-    if (any(SetOutcome::Kind::NotSent)) {
+    if (result.interrupted) {
+        return ExitStatus::Interrupted;
+    }
+    if (anyKind(SetOutcome::Kind::NotSent)) {
         return ExitStatus::SystemError;
     }
-    return any(SetOutcome::Kind::Done) && !any(SetOutcome::Kind::Refused) &&
-                   !any(SetOutcome::Kind::NoAnswer)
+    const bool shared = any([](const SetOutcome& camera) { return camera.MayShareMac(); });
+    return anyKind(SetOutcome::Kind::Done) && !anyKind(SetOutcome::Kind::Refused) &&
+                   !anyKind(SetOutcome::Kind::NoAnswer) && !shared
                ? ExitStatus::Done
                : ExitStatus::NotDone;
 }
@@ -213,7 +200,8 @@ ExitStatus Run(const Request& request, const Environment& environment, std::ostr
             } else if constexpr (std::is_same_v<Command, InfoRequest>) {
                 return RunInfo(command, environment, reporter);
             } else if constexpr (std::is_same_v<Command, ConfigRequest>) {
-                return RunConfig(command, environment, reporter);
+                return command.fromFile ? RunConfigBatch(command, environment, reporter)
+                                        : RunConfig(command, environment, reporter);
             } else if constexpr (std::is_same_v<Command, NameRequest>) {
                 return RunName(command, environment, reporter);
             } else if constexpr (std::is_same_v<Command, DoctorRequest>) {
@@ -226,8 +214,10 @@ ExitStatus Run(const Request& request, const Environment& environment, std::ostr
 }
 
 bool StopsWhenAsked(const Request& request) {
+    const auto* set = std::get_if<SetRequest>(&request);
     return TakesControl(request) || std::holds_alternative<ScanRequest>(request) ||
-           std::holds_alternative<AdoptRequest>(request);
+           std::holds_alternative<AdoptRequest>(request) ||
+           (set != nullptr && set->fromFile.has_value());
 }
 
 bool TakesControl(const Request& request) {

@@ -1,10 +1,35 @@
 #include "cli/csv.h"
 
+#include <algorithm>
+
 namespace cli {
 namespace {
 
 bool IsBlank(char character) { return character == ' ' || character == '\t'; }
 bool IsLineBreak(char character) { return character == '\n' || character == '\r'; }
+
+// Either byte-order mark, or the NUL bytes that every ASCII character carries in UTF-16.
+bool IsUtf16(std::string_view text) {
+    return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+           text.find('\0') != std::string_view::npos;
+}
+
+// The separator the first line that holds anything uses.
+char SeparatorOf(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        if (line.find_first_not_of(" \t") != std::string_view::npos) {
+            return line.find(';') != std::string_view::npos &&
+                           line.find(',') == std::string_view::npos
+                       ? ';'
+                       : ',';
+        }
+        start = end + 1;
+    }
+    return ',';
+}
 
 class CsvReader {
 public:
@@ -13,6 +38,7 @@ public:
         if (text_.starts_with(kByteOrderMark)) {
             position_ = kByteOrderMark.size();
         }
+        separator_ = SeparatorOf(text_.substr(position_));
     }
 
     CsvDocument Read() {
@@ -67,12 +93,12 @@ private:
                     return;
                 }
                 SkipBlanks();
-                if (!AtEnd() && Peek() != ',' && !IsLineBreak(Peek())) {
+                if (!AtEnd() && Peek() != separator_ && !IsLineBreak(Peek())) {
                     Fail(record.line, "text after a closing quote");
                     return;
                 }
             } else {
-                while (!AtEnd() && Peek() != ',' && !IsLineBreak(Peek())) {
+                while (!AtEnd() && Peek() != separator_ && !IsLineBreak(Peek())) {
                     if (Peek() == '"') {
                         Fail(record.line, "a quote inside a field that does not start with one");
                         return;
@@ -85,7 +111,7 @@ private:
                 }
             }
             record.fields.push_back(std::move(field));
-            if (!AtEnd() && Peek() == ',') {
+            if (!AtEnd() && Peek() == separator_) {
                 ++position_;
                 continue;
             }
@@ -130,6 +156,7 @@ private:
     }
 
     std::string_view text_;
+    char separator_ = ',';
     std::size_t position_ = 0;
     std::size_t line_ = 1;
     CsvDocument document_;
@@ -137,6 +164,14 @@ private:
 
 }  // namespace
 
-CsvDocument ReadCsv(std::string_view text) { return CsvReader(text).Read(); }
+CsvDocument ReadCsv(std::string_view text) {
+    if (IsUtf16(text)) {
+        CsvDocument refused;
+        refused.errors.push_back(
+            CsvLineError{0, "the file is UTF-16 text (or holds NUL bytes); save it as UTF-8"});
+        return refused;
+    }
+    return CsvReader(text).Read();
+}
 
 }  // namespace cli

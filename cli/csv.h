@@ -1,6 +1,8 @@
 // A CSV reader for the batch file: comma-separated fields, one record a line (LF or CR LF), a
 // field in double quotes may hold commas, line breaks and doubled quotes. Blanks around a field
-// are dropped; blank lines are skipped; a leading UTF-8 byte-order mark is ignored.
+// are dropped; blank lines are skipped; a leading UTF-8 byte-order mark is ignored. A file whose
+// first line holds semicolons and no comma is semicolon-separated, as spreadsheet programs write
+// it where the comma is the decimal sign. UTF-16 text is refused whole.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +18,7 @@ struct CsvRecord {
 };
 
 struct CsvLineError {
-    std::size_t line = 0;
+    std::size_t line = 0;  // 0: the whole file
     std::string message;
 };
 

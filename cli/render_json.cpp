@@ -254,7 +254,8 @@ std::string ScanJson(const ScanResult& result) {
             {"device_mode", ack.deviceMode},
             {"interfaces", seenOn},
             {"off_subnet", camera.offSubnet},
-            {"duplicate_ip", camera.duplicateAddress}});
+            {"duplicate_ip", camera.duplicateAddress},
+            {"shared_mac", camera.sharedMac}});
     }
     return Document(json{{"cameras", cameras},
                          {"count", result.cameras.size()},
@@ -279,10 +280,18 @@ std::string SetJson(const SetResult& result) {
         if (camera.kind == SetOutcome::Kind::NotSent) {
             entry["error"] = camera.failure;
         }
+        json acknowledgedBy = json::array();
+        for (const AckSource& source : camera.acknowledgedBy) {
+            acknowledgedBy.push_back(
+                json{{"interface", source.interfaceName}, {"sender", Dotted(source.sender)}});
+        }
+        entry["acknowledged_by"] = acknowledgedBy;
+        entry["may_share_mac"] = camera.MayShareMac();
         cameras.push_back(entry);
     }
     return Document(json{{"cameras", cameras},
                          {"summary", summary},
+                         {"interrupted", result.interrupted},
                          {"wait_ms", result.wait.count()},
                          {"warnings", result.warnings}});
 }

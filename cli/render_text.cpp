@@ -81,6 +81,9 @@ std::string Notes(const ScannedCamera& camera) {
     if (camera.duplicateAddress) {
         notes += notes.empty() ? "DUPLICATE-IP" : ",DUPLICATE-IP";
     }
+    if (camera.sharedMac) {
+        notes += notes.empty() ? "SHARED-MAC" : ",SHARED-MAC";
+    }
     return notes.empty() ? "-" : notes;
 }
 
@@ -132,6 +135,7 @@ std::string ScanText(const ScanResult& result) {
                  "MODEL", "VERSION", "SERIAL", "NAME", "NOTES"});
     std::size_t offSubnet = 0;
     std::size_t duplicates = 0;
+    std::size_t sharedMacs = 0;
     for (const ScannedCamera& camera : result.cameras) {
         const gvcp::DiscoveryAck& ack = camera.ack;
         table.Add({InterfaceNames(camera.seenOn), MacText(ack.mac), Dotted(ack.ip),
@@ -140,6 +144,7 @@ std::string ScanText(const ScanResult& result) {
                    Shown(ack.serialNumber), Shown(ack.userDefinedName), Notes(camera)});
         offSubnet += camera.offSubnet ? 1 : 0;
         duplicates += camera.duplicateAddress ? 1 : 0;
+        sharedMacs += camera.sharedMac ? 1 : 0;
     }
     std::string text = table.Text() + Cameras(result.cameras.size());
     if (offSubnet > 0) {
@@ -149,12 +154,17 @@ std::string ScanText(const ScanResult& result) {
     if (duplicates > 0) {
         text += "; DUPLICATE-IP: " + std::to_string(duplicates) + " sharing an address";
     }
+    if (sharedMacs > 0) {
+        text += "; SHARED-MAC: " + std::to_string(sharedMacs) +
+                " devices answering with one MAC, which a command by MAC reaches together";
+    }
     return text + "\n";
 }
 
 std::string SetText(const SetResult& result) {
     std::string text;
     std::size_t counts[4] = {};
+    std::size_t shared = 0;
     for (const SetOutcome& camera : result.cameras) {
         ++counts[static_cast<int>(camera.kind)];
         std::string line = camera.line > 0 ? "line " + std::to_string(camera.line) + ": " : "";
@@ -174,12 +184,24 @@ std::string SetText(const SetResult& result) {
                 line += "not sent: " + camera.failure;
                 break;
         }
+        if (camera.MayShareMac()) {
+            ++shared;
+            std::string sources;
+            for (const AckSource& source : camera.acknowledgedBy) {
+                sources += (sources.empty() ? "" : ", ") + source.interfaceName + " from " +
+                           Dotted(source.sender);
+            }
+            line += "; two devices may share this MAC: acknowledged on " + sources;
+        }
         text += line + "\n";
     }
     if (result.batch) {
-        text += std::to_string(counts[0]) + " done, " + std::to_string(counts[1]) +
-                " refused, " + std::to_string(counts[2]) + " without answer, " +
-                std::to_string(counts[3]) + " not sent, of " + Cameras(result.cameras.size()) +
+        text += (result.interrupted ? "stopped by Ctrl+C: " : "") + std::to_string(counts[0]) +
+                " done, " + std::to_string(counts[1]) + " refused, " +
+                std::to_string(counts[2]) + " without answer, " + std::to_string(counts[3]) +
+                " not sent, of " + Cameras(result.cameras.size()) +
+                (shared > 0 ? "; " + std::to_string(shared) + " may share a MAC with another device"
+                            : "") +
                 "\n";
     }
     return text;

@@ -46,8 +46,9 @@ struct InfoRequest {
 };
 
 struct ConfigRequest {
-    std::string target;
-    std::vector<std::string> persistent;  // IP and MASK, when --persistent was given
+    std::string target;                   // empty with fromFile
+    std::vector<std::string> persistent;  // IP and MASK, when --persistent was given with them
+    std::optional<std::string> fromFile;  // --persistent --from: one camera a line
     std::optional<std::string> gateway;
     bool dhcp = false;
     bool linkLocalOnly = false;

@@ -29,19 +29,33 @@ struct ScanResult {
     std::vector<std::string> warnings;  // what may make the list incomplete
 };
 
+// Where one acknowledge of a static-address command came from.
+struct AckSource {
+    std::string interfaceName;
+    gvcp::Ipv4Address sender;
+
+    friend bool operator==(const AckSource&, const AckSource&) = default;
+};
+
 struct SetOutcome {
     enum class Kind { Done, Refused, NoAnswer, NotSent };
     std::size_t line = 0;  // in the batch file; 0 on the command line
     Assignment assignment;
-    Kind kind = Kind::NoAnswer;
+    Kind kind = Kind::NoAnswer;  // from the first acknowledge
     gvcp::Status status = gvcp::Status::Success;  // with Refused
     std::string failure;                          // with NotSent: the system's reason
-    bool stopped = false;  // with NotSent: a stop was asked for before it was sent
+    bool stopped = false;                         // with NotSent: Ctrl+C came first
+    // Each interface and sender an acknowledge came from, when every one was awaited. The
+    // acknowledge carries no MAC, so two of them mean two devices may answer to this MAC.
+    std::vector<AckSource> acknowledgedBy;
+
+    bool MayShareMac() const { return acknowledgedBy.size() > 1; }
 };
 
 struct SetResult {
     std::vector<SetOutcome> cameras;  // in the order given
     bool batch = false;
+    bool interrupted = false;  // Ctrl+C stopped the batch before some cameras
     std::chrono::milliseconds wait{0};
     std::vector<std::string> warnings;
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string>
 #include <tuple>
 
 namespace cli {
@@ -32,9 +34,11 @@ SeenOn Describe(platform::InterfaceIndex index, gvcp::Ipv4Address camera,
 
 std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings,
                                           const std::vector<platform::Ipv4Interface>& host) {
-    std::map<std::pair<gvcp::MacAddress, gvcp::Ipv4Address>, ScannedCamera> byCamera;
+    using Device = std::tuple<gvcp::MacAddress, gvcp::Ipv4Address, std::optional<std::string>>;
+    std::map<Device, ScannedCamera> byCamera;
     for (const Sighting& sighting : sightings) {
-        ScannedCamera& camera = byCamera[{sighting.ack.mac, sighting.ack.ip}];
+        ScannedCamera& camera =
+            byCamera[Device{sighting.ack.mac, sighting.ack.ip, sighting.ack.serialNumber}];
         if (camera.seenOn.empty()) {
             camera.ack = sighting.ack;
         }
@@ -48,8 +52,10 @@ std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings
     }
 
     std::map<gvcp::Ipv4Address, int> holders;
+    std::map<gvcp::MacAddress, int> devicesWithMac;
     std::vector<ScannedCamera> cameras;
     for (auto& [key, camera] : byCamera) {
+        ++devicesWithMac[camera.ack.mac];
         std::sort(camera.seenOn.begin(), camera.seenOn.end(),
                   [](const SeenOn& a, const SeenOn& b) { return a.index < b.index; });
         camera.offSubnet = std::none_of(camera.seenOn.begin(), camera.seenOn.end(),
@@ -61,10 +67,11 @@ std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings
     }
     for (ScannedCamera& camera : cameras) {
         camera.duplicateAddress = camera.ack.ip.value != 0 && holders[camera.ack.ip] > 1;
+        camera.sharedMac = devicesWithMac[camera.ack.mac] > 1;
     }
     std::sort(cameras.begin(), cameras.end(), [](const ScannedCamera& a, const ScannedCamera& b) {
-        return std::tuple(a.seenOn.front().index, a.ack.ip, a.ack.mac) <
-               std::tuple(b.seenOn.front().index, b.ack.ip, b.ack.mac);
+        return std::tie(a.seenOn.front().index, a.ack.ip, a.ack.mac, a.ack.serialNumber) <
+               std::tie(b.seenOn.front().index, b.ack.ip, b.ack.mac, b.ack.serialNumber);
     });
     return cameras;
 }

@@ -28,11 +28,13 @@ struct ScannedCamera {
     std::vector<SeenOn> seenOn;     // by interface index
     bool offSubnet = false;         // reachable from no interface it answered on
     bool duplicateAddress = false;  // another camera answered with the same address
+    bool sharedMac = false;         // another device answered with the same MAC
 };
 
 // Pure: one entry per camera, sorted by interface then address. A camera is its MAC with its
-// address: the same camera answering on two interfaces is one entry; two devices that answer
-// with one MAC but different addresses stay two, so that neither is hidden.
+// address and serial number: the same camera answering on two interfaces is one entry; two
+// devices that answer with one MAC but another address or serial number stay two, each marked,
+// so that neither is hidden.
 std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings,
                                           const std::vector<platform::Ipv4Interface>& host);
 

@@ -24,6 +24,9 @@ std::string SubnetText(gvcp::Ipv4Address address, gvcp::Ipv4Address mask) {
 
 namespace {
 
+// /31 and /32 leave no room for the host beside the camera, or only a point-to-point peer.
+constexpr unsigned kLongestCameraPrefix = 31;
+
 Checked<gvcp::Ipv4Address> CheckDotted(std::string_view what, std::string_view text) {
     const auto parsed = hostnet::ParseDottedAddress(text);
     if (!parsed) {
@@ -33,7 +36,7 @@ Checked<gvcp::Ipv4Address> CheckDotted(std::string_view what, std::string_view t
 }
 
 // Why an address cannot be a host's in the subnet of `mask`; empty when it can.
-std::string HostAddressRefusal(std::string_view what, gvcp::Ipv4Address address,
+std::string SubnetAddressRefusal(std::string_view what, gvcp::Ipv4Address address,
                                gvcp::Ipv4Address mask) {
     const std::string named = std::string(what) + " " + Dotted(address);
     if (address.value == 0) {
@@ -88,10 +91,15 @@ Checked<Addressing> CheckAddressing(std::string_view ipText, std::string_view ma
         return *refusal;
     }
     Addressing addressing{std::get<gvcp::Ipv4Address>(ip), std::get<gvcp::Ipv4Address>(mask), {}};
-    if (!hostnet::PrefixLength(addressing.mask.value)) {
+    const auto prefix = hostnet::PrefixLength(addressing.mask.value);
+    if (!prefix) {
         return "mask " + Dotted(addressing.mask) + " is not contiguous ones followed by zeros";
     }
-    if (std::string refusal = HostAddressRefusal("IP", addressing.ip, addressing.mask);
+    if (*prefix == 0 || *prefix >= kLongestCameraPrefix) {
+        return "mask " + Dotted(addressing.mask) + " (/" + std::to_string(*prefix) +
+               ") leaves a camera no subnet to share with the host: give /1 to /30";
+    }
+    if (std::string refusal = SubnetAddressRefusal("IP", addressing.ip, addressing.mask);
         !refusal.empty()) {
         return refusal;
     }
@@ -110,7 +118,7 @@ Checked<Addressing> CheckAddressing(std::string_view ipText, std::string_view ma
         return "gateway " + Dotted(addressing.gateway) + " is outside the subnet " +
                SubnetText(addressing.ip, addressing.mask);
     }
-    if (std::string refusal = HostAddressRefusal("gateway", addressing.gateway, addressing.mask);
+    if (std::string refusal = SubnetAddressRefusal("gateway", addressing.gateway, addressing.mask);
         !refusal.empty()) {
         return refusal;
     }
@@ -151,6 +159,35 @@ Checked<Target> CheckTarget(std::string_view text) {
         return "TARGET " + Dotted(target) + " is not the address of one camera";
     }
     return target;
+}
+
+std::optional<std::string> HostAddressRefusal(gvcp::Ipv4Address address,
+                                              const std::vector<platform::Ipv4Interface>& host) {
+    const auto own = std::find_if(host.begin(), host.end(), [address](const auto& entry) {
+        return entry.address == address.value;
+    });
+    if (own == host.end()) {
+        return std::nullopt;
+    }
+    return "IP " + Dotted(address) + " is the host's own address (" + own->name + ")";
+}
+
+std::optional<std::string> TargetOnHostRefusal(const Target& target,
+                                               const std::vector<platform::Ipv4Interface>& host) {
+    const auto* address = std::get_if<gvcp::Ipv4Address>(&target);
+    if (address == nullptr) {
+        return std::nullopt;
+    }
+    const auto subnet = std::find_if(host.begin(), host.end(), [address](const auto& entry) {
+        return hostnet::HasNetworkAndBroadcast(entry.mask) &&
+               address->value == hostnet::BroadcastAddress(entry.address, entry.mask);
+    });
+    if (subnet == host.end()) {
+        return std::nullopt;
+    }
+    return "TARGET " + Dotted(*address) + " is the broadcast address of " +
+           SubnetText({subnet->address}, {subnet->mask}) + " (" + subnet->name +
+           "), not the address of one camera";
 }
 
 std::optional<std::string> UserDefinedNameRefusal(std::string_view text) {

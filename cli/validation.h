@@ -49,7 +49,8 @@ struct Addressing {
     gvcp::Ipv4Address gateway;  // 0.0.0.0: none
 };
 
-// Address, mask and an optional gateway (absent or empty: none), checked in this order.
+// Address, mask and an optional gateway (absent or empty: none), checked in this order. A mask
+// of /0, /31 or /32 is refused: a camera under it shares no subnet with the host it works for.
 Checked<Addressing> CheckAddressing(std::string_view ip, std::string_view mask,
                                     std::optional<std::string_view> gateway);
 
@@ -57,9 +58,19 @@ Checked<Addressing> CheckAddressing(std::string_view ip, std::string_view mask,
 Checked<Assignment> CheckAssignment(std::string_view mac, std::string_view ip,
                                     std::string_view mask, std::optional<std::string_view> gateway);
 
+// Why a camera may not take `address`: it is one of the host's own, and the camera would take
+// the host's place on the link. None when it may.
+std::optional<std::string> HostAddressRefusal(gvcp::Ipv4Address address,
+                                              const std::vector<platform::Ipv4Interface>& host);
+
 // A camera named by its MAC (found by a discovery) or by its current address.
 using Target = std::variant<gvcp::MacAddress, gvcp::Ipv4Address>;
 Checked<Target> CheckTarget(std::string_view text);
+
+// Why `target` names no single camera from this host: it is the broadcast address of one of the
+// host's subnets. None when it may be one camera's.
+std::optional<std::string> TargetOnHostRefusal(const Target& target,
+                                               const std::vector<platform::Ipv4Interface>& host);
 
 // Why `text` cannot be a user-defined name (at most 16 bytes of printable ASCII); none when it
 // can.

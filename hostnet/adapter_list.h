@@ -30,6 +30,27 @@ void FillAdapterList(ComboBox& adapterList, const HostAddressAnswer& answer) {
     adapterList.SetCurSel(adapterList.GetCount() - 1);
 }
 
+// Makes current the item that holds `address`, the host address an acknowledge arrived at, so
+// that the suggestion derived from it lies on the LAN of the camera that answered. True when the
+// current item changed; an address not in the list (0: not known) changes nothing.
+template <typename ComboBox>
+bool SelectAdapter(ComboBox& adapterList, Ipv4Value address) {
+    if (address == 0) {
+        return false;
+    }
+    const std::string text = FormatDottedAddress(address);
+    for (int item = 0; item < adapterList.GetCount(); ++item) {
+        if (adapterList.GetLBText(item) == text) {
+            if (item == adapterList.GetCurSel()) {
+                return false;
+            }
+            adapterList.SetCurSel(item);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Writes the suggested address, then the class mask. With no current item there is nothing to
 // derive from, and both fields stay as they are.
 template <typename ComboBox, typename AddressControl>

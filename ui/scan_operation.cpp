@@ -3,6 +3,7 @@
 #include "gvcp/discovery.h"
 #include "ui/discovery_report.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ui {
@@ -22,13 +23,17 @@ DiscoveryOutcome RunDiscovery(gvcp::CommandChannel& channel, bool unicastFlag,
     // A failed send shows as no reply, as the operator has always been told.
     channel.SendCommand(command, destination.broadcast, destination.unicastAddress);
 
-    gvcp::ReplyBuffer reply{};
-    if (!channel.WaitForReply(reply, gvcp::kDiscoveryReplyRule)) {
+    const gvcp::Replies replies = channel.WaitForReplies(gvcp::kDiscoveryReplyRule, gvcp::Collect::First);
+    if (replies.replies.empty()) {
         return DiscoveryOutcome{};
     }
+    const gvcp::Reply& first = replies.replies.front();
     // The buffer holds a whole acknowledge: zeros stand where the datagram did not reach.
+    gvcp::ReplyBuffer reply{};
+    std::copy(first.datagram.begin(), first.datagram.end(), reply.begin());
     const gvcp::DiscoveryAck ack = *gvcp::ParseDiscoveryAck(reply);
-    return DiscoveryOutcome{true, FormatDiscoveryReport(ack), FormatMacText(ack.mac)};
+    return DiscoveryOutcome{true, FormatDiscoveryReport(ack), FormatMacText(ack.mac),
+                            first.arrival.localAddress};
 }
 
 }  // namespace ui

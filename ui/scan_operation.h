@@ -19,6 +19,7 @@ struct DiscoveryOutcome {
     bool replied = false;
     std::string report;   // empty without a reply
     std::string macText;  // empty without a reply: the field keeps what it held
+    platform::Ipv4Value arrivedAt = 0;  // the host address the reply came in at; 0: not known
 };
 
 // One discovery through the channel: frame, send, wait, read.

@@ -2,6 +2,7 @@
 
 #include "gvcp/ack_header.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ui {
@@ -22,12 +23,16 @@ std::variant<gvcp::StaticAddressCommand, MacTextRefusal> BuildSetCommand(
 }
 
 SetOutcome RunStaticAddress(gvcp::CommandChannel& channel, std::string_view macText,
-                            platform::Ipv4Value address, platform::Ipv4Value mask) {
+                            platform::Ipv4Value address, platform::Ipv4Value mask,
+                            std::span<const platform::Ipv4Value> hostAddresses) {
     // The id is taken before the text is judged, so a refused press still uses one up.
     const std::uint16_t requestId = channel.TakeRequestId();
     const auto built = BuildSetCommand(requestId, macText, address, mask);
     if (const auto* refusal = std::get_if<MacTextRefusal>(&built)) {
         return SetOutcome{SetOutcome::Kind::Refused, *refusal, gvcp::kStatusSuccess};
+    }
+    if (std::find(hostAddresses.begin(), hostAddresses.end(), address) != hostAddresses.end()) {
+        return SetOutcome{SetOutcome::Kind::HostAddress, {}, gvcp::kStatusSuccess};
     }
 
     const auto& command = std::get<gvcp::StaticAddressCommand>(built);
@@ -53,6 +58,8 @@ std::string SetOutcomeMessage(const SetOutcome& outcome) {
             return outcome.refusal == MacTextRefusal::WrongLength
                        ? "MAC address should be 12-byte length"
                        : "MAC address should be 12 hexadecimal digits";
+        case SetOutcome::Kind::HostAddress:
+            return "IP address should not be the host's own address";
         case SetOutcome::Kind::SentWithoutWait:
             return {};
         case SetOutcome::Kind::Acknowledged: {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,7 +26,8 @@ std::variant<gvcp::StaticAddressCommand, MacTextRefusal> BuildSetCommand(
     platform::Ipv4Value mask);
 
 struct SetOutcome {
-    enum class Kind { Refused, SentWithoutWait, Acknowledged, NoAck };
+    // HostAddress: the address is one of the host's own, which a camera must not take.
+    enum class Kind { Refused, HostAddress, SentWithoutWait, Acknowledged, NoAck };
     Kind kind = Kind::NoAck;
     MacTextRefusal refusal = MacTextRefusal::WrongLength;  // with Refused
     std::uint16_t status = gvcp::kStatusSuccess;           // with Acknowledged
@@ -33,8 +35,10 @@ struct SetOutcome {
 
 // One press of Set: takes a request id, refuses or broadcasts, and waits unless the address
 // is 0.0.0.0, which makes the camera drop its address and so cannot be acknowledged from it.
+// An address among `hostAddresses` is refused: the camera would take the host's place.
 SetOutcome RunStaticAddress(gvcp::CommandChannel& channel, std::string_view macText,
-                            platform::Ipv4Value address, platform::Ipv4Value mask);
+                            platform::Ipv4Value address, platform::Ipv4Value mask,
+                            std::span<const platform::Ipv4Value> hostAddresses = {});
 
 // The message box text for an outcome; empty when nothing is to be shown.
 std::string SetOutcomeMessage(const SetOutcome& outcome);

@@ -106,12 +106,18 @@ void CVantrelDlg::OnScan() {
     }
     SetDlgItemText(IDC_REPORT, outcome.report);
     SetDlgItemText(IDC_MAC_ADDRESS, outcome.macText);
+    // The suggestion follows the adapter the camera answered on, so that Set gives it an
+    // address on its own LAN.
+    if (hostnet::SelectAdapter(nicList_, outcome.arrivedAt)) {
+        ApplyAddressDefaults();
+    }
 }
 
 void CVantrelDlg::OnSet() {
     const std::string macText = GetDlgItemText(IDC_MAC_ADDRESS);
-    const ui::SetOutcome outcome = ui::RunStaticAddress(
-        channel_, macText, ipAddress_.GetAddress(), netMask_.GetAddress());
+    const ui::SetOutcome outcome =
+        ui::RunStaticAddress(channel_, macText, ipAddress_.GetAddress(), netMask_.GetAddress(),
+                             hostAddresses_ ? *hostAddresses_ : std::vector<platform::Ipv4Value>{});
     const std::string message = ui::SetOutcomeMessage(outcome);
     if (!message.empty()) {
         AfxMessageBox(message, MB_OK, 0);
@@ -120,7 +126,10 @@ void CVantrelDlg::OnSet() {
 
 void CVantrelDlg::OnNicSelChange() { ApplyAddressDefaults(); }
 
-void CVantrelDlg::FillAdapterList() { hostnet::FillAdapterList(nicList_, queryHostAddresses_()); }
+void CVantrelDlg::FillAdapterList() {
+    hostAddresses_ = queryHostAddresses_();
+    hostnet::FillAdapterList(nicList_, hostAddresses_);
+}
 
 void CVantrelDlg::ApplyAddressDefaults() {
     hostnet::ApplyAddressDefaults(nicList_, ipAddress_, netMask_);

@@ -42,6 +42,7 @@ private:
 
     HICON icon_;  // IDR_MAINFRAME, shared by the caption, the taskbar and the minimised window
     std::function<hostnet::HostAddressAnswer()> queryHostAddresses_;
+    hostnet::HostAddressAnswer hostAddresses_;  // read once, for the adapter list and Set
     gvcp::CommandChannel channel_;  // the request counter and the local endpoint record
     CComboBox nicList_;
     CIPAddressCtrl ipAddress_;

@@ -117,6 +117,43 @@ TEST_F(CameraCommands, ConfigPersistentStoresTheAddressWhichComesUpAfterARestart
     EXPECT_EQ(document["ip_config_current"]["persistent"], true);
 }
 
+TEST_F(CameraCommands, ConfigPersistentFromAFileStoresEachCameraAndNamesTheLineOfEachFailure) {
+    file_ = "MAC,Mask,IP,Gateway\n"
+            "02:00:5E:10:00:09,255.255.255.0,198.51.100.21,\n"
+            "00-1A-2B-3C-4D-5E,255.255.255.0,198.51.100.20,198.51.100.254\n";
+    const Outcome text = Run({"config", "--persistent", "--from", "cameras.csv", "--wait", "200"});
+    EXPECT_EQ(text.status, ExitStatus::NotDone);
+    EXPECT_EQ(text.err, "vantrel-cli: line 2: no camera with MAC 02:00:5E:10:00:09 answered within 200 ms\n");
+    EXPECT_EQ(text.out,
+              "line 3: 00:1A:2B:3C:4D:5E at 127.0.0.1: stored persistent IP 198.51.100.20 mask "
+              "255.255.255.0 gateway 198.51.100.254, read back; the camera uses it from its next start\n"
+              "1 stored, 1 not stored, 0 not started, of 2 cameras\n");
+    EXPECT_EQ(device_.Stored().persistent, (doubles::IpConfiguration{0xC6336414, 0xFFFFFF00, 0xC63364FE}));
+    EXPECT_FALSE(device_.Controller().has_value());
+
+    const json document = json::parse(Run({"config", "--persistent", "--from", "cameras.csv", "--wait", "200", "--json"}).out);
+    EXPECT_EQ(document["summary"], json::parse(R"({"stored": 1, "not_stored": 1, "not_started": 0})"));
+    EXPECT_EQ(document["cameras"][0]["line"], 2);
+    EXPECT_EQ(document["cameras"][0]["exit_status"], 1);
+    EXPECT_EQ(document["cameras"][0]["result"]["error"], "not_done");
+    EXPECT_EQ(document["cameras"][1]["result"]["outcome"], "done");
+    EXPECT_EQ(document["cameras"][1]["result"]["persistent"]["ip"], "198.51.100.20");
+}
+
+TEST_F(CameraCommands, ACtrlCStopsConfigFromAFileBeforeTheNextCamera) {
+    // Asked once the first camera's address is stored and control is given back.
+    stopRequested_ = [this] { return device_.Stored().persistent.ip != 0 && !device_.Controller(); };
+    file_ = "mac,ip,mask\n00:1A:2B:3C:4D:5E,198.51.100.20,255.255.255.0\n02:00:5E:10:00:09,198.51.100.21,255.255.255.0\n";
+    const Outcome outcome = Run({"config", "--persistent", "--from", "cameras.csv", "--wait", "200"});
+    EXPECT_EQ(outcome.status, ExitStatus::Interrupted) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              "line 2: 00:1A:2B:3C:4D:5E at 127.0.0.1: stored persistent IP 198.51.100.20 mask "
+              "255.255.255.0 gateway 0.0.0.0, read back; the camera uses it from its next start\n"
+              "line 3: 02:00:5E:10:00:09: not started\n"
+              "stopped by Ctrl+C: 1 stored, 0 not stored, 1 not started, of 2 cameras\n");
+    EXPECT_EQ(device_.Stored().persistent, (doubles::IpConfiguration{0xC6336414, 0xFFFFFF00, 0}));
+}
+
 TEST_F(CameraCommands, AnotherApplicationInControlIsSaidAndNothingChanges) {
     gvcp::RegisterClient other({device_.Address(), device_.Port(), 100ms, 3});
     gvcp::ControlSession holder(other);

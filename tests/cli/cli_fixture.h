@@ -101,6 +101,7 @@ protected:
         environment.readFile = [this](const std::string& path) {
             return path == "cameras.csv" ? FileText{file_, {}} : FileText{std::nullopt, "No such file or directory"};
         };
+        environment.parallelSets = parallelSets_;
         environment.registerTryWindow = std::chrono::milliseconds{100};
         environment.registerTries = 3;
         environment.stopRequested = stopRequested_;

@@ -1,7 +1,11 @@
 // The command line read into requests, help, version and refusals.
 #include "cli/command_line.h"
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -73,6 +77,56 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLine) {
         EXPECT_FALSE(line.error.empty());
         EXPECT_EQ(line.error.find('\n'), std::string::npos) << line.error;
     }
+}
+
+struct ConfigShapeCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* refusal;  // empty: read
+    friend void PrintTo(const ConfigShapeCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ConfigShape : public testing::TestWithParam<ConfigShapeCase> {};
+
+TEST_P(ConfigShape, PersistentTakesAnAddressAndMaskOrAFileInsteadOfTheTarget) {
+    const CommandLine line = ParseCommandLine(GetParam().arguments);
+    EXPECT_EQ(line.error, GetParam().refusal);
+    if (std::string(GetParam().refusal).empty()) {
+        ASSERT_TRUE(line.request.has_value());
+    } else {
+        EXPECT_FALSE(line.request.has_value());
+        EXPECT_EQ(line.status, ExitStatus::BadInput);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ConfigShape,
+    testing::Values(
+        ConfigShapeCase{"AddressAndMaskBeforeTheTarget", {"config", "--persistent", "192.0.2.5", "255.255.255.0", "02005E100001"}, ""},
+        ConfigShapeCase{"AddressAndMaskAfterTheTarget", {"config", "02005E100001", "--persistent", "192.0.2.5", "255.255.255.0"}, ""},
+        ConfigShapeCase{"FromAFile", {"config", "--persistent", "--from", "cameras.csv"}, ""},
+        ConfigShapeCase{"FromStandardInput", {"config", "--from", "-", "--persistent"}, ""},
+        ConfigShapeCase{"AddressWithoutMask", {"config", "02005E100001", "--persistent", "192.0.2.5"},
+                        "--persistent needs IP MASK, or --from FILE.csv"},
+        ConfigShapeCase{"PersistentAlone", {"config", "02005E100001", "--persistent"},
+                        "--persistent needs IP MASK, or --from FILE.csv"},
+        ConfigShapeCase{"FromWithoutPersistent", {"config", "--from", "cameras.csv", "--dhcp"},
+                        "--from goes with --persistent alone: config --persistent --from FILE.csv"},
+        ConfigShapeCase{"FromWithAnAddress", {"config", "--persistent", "192.0.2.5", "255.255.255.0", "--from", "cameras.csv"},
+                        "--from goes with --persistent alone: config --persistent --from FILE.csv"},
+        ConfigShapeCase{"FromAndTarget", {"config", "02005E100001", "--persistent", "--from", "cameras.csv"},
+                        "give TARGET or --from FILE.csv, not both"},
+        ConfigShapeCase{"NoTarget", {"config", "--dhcp"}, "TARGET is required"}),
+    testsupport::CaseName());
+
+TEST(CommandLine, ReadsConfigFromAFileWithoutATarget) {
+    const CommandLine line = ParseCommandLine({"config", "--persistent", "--from", "-", "--set-first"});
+    ASSERT_TRUE(line.request.has_value()) << line.error;
+    const auto& config = std::get<ConfigRequest>(*line.request);
+    EXPECT_EQ(config.fromFile, "-");
+    EXPECT_TRUE(config.persistent.empty());
+    EXPECT_TRUE(config.setFirst);
+    EXPECT_EQ(config.target, "");
 }
 
 }  // namespace

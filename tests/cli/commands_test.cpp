@@ -95,6 +95,32 @@ TEST_F(Commands, ScanListsEveryCameraOnceWithItsMarksInTextAndTheSameInJson) {
     EXPECT_EQ(device_.Received().size(), 2u);
 }
 
+TEST_F(Commands, ScanKeepsTwoDevicesWithOneMacApartAndMarksBoth) {
+    DeviceIdentity other = Camera(1, 0x7F00000A);
+    other.serialNumber = "SN-0002";
+    device_.SetPlan({PlannedAnswer().Showing(Camera(1, 0x7F00000A)), PlannedAnswer().Showing(other),
+                     PlannedAnswer().Showing(Camera(2, 0x7F00000B))});
+    const Outcome text = Run({"scan", "--wait", "300"});
+    EXPECT_EQ(text.status, ExitStatus::Done);
+    std::istringstream lines(text.out);
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(lines, row);) {
+        rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 5u) << text.out;
+    EXPECT_NE(rows[1].find("SN-0001  cell-1  DUPLICATE-IP,SHARED-MAC"), std::string::npos) << rows[1];
+    EXPECT_NE(rows[2].find("SN-0002  cell-1  DUPLICATE-IP,SHARED-MAC"), std::string::npos) << rows[2];
+    EXPECT_EQ(rows[3].substr(rows[3].size() - 3), "  -") << rows[3];
+    EXPECT_EQ(rows[4], "3 cameras; DUPLICATE-IP: 2 sharing an address; SHARED-MAC: 2 devices answering "
+                       "with one MAC, which a command by MAC reaches together");
+
+    const json document = json::parse(Run({"scan", "--wait", "300", "--json"}).out);
+    ASSERT_EQ(document["count"], 3);
+    EXPECT_EQ(document["cameras"][0]["shared_mac"], true);
+    EXPECT_EQ(document["cameras"][1]["shared_mac"], true);
+    EXPECT_EQ(document["cameras"][2]["shared_mac"], false);
+}
+
 TEST_F(Commands, ScanWithoutAnswerSaysSoAndExitsOne) {
     device_.SetPlan({});
     const Outcome outcome = Run({"scan", "--wait", "50"});
@@ -187,17 +213,73 @@ TEST_F(Commands, ResetSendsAddressZeroAndDoesNotWait) {
     EXPECT_EQ(json::parse(Run({"reset", kDeviceMac, "--json"}).out)["answer_awaited"], false);
 }
 
+TEST_F(Commands, SetSaysWhenTwoDevicesAcknowledgeOneMacAndExitsOne) {
+    device_.SetPlan({PlannedAnswer(), PlannedAnswer().FromOtherAddress(), PlannedAnswer()});
+    const Outcome text = Run({"set", kDeviceMac, "192.168.0.77", "255.255.255.0", "--wait", "300"});
+    EXPECT_EQ(text.status, ExitStatus::NotDone);
+    EXPECT_EQ(text.out, "00:1A:2B:3C:4D:5E: done, now 192.168.0.77 mask 255.255.255.0 gateway 0.0.0.0; "
+                        "two devices may share this MAC: acknowledged on lo from 127.0.0.1, lo from 127.0.0.2\n");
+
+    const json document = json::parse(Run({"set", kDeviceMac, "192.168.0.77", "255.255.255.0", "--wait", "300", "--json"}).out);
+    const json& camera = document["cameras"][0];
+    EXPECT_EQ(camera["may_share_mac"], true);
+    EXPECT_EQ(camera["acknowledged_by"],
+              json::parse(R"([{"interface": "lo", "sender": "127.0.0.1"}, {"interface": "lo", "sender": "127.0.0.2"}])"));
+
+    device_.SetPlan({PlannedAnswer(), PlannedAnswer()});  // one device answering twice
+    const Outcome once = Run({"set", kDeviceMac, "192.168.0.77", "255.255.255.0", "--wait", "300"});
+    EXPECT_EQ(once.status, ExitStatus::Done);
+    EXPECT_EQ(once.out, "00:1A:2B:3C:4D:5E: done, now 192.168.0.77 mask 255.255.255.0 gateway 0.0.0.0\n");
+}
+
+TEST_F(Commands, CtrlCStopsABatchBeforeTheNextCameraSaysWhatWasDoneAndExits130) {
+    parallelSets_ = 1;
+    stopRequested_ = [this] { return !device_.Received().empty(); };
+    file_ = "mac,ip,mask\n"
+            "00:1A:2B:3C:4D:5E,192.168.0.78,255.255.255.0\n"
+            "02:00:5E:10:00:09,192.168.0.79,255.255.255.0\n"
+            "02:00:5E:10:00:0A,192.168.0.80,255.255.255.0\n";
+    const Outcome outcome = Run({"set", "--from", "cameras.csv", "--wait", "200"});
+    EXPECT_EQ(outcome.status, ExitStatus::Interrupted);
+    EXPECT_EQ(outcome.out,
+              "line 2: 00:1A:2B:3C:4D:5E: done, now 192.168.0.78 mask 255.255.255.0 gateway 0.0.0.0\n"
+              "line 3: 02:00:5E:10:00:09: not sent: stopped by Ctrl+C before it was sent\n"
+              "line 4: 02:00:5E:10:00:0A: not sent: stopped by Ctrl+C before it was sent\n"
+              "stopped by Ctrl+C: 1 done, 0 refused, 0 without answer, 2 not sent, of 3 cameras\n");
+    EXPECT_EQ(device_.Received().size(), 1u);
+
+    const json document = json::parse(Run({"set", "--from", "cameras.csv", "--wait", "200", "--json"}).out);
+    EXPECT_EQ(document["interrupted"], true);
+    EXPECT_EQ(document["cameras"][1]["outcome"], "not_sent");
+}
+
+TEST_F(Commands, SetFromAFileReadsColumnsByNameAndSemicolons) {
+    file_ = "\xEF\xBB\xBFGateway;Mask;MAC;IP\r\n192.168.0.1;255.255.255.0;00-1A-2B-3C-4D-5E;192.168.0.78\r\n";
+    const Outcome outcome = Run({"set", "--from", "cameras.csv", "--wait", "300"});
+    EXPECT_EQ(outcome.status, ExitStatus::Done) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              "line 2: 00:1A:2B:3C:4D:5E: done, now 192.168.0.78 mask 255.255.255.0 gateway 192.168.0.1\n"
+              "1 done, 0 refused, 0 without answer, 0 not sent, of 1 camera\n");
+    ASSERT_TRUE(device_.WaitForReceived(1, 10s));
+    const doubles::Bytes sent = device_.Received()[0].bytes;
+    ASSERT_EQ(sent.size(), 64u);
+    EXPECT_EQ(doubles::Bytes(sent.begin() + 28, sent.begin() + 32), (doubles::Bytes{192, 168, 0, 78}));
+    EXPECT_EQ(doubles::Bytes(sent.begin() + 44, sent.begin() + 48), (doubles::Bytes{255, 255, 255, 0}));
+    EXPECT_EQ(doubles::Bytes(sent.begin() + 60, sent.begin() + 64), (doubles::Bytes{192, 168, 0, 1}));
+}
+
 struct BadInputCase {
     const char* name;
     std::vector<std::string> arguments;
     const char* message;
+    std::string file = "mac,ip,mask\n02005E100001,192.168.0.0,255.255.255.0\n02005E10000G,192.168.0.5,255.255.255.0\n";
     friend void PrintTo(const BadInputCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class BadInput : public Commands, public testing::WithParamInterface<BadInputCase> {};
 
 TEST_P(BadInput, IsOneLineNamingTheValueExitTwoAndNothingSent) {
-    file_ = "mac,ip,mask\n02005E100001,192.168.0.0,255.255.255.0\n02005E10000G,192.168.0.5,255.255.255.0\n";
+    file_ = GetParam().file;
     const Outcome outcome = Run(GetParam().arguments);
     EXPECT_EQ(outcome.status, ExitStatus::BadInput);
     EXPECT_EQ(outcome.err, std::string(GetParam().message));
@@ -233,7 +315,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"ScanInterfaceThatCannotBroadcast", {"scan", "--interface", "lo"},
                      "vantrel-cli: interface \"lo\" is not up or cannot broadcast\n"},
         BadInputCase{"ScanUnicastAndInterface", {"scan", "--unicast", "127.0.0.1", "--interface", "eth7"},
-                     "vantrel-cli: --unicast asks one address, --interface broadcasts: give one\n"}),
+                     "vantrel-cli: --unicast asks one address, --interface broadcasts: give one\n"},
+        BadInputCase{"HostsOwnAddress", {"set", kDeviceMac, "198.51.100.1", "255.255.255.0"},
+                     "vantrel-cli: IP 198.51.100.1 is the host's own address (eth7)\n"},
+        BadInputCase{"HostsOwnAddressInAFile", {"set", "--from", "cameras.csv"},
+                     "vantrel-cli: cameras.csv:3: IP 198.51.100.1 is the host's own address (eth7)\n",
+                     "mac,ip,mask\n02005E100001,198.51.100.2,255.255.255.0\n02005E100002,198.51.100.1,255.255.255.0\n"},
+        BadInputCase{"CameraMaskOfOneAddress", {"set", kDeviceMac, "192.168.0.7", "255.255.255.255"},
+                     "vantrel-cli: mask 255.255.255.255 (/32) leaves a camera no subnet to share with the host: give /1 to /30\n"},
+        BadInputCase{"Utf16File", {"set", "--from", "cameras.csv"},
+                     "vantrel-cli: cameras.csv: the file is UTF-16 text (or holds NUL bytes); save it as UTF-8\n",
+                     std::string("\xFF\xFEm\0a\0c\0", 8)},
+        BadInputCase{"UnknownColumn", {"set", "--from", "cameras.csv"},
+                     "vantrel-cli: cameras.csv:1: unknown column \"netmask\" in the header (the columns are mac, ip, mask and gateway)\n"
+                     "vantrel-cli: cameras.csv:1: the header has no column mask\n",
+                     "mac,ip,netmask\n02005E100001,192.168.0.7,255.255.255.0\n"},
+        BadInputCase{"InfoOfASubnetsBroadcastAddress", {"info", "198.51.100.255"},
+                     "vantrel-cli: TARGET 198.51.100.255 is the broadcast address of 198.51.100.0/24 (eth7), not the address of one camera\n"},
+        BadInputCase{"NameOfASubnetsBroadcastAddress", {"name", "198.51.100.255", "cell"},
+                     "vantrel-cli: TARGET 198.51.100.255 is the broadcast address of 198.51.100.0/24 (eth7), not the address of one camera\n"},
+        BadInputCase{"ConfigPersistentHostsOwnAddress", {"config", kDeviceMac, "--persistent", "198.51.100.1", "255.255.255.0"},
+                     "vantrel-cli: IP 198.51.100.1 is the host's own address (eth7)\n"},
+        BadInputCase{"SetFirstHostsOwnAddress", {"config", kDeviceMac, "--persistent", "198.51.100.1", "255.255.255.0", "--set-first"},
+                     "vantrel-cli: IP 198.51.100.1 is the host's own address (eth7)\n"},
+        BadInputCase{"ConfigFromAFileWithAHostsAddress", {"config", "--persistent", "--from", "cameras.csv"},
+                     "vantrel-cli: cameras.csv:2: IP 198.51.100.1 is the host's own address (eth7)\n",
+                     "ip,mask,mac\n198.51.100.1,255.255.255.0,02005E100001\n198.51.100.3,255.255.255.0,02005E100002\n"},
+        BadInputCase{"ConfigFromABadFile", {"config", "--persistent", "--from", "cameras.csv"},
+                     "vantrel-cli: cameras.csv:2: IP 192.168.0.0 is the network address of 192.168.0.0/24\n"
+                     "vantrel-cli: cameras.csv:3: MAC \"02005E10000G\" is not twelve hexadecimal digits (bare, or in pairs between ':' or '-')\n"},
+        BadInputCase{"ConfigFromAFileWithAGateway", {"config", "--persistent", "--from", "cameras.csv", "--gateway", "192.168.0.1"},
+                     "vantrel-cli: config --persistent --from takes each camera's address, mask and gateway from the file: "
+                     "give no --gateway, --dhcp or --link-local-only\n"}),
     testsupport::CaseName());
 
 TEST_F(Commands, BadInputWithJsonIsAlsoADocumentOnStandardOutput) {
@@ -388,6 +501,13 @@ TEST_F(Adopt, PersistentIsAnnouncedInADryRunAndMakesTheCommandOneThatTakesContro
               true);
     EXPECT_TRUE(TakesControl(*ParseCommandLine({"adopt", "--persistent"}).request));
     EXPECT_FALSE(TakesControl(*ParseCommandLine({"adopt"}).request));
+}
+
+TEST(CtrlC, StopsABatchOfSetBetweenCamerasButEndsASingleSetAtOnce) {
+    EXPECT_TRUE(StopsWhenAsked(*ParseCommandLine({"set", "--from", "cameras.csv"}).request));
+    EXPECT_FALSE(StopsWhenAsked(
+        *ParseCommandLine({"set", "02005E100001", "192.0.2.5", "255.255.255.0"}).request));
+    EXPECT_TRUE(TakesControl(*ParseCommandLine({"config", "--persistent", "--from", "cameras.csv"}).request));
 }
 
 TEST_F(Adopt, ARefusalIsReportedWithItsStatusInTextAndJson) {

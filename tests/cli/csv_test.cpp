@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"QuotedLineBreaksCountAsLines", "\"a\nb\",c\r\nd\n\"e\r\nf\"\ng\n",
                    {{"a\nb", "c"}, {"d"}, {"e\r\nf"}, {"g"}}, {1, 3, 4, 6}},
         RecordCase{"EmptyQuotedFieldIsARecord", "\"\"\n", {{""}}, {1}},
-        RecordCase{"ByteOrderMarkIgnored", "\xEF\xBB\xBFmac,ip\n", {{"mac", "ip"}}, {1}}),
+        RecordCase{"ByteOrderMarkIgnored", "\xEF\xBB\xBFmac,ip\n", {{"mac", "ip"}}, {1}},
+        RecordCase{"SemicolonSeparated", "\xEF\xBB\xBF\r\nmac;ip\r\n\"a;b\";c,d\r\n",
+                   {{"mac", "ip"}, {"a;b", "c,d"}}, {2, 3}},
+        RecordCase{"CommaWinsWhenTheFirstLineHasBoth", "a;b,c\n", {{"a;b", "c"}}, {1}}),
     testsupport::CaseName());
 
 struct ErrorCase {
@@ -80,7 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnclosedQuote", "a\n\"b,c\nd\n", 2, "a quoted field is not closed", 1},
         ErrorCase{"QuoteInsideAField", "a\nb\"c\",d\ne\n", 2,
                   "a quote inside a field that does not start with one", 2},
-        ErrorCase{"TextAfterTheClosingQuote", "\"a\"b,c\nd\n", 1, "text after a closing quote", 1}),
+        ErrorCase{"TextAfterTheClosingQuote", "\"a\"b,c\nd\n", 1, "text after a closing quote", 1},
+        ErrorCase{"Utf16LittleEndian", std::string("\xFF\xFEm\0a\0c\0\n\0", 10), 0,
+                  "the file is UTF-16 text (or holds NUL bytes); save it as UTF-8", 0},
+        ErrorCase{"Utf16BigEndian", std::string("\xFE\xFF\0m\0a\0c\0\n", 10), 0,
+                  "the file is UTF-16 text (or holds NUL bytes); save it as UTF-8", 0},
+        ErrorCase{"Utf16WithoutByteOrderMark", std::string("m\0a\0c\0\n\0", 8), 0,
+                  "the file is UTF-16 text (or holds NUL bytes); save it as UTF-8", 0}),
     testsupport::CaseName());
 
 }  // namespace

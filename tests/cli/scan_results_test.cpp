@@ -1,7 +1,14 @@
 // A scan's acknowledges merged into one entry per camera, sorted, with the marks a person needs.
 #include "cli/scan_results.h"
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
 
 #include <vector>
 
@@ -68,9 +75,63 @@ TEST(ScanMerge, SortsByInterfaceThenAddressAndMarksOffSubnetAndDuplicates) {
     EXPECT_TRUE(cameras[7].offSubnet);
 }
 
-TEST(ScanMerge, KeepsTwoDevicesThatAnswerWithOneMacButTwoAddresses) {
-    const auto cameras = MergeSightings({Seen(1, 0xC633640A, kEth0), Seen(1, 0xC633640B, kEth0)}, kHost);
-    EXPECT_EQ(cameras.size(), 2u);
+Sighting WithSerial(Sighting sighting, std::optional<std::string> serial) {
+    sighting.ack.serialNumber = std::move(serial);
+    return sighting;
+}
+
+struct MergeCase {
+    const char* name;
+    std::vector<Sighting> sightings;
+    // Per row, in the merged order: the interfaces it was seen on, and its SHARED-MAC mark.
+    std::vector<std::pair<std::vector<platform::InterfaceIndex>, bool>> rows;
+    friend void PrintTo(const MergeCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ScanMergeOfOneMac : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(ScanMergeOfOneMac, MergesOnlyOneDeviceAndMarksEveryDeviceThatSharesItsMac) {
+    std::vector<std::pair<std::vector<platform::InterfaceIndex>, bool>> rows;
+    for (const ScannedCamera& camera : MergeSightings(GetParam().sightings, kHost)) {
+        std::vector<platform::InterfaceIndex> indices;
+        for (const SeenOn& seen : camera.seenOn) {
+            indices.push_back(seen.index);
+        }
+        rows.emplace_back(indices, camera.sharedMac);
+    }
+    EXPECT_EQ(rows, GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScanMergeOfOneMac,
+    testing::Values(
+        MergeCase{"OneCameraOnTwoInterfaces",
+                  {WithSerial(Seen(1, 0xC633640A, kEth1), "SN-1"), WithSerial(Seen(1, 0xC633640A, kEth0), "SN-1")},
+                  {{{kEth0, kEth1}, false}}},
+        MergeCase{"OneCameraWithoutSerialOnTwoInterfaces",
+                  {WithSerial(Seen(1, 0xC633640A, kEth1), std::nullopt), WithSerial(Seen(1, 0xC633640A, kEth0), std::nullopt)},
+                  {{{kEth0, kEth1}, false}}},
+        MergeCase{"TwoDevicesOnTwoLansAfterOneSet",
+                  {WithSerial(Seen(1, 0xC633640A, kEth1), "SN-B"), WithSerial(Seen(1, 0xC633640A, kEth0), "SN-A")},
+                  {{{kEth0}, true}, {{kEth1}, true}}},
+        MergeCase{"TwoDevicesOnOneLanWithOneAddress",
+                  {WithSerial(Seen(1, 0xC633640A, kEth0), "SN-B"), WithSerial(Seen(1, 0xC633640A, kEth0), "SN-A")},
+                  {{{kEth0}, true}, {{kEth0}, true}}},
+        MergeCase{"TwoDevicesWithTwoAddresses",
+                  {Seen(1, 0xC633640A, kEth0), Seen(1, 0xC633640B, kEth0)},
+                  {{{kEth0}, true}, {{kEth0}, true}}},
+        MergeCase{"TwoMacsOnOneAddressShareNoMac",
+                  {Seen(1, 0xC633640A, kEth0), Seen(2, 0xC633640A, kEth0)},
+                  {{{kEth0}, false}, {{kEth0}, false}}}),
+    testsupport::CaseName());
+
+TEST(ScanMerge, TwoDevicesWithOneMacAndAddressAreBothMarkedDuplicateToo) {
+    const auto cameras = MergeSightings(
+        {WithSerial(Seen(1, 0xC633640A, kEth0), "SN-A"), WithSerial(Seen(1, 0xC633640A, kEth1), "SN-B")}, kHost);
+    ASSERT_EQ(cameras.size(), 2u);
+    EXPECT_EQ(cameras[0].ack.serialNumber, "SN-A");
+    EXPECT_TRUE(cameras[0].duplicateAddress);
+    EXPECT_TRUE(cameras[1].duplicateAddress);
 }
 
 }  // namespace

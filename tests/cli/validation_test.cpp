@@ -1,6 +1,7 @@
 // Every value a person gives, checked before anything is sent; a refusal names the bad value.
 #include "cli/validation.h"
 
+#include "hostnet/address_defaults.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
         AssignmentCase{"AcceptedWithGateway", "02005E100001", "192.168.0.10", "255.255.255.0", "192.168.0.1", ""},
         AssignmentCase{"ZeroGatewayIsNone", "02005E100001", "192.168.0.10", "255.255.255.0", "0.0.0.0", ""},
         AssignmentCase{"EmptyGatewayIsNone", "02005E100001", "192.168.0.10", "255.255.255.0", "", ""},
-        AssignmentCase{"HostRoute", "02005E100001", "192.168.0.255", "255.255.255.255", std::nullopt, ""},
-        AssignmentCase{"PointToPointPair", "02005E100001", "10.0.0.0", "255.255.255.254", std::nullopt, ""},
+        AssignmentCase{"WidestCameraSubnet", "02005E100001", "10.0.0.5", "128.0.0.0", std::nullopt, ""},
+        AssignmentCase{"NarrowestCameraSubnet", "02005E100001", "10.0.0.1", "255.255.255.252", std::nullopt, ""},
+        AssignmentCase{"HostRoute", "02005E100001", "192.168.0.255", "255.255.255.255", std::nullopt,
+                       "mask 255.255.255.255 (/32) leaves a camera no subnet to share with the host: give /1 to /30"},
+        AssignmentCase{"PointToPointPair", "02005E100001", "10.0.0.0", "255.255.255.254", std::nullopt,
+                       "mask 255.255.255.254 (/31) leaves a camera no subnet to share with the host: give /1 to /30"},
+        AssignmentCase{"EverythingOneSubnet", "02005E100001", "10.0.0.5", "0.0.0.0", std::nullopt,
+                       "mask 0.0.0.0 (/0) leaves a camera no subnet to share with the host: give /1 to /30"},
         AssignmentCase{"MalformedMac", "02:00:5E:10:00", "192.168.0.10", "255.255.255.0", std::nullopt,
                        "MAC \"02:00:5E:10:00\" is not twelve hexadecimal digits (bare, or in pairs between ':' or '-')"},
         AssignmentCase{"MulticastMac", "01005E000001", "192.168.0.10", "255.255.255.0", std::nullopt,
@@ -62,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "IP 239.1.2.3 is a multicast address"},
         AssignmentCase{"LoopbackIp", "02005E100001", "127.0.0.5", "255.0.0.0", std::nullopt,
                        "IP 127.0.0.5 is a loopback address"},
-        AssignmentCase{"LimitedBroadcastIp", "02005E100001", "255.255.255.255", "255.255.255.255", std::nullopt,
+        AssignmentCase{"LimitedBroadcastIp", "02005E100001", "255.255.255.255", "255.255.255.0", std::nullopt,
                        "IP 255.255.255.255 is the limited broadcast address"},
         AssignmentCase{"NetworkAddress", "02005E100001", "192.168.0.0", "255.255.255.0", std::nullopt,
                        "IP 192.168.0.0 is the network address of 192.168.0.0/24"},
@@ -76,6 +83,62 @@ INSTANTIATE_TEST_SUITE_P(
                        "gateway 192.168.0.255 is the broadcast address of 192.168.0.0/24"},
         AssignmentCase{"FirstBadValueIsNamed", "nope", "nope", "nope", "nope",
                        "MAC \"nope\" is not twelve hexadecimal digits (bare, or in pairs between ':' or '-')"}),
+    testsupport::CaseName());
+
+// A host with two NICs, one of them with a second address, and a point-to-point link.
+const std::vector<platform::Ipv4Interface> kHost{
+    {"lo", 1, 0x7F000001, 0xFF000000, true, true, false},
+    {"eth0", 2, 0xC6336401, 0xFFFFFF00, true, false, true},   // 198.51.100.1/24
+    {"eth0", 2, 0xC0000201, 0xFFFFFF00, true, false, true},   // 192.0.2.1/24
+    {"eth1", 3, 0xCB007101, 0xFFFFFF80, false, false, false},  // 203.0.113.1/25, down
+    {"tun0", 4, 0xC6120001, 0xFFFFFFFF, true, false, false}};  // 198.18.0.1/32
+
+struct HostCase {
+    const char* name;
+    const char* address;
+    const char* refusal;  // empty: accepted
+    friend void PrintTo(const HostCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class HostAddressCheck : public testing::TestWithParam<HostCase> {};
+
+TEST_P(HostAddressCheck, RefusesEveryAddressOfTheHostAndNoOther) {
+    const auto refusal = HostAddressRefusal(
+        gvcp::Ipv4Address{*hostnet::ParseDottedAddress(GetParam().address)}, kHost);
+    EXPECT_EQ(refusal.value_or(""), GetParam().refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HostAddressCheck,
+    testing::Values(
+        HostCase{"FirstNic", "198.51.100.1", "IP 198.51.100.1 is the host's own address (eth0)"},
+        HostCase{"SecondAddressOfOneNic", "192.0.2.1", "IP 192.0.2.1 is the host's own address (eth0)"},
+        HostCase{"NicThatIsDown", "203.0.113.1", "IP 203.0.113.1 is the host's own address (eth1)"},
+        HostCase{"PointToPointLink", "198.18.0.1", "IP 198.18.0.1 is the host's own address (tun0)"},
+        HostCase{"NeighbourOnTheSubnet", "198.51.100.2", ""}),
+    testsupport::CaseName());
+
+class TargetOnHostCheck : public testing::TestWithParam<HostCase> {};
+
+TEST_P(TargetOnHostCheck, RefusesTheBroadcastAddressOfEachOfTheHostsSubnets) {
+    const auto target = CheckTarget(GetParam().address);
+    ASSERT_EQ(RefusalOf(target), nullptr);
+    EXPECT_EQ(TargetOnHostRefusal(std::get<Target>(target), kHost).value_or(""), GetParam().refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TargetOnHostCheck,
+    testing::Values(
+        HostCase{"FirstSubnetsBroadcast", "198.51.100.255",
+                 "TARGET 198.51.100.255 is the broadcast address of 198.51.100.0/24 (eth0), not the address of one camera"},
+        HostCase{"SecondSubnetOfOneNic", "192.0.2.255",
+                 "TARGET 192.0.2.255 is the broadcast address of 192.0.2.0/24 (eth0), not the address of one camera"},
+        HostCase{"ShorterSubnet", "203.0.113.127",
+                 "TARGET 203.0.113.127 is the broadcast address of 203.0.113.0/25 (eth1), not the address of one camera"},
+        HostCase{"BroadcastOfASubnetTheHostHasNot", "203.0.113.255", ""},
+        HostCase{"CameraAddress", "198.51.100.10", ""},
+        HostCase{"PointToPointAddressHasNoBroadcast", "198.18.0.1", ""},
+        HostCase{"TargetByMac", "02:00:5E:10:00:01", ""}),
     testsupport::CaseName());
 
 TEST(WaitCheck, TakesWholeMillisecondsFromOneToAMinute) {

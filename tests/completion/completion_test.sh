@@ -54,7 +54,8 @@ check "scan options"                "--help --interface --json --unicast --wait"
 check "set options after addresses" "--gateway"                  vantrel-cli set 001A2B3C4D5E 192.0.2.20 255.255.255.0 --g
 check "reset options after its MAC" "--help --interface --json -h" vantrel-cli reset 001A2B3C4D5E -
 check "info options after its target" "--help --interface --json --wait -h" vantrel-cli info 192.0.2.20 -
-check "config options"              "--dhcp --gateway --help --interface --json --link-local-only --persistent --set-first --wait" vantrel-cli config 001A2B3C4D5E --
+check "config options"              "--dhcp --from --gateway --help --interface --json --link-local-only --persistent --set-first --wait" vantrel-cli config 001A2B3C4D5E --
+check "--from after --persistent"   "--from"                     vantrel-cli config --persistent --fr
 check "config after its mask"       "--gateway"                  vantrel-cli config 192.0.2.20 --persistent 192.0.2.20 255.255.255.0 --g
 check "no value for --persistent"   ""                           vantrel-cli config 192.0.2.20 --persistent ""
 check "no value for its mask"       ""                           vantrel-cli config 192.0.2.20 --persistent 192.0.2.20 ""
@@ -75,6 +76,8 @@ check "interface by prefix after =" "lo"                         vantrel-cli sca
 check "command after --help"        "--help --interface --json --unicast --wait" vantrel-cli --help scan --
 (cd "$csvDir" && check "CSV files and folders" "CELL.CSV cameras.csv line3" vantrel-cli set --from "") ||
     failures=$((failures + 1))
+(cd "$csvDir" && check "CSV files after config's --persistent --from" "CELL.CSV cameras.csv line3" \
+    vantrel-cli config --persistent --from "") || failures=$((failures + 1))
 
 if [[ -n $cli ]]; then
     # The completion's options against the program's own.

@@ -20,6 +20,8 @@
 //   --register-ack-delay MS  each register acknowledge waits MS before it is sent
 //   --held-by-another BITS   another application holds control (2) or exclusive control (3)
 //                            from the start and never lets go
+//   --serial TEXT            the serial number it reports (SN-0001), so that two cameras given
+//                            one MAC can still be told apart
 //
 // It also prints a line for each discovery it answers, so that a test knows one arrived.
 #include "gvcp/wire.h"
@@ -61,6 +63,7 @@ struct Options {
     doubles::RegisterFeatures features;
     int registerAcksToLose = 0;
     std::chrono::milliseconds registerAckDelay{0};
+    std::optional<std::string> serialNumber;
 };
 
 std::optional<unsigned long> ParseCount(const std::string& text) {
@@ -89,6 +92,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         const auto count = ParseCount(value);
         if (option == "--state") {
             options.stateFile = value;
+        } else if (option == "--serial" && value.size() <= 16) {
+            options.serialNumber = value;
         } else if (option == "--without" && value == "persistent-ip") {
             options.features.ipCapability &= ~0x1u;
         } else if (option == "--without" && value == "dhcp") {
@@ -268,7 +273,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantrel-fake-camera MAC MANUFACTURER MODEL [--state FILE] "
                              "[--without FEATURE] [--capability-reads-zero] [--silent-refusals] "
                              "[--heartbeat-timeout MS] [--lose-register-acks N] "
-                             "[--register-ack-delay MS] [--held-by-another 2|3]\n");
+                             "[--register-ack-delay MS] [--held-by-another 2|3] [--serial TEXT]\n");
         return 2;
     }
     const auto mac = doubles::ParseMac(argv[1]);
@@ -300,6 +305,9 @@ int main(int argc, char** argv) {
     identity.ip = own->configuration.ip;
     identity.mask = own->configuration.mask;
     identity.gateway = own->configuration.gateway;
+    if (options->serialNumber) {
+        identity.serialNumber = *options->serialNumber;
+    }
     doubles::RegisterMap registers(identity, options->features, *stored);
     // Switched on: the stored configuration decides the address.
     registers.Restart();

@@ -1,6 +1,10 @@
 #include "hostnet/adapter_list.h"
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <optional>
 #include <string>
@@ -53,6 +57,33 @@ TEST(AdapterListTest, KeepsHostOrderAndDerivesDefaultsFromLastItem) {
     EXPECT_EQ(address.value, ParseDottedAddress("10.1.2.4"));
     EXPECT_EQ(mask.value, ParseDottedAddress("255.0.0.0"));
 }
+
+struct SelectRow {
+    const char* name;
+    const char* arrivedAt;  // "" for 0: not known
+    int current;
+    bool changed;
+    friend void PrintTo(const SelectRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class SelectAdapterTest : public testing::TestWithParam<SelectRow> {};
+
+TEST_P(SelectAdapterTest, MakesTheAdapterAnAnswerArrivedOnCurrent) {
+    FakeComboBox list;
+    FillAdapterList(list, Addresses({"192.168.0.10", "10.1.2.3", "198.51.100.1"}));
+    const SelectRow& row = GetParam();
+    const Ipv4Value arrivedAt = *row.arrivedAt ? ParseDottedAddress(row.arrivedAt).value() : 0;
+    EXPECT_EQ(SelectAdapter(list, arrivedAt), row.changed);
+    EXPECT_EQ(list.GetCurSel(), row.current);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SelectAdapterTest,
+    testing::Values(SelectRow{"AnotherAdapter", "192.168.0.10", 0, true},
+                    SelectRow{"TheCurrentAdapter", "198.51.100.1", 2, false},
+                    SelectRow{"AnAddressNotListed", "203.0.113.1", 2, false},
+                    SelectRow{"NotKnown", "", 2, false}),
+    testsupport::CaseName());
 
 TEST(AdapterListTest, TakesOnlyTheFirstTenAddresses) {
     std::vector<Ipv4Value> twelve;

@@ -163,6 +163,90 @@ TEST_F(CliInLab, SetAndSetFromAFileReaddressTheCamerasAndAScanShowsTheNewAddress
     EXPECT_EQ((*CameraWithMac(afterBatch, "02:00:5E:10:00:03"))["mask"], "255.255.255.128");
 }
 
+// The address an interface of a camera's namespace holds now, as "198.51.100.77/24".
+std::string AddressOf(const std::string& camera) {
+    std::istringstream fields(
+        RunToEnd({"ip", "-n", LabPrefix() + "-" + camera, "-4", "-br", "addr", "show", "eth0"}));
+    std::string name, state, address;
+    fields >> name >> state >> address;
+    return address;
+}
+
+// Two devices answer to one MAC, one on each LAN: a set reaches both, says so and fails, and a
+// scan lists each of them, marked, instead of one camera seen on two NICs.
+TEST_F(CliInLab, TwoDevicesWithOneMacOnTwoLansAreNeverTakenForOne) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR",
+                   {"--serial", "SN-NEAR"});
+    LabCamera far("far", "203.0.113.30/24", "02005E100001", "Kestrel Optics", "KX-FAR",
+                  {"--serial", "SN-FAR"});
+    ASSERT_TRUE(near.Ready() && far.Ready());
+
+    const CliRun set = Cli({"set", "02005E100001", "198.51.100.77", "255.255.255.0", "--wait", "1500"});
+    EXPECT_EQ(set.status, 1) << set.output;
+    EXPECT_EQ(set.output.rfind("02:00:5E:10:00:01: done, now 198.51.100.77 mask 255.255.255.0 gateway "
+                               "0.0.0.0; two devices may share this MAC: acknowledged on ", 0),
+              0u) << set.output;
+    EXPECT_NE(set.output.find("eth0 from 198.51.100.77"), std::string::npos) << set.output;
+    EXPECT_NE(set.output.find("eth1 from 198.51.100.77"), std::string::npos) << set.output;
+    EXPECT_EQ(AddressOf("near"), "198.51.100.77/24");
+    EXPECT_EQ(AddressOf("far"), "198.51.100.77/24");
+
+    const json document = ScanJson();
+    ASSERT_EQ(document["count"], 2) << document.dump(2);
+    std::set<std::string> seen;
+    for (const json& camera : document["cameras"]) {
+        EXPECT_EQ(camera["mac"], "02:00:5E:10:00:01");
+        EXPECT_EQ(camera["ip"], "198.51.100.77");
+        EXPECT_EQ(camera["shared_mac"], true);
+        ASSERT_EQ(camera["interfaces"].size(), 1u) << camera.dump(2);
+        seen.insert(camera["interfaces"][0]["name"].get<std::string>() + " " +
+                    camera["serial_number"].get<std::string>());
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"eth0 SN-NEAR", "eth1 SN-FAR"}));
+    const std::string text = Cli({"scan"}).output;
+    EXPECT_NE(RowOf(text, "SN-NEAR").find("SHARED-MAC"), std::string::npos) << text;
+    EXPECT_NE(RowOf(text, "SN-FAR").find("SHARED-MAC"), std::string::npos) << text;
+}
+
+// A spreadsheet's export on standard input, semicolons and its own column order, stores each
+// camera's persistent address; each camera comes up on it after a restart.
+TEST_F(CliInLab, ConfigPersistentFromStandardInputStoresEveryCamerasAddress) {
+    const std::string nearState = "/tmp/" + LabPrefix() + "-near.state";
+    const std::string farState = "/tmp/" + LabPrefix() + "-far.state";
+    {
+        LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR",
+                       {"--state", nearState});
+        LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR",
+                      {"--state", farState});
+        ASSERT_TRUE(near.Ready() && far.Ready());
+        const std::string file = "/tmp/" + LabPrefix() + "-persistent.csv";
+        std::ofstream(file) << "\xEF\xBB\xBFIP;Mask;MAC;Gateway\r\n"
+                               "198.51.100.21;255.255.255.0;02-00-5E-10-00-01;198.51.100.254\r\n"
+                               "203.0.113.22;255.255.255.0;02-00-5E-10-00-03;\r\n";
+        ChildProcess shell({"/bin/sh", "-c", std::string(VANTREL_CLI) + " config --persistent --from - < " + file});
+        CliRun run;
+        run.status = shell.Finish(60s);
+        run.output = shell.Output();
+        ::unlink(file.c_str());
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("line 2: 02:00:5E:10:00:01 at 198.51.100.10: stored persistent IP "
+                                  "198.51.100.21 mask 255.255.255.0 gateway 198.51.100.254"),
+                  std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("2 stored, 0 not stored, 0 not started, of 2 cameras"),
+                  std::string::npos) << run.output;
+    }
+    // Switched on again: the stored configuration decides the address.
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR",
+                   {"--state", nearState});
+    LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR",
+                  {"--state", farState});
+    ASSERT_TRUE(near.Ready() && far.Ready());
+    ::unlink(nearState.c_str());
+    ::unlink(farState.c_str());
+    EXPECT_EQ(AddressOf("near"), "198.51.100.21/24");
+    EXPECT_EQ(AddressOf("far"), "203.0.113.22/24");
+}
+
 TEST_F(CliInLab, BadInputGivesItsMessageAndStatusAndSendsNothing) {
     const std::string file = "/tmp/" + LabPrefix() + "-bad.csv";
     std::ofstream(file) << "mac,ip,mask\n02005E100001,198.51.100.0,255.255.255.0\n";
@@ -196,6 +280,14 @@ TEST_F(CliInLab, BadInputGivesItsMessageAndStatusAndSendsNothing) {
          "vantrel-cli: MAC \"0200-5E10-0001\" is not twelve hexadecimal digits (bare, or in pairs between ':' or '-')\n"},
         {{"set", "--from", file},
          "vantrel-cli: " + file + ":2: IP 198.51.100.0 is the network address of 198.51.100.0/24\n"},
+        {{"set", "02005E100001", "203.0.113.1", "255.255.255.0"},
+         "vantrel-cli: IP 203.0.113.1 is the host's own address (eth1)\n"},
+        {{"set", "02005E100001", "198.51.100.77", "255.255.255.255"},
+         "vantrel-cli: mask 255.255.255.255 (/32) leaves a camera no subnet to share with the host: give /1 to /30\n"},
+        {{"config", "02005E100001", "--persistent", "198.51.100.1", "255.255.255.0", "--set-first"},
+         "vantrel-cli: IP 198.51.100.1 is the host's own address (eth0)\n"},
+        {{"info", "203.0.113.255"},
+         "vantrel-cli: TARGET 203.0.113.255 is the broadcast address of 203.0.113.0/24 (eth1), not the address of one camera\n"},
     };
     for (const BadCase& bad : cases) {
         const CliRun run = Cli(bad.arguments, true);

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 
 #include <functional>
 #include <iostream>
@@ -67,6 +68,12 @@ protected:
     }
     static void SetAddress(CVantrelDlg& dialog, int id, platform::Ipv4Value address) {
         static_cast<IpAddressEdit*>(dialog.GetDlgItem(id))->SetAddress(address);
+    }
+    static platform::Ipv4Value AddressIn(CVantrelDlg& dialog, int id) {
+        return static_cast<IpAddressEdit*>(dialog.GetDlgItem(id))->Address();
+    }
+    static std::string CurrentAdapter(CVantrelDlg& dialog) {
+        return qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_NIC))->currentText().toStdString();
     }
     static void TickUnicast(CVantrelDlg& dialog) {
         qobject_cast<QCheckBox*>(dialog.GetDlgItem(IDC_USE_UNICAST))->setChecked(true);
@@ -160,6 +167,60 @@ TEST_F(DialogInLab, SetReaddressesTheCameraAndScanShowsItsNewConfiguration) {
               std::string::npos);
 }
 
+// The host lists eth0 (LAN A) first and eth1 (LAN B) last, whose address the suggestion used to
+// come from whichever LAN the camera was on.
+TEST_F(DialogInLab, TheSuggestionFollowsTheAdapterTheCameraAnsweredOn) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
+    ASSERT_TRUE(near.Ready() && far.Ready());
+
+    Run([&](CVantrelDlg& dialog) {
+        // The start's discovery: the first answer decides, from either LAN.
+        const bool nearFirst = dialog.GetDlgItemText(IDC_MAC_ADDRESS) == "02005E100001";
+        EXPECT_EQ(CurrentAdapter(dialog), nearFirst ? "198.51.100.1" : "203.0.113.1");
+
+        TickUnicast(dialog);
+        SetAddress(dialog, IDC_UNICAST_ADDRESS, kNear);
+        Press(dialog, IDC_SCAN);
+        ASSERT_EQ(dialog.GetDlgItemText(IDC_MAC_ADDRESS), "02005E100001");
+        EXPECT_EQ(CurrentAdapter(dialog), "198.51.100.1");
+        EXPECT_EQ(AddressIn(dialog, IDC_IP_ADDRESS), 0xC6336402u);  // 198.51.100.2
+        EXPECT_EQ(AddressIn(dialog, IDC_NET_MASK), kMask24);
+        Press(dialog, IDC_SET);
+
+        SetAddress(dialog, IDC_UNICAST_ADDRESS, kFar);
+        Press(dialog, IDC_SCAN);
+        ASSERT_EQ(dialog.GetDlgItemText(IDC_MAC_ADDRESS), "02005E100003");
+        EXPECT_EQ(CurrentAdapter(dialog), "203.0.113.1");
+        EXPECT_EQ(AddressIn(dialog, IDC_IP_ADDRESS), 0xCB007102u);  // 203.0.113.2
+        Press(dialog, IDC_SET);
+    });
+    EXPECT_EQ(messages_, (std::vector<std::string>{"Success", "Success"}));
+    // Each camera now holds the address suggested on its own LAN.
+    EXPECT_NE(RunToEnd({"ip", "-n", LabPrefix() + "-near", "-4", "-br", "addr", "show", "eth0"})
+                  .find("198.51.100.2/24"),
+              std::string::npos);
+    EXPECT_NE(RunToEnd({"ip", "-n", LabPrefix() + "-far", "-4", "-br", "addr", "show", "eth0"})
+                  .find("203.0.113.2/24"),
+              std::string::npos);
+}
+
+TEST_F(DialogInLab, SetRefusesTheHostsOwnAddressAndTheCameraKeepsItsOwn) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    ASSERT_TRUE(near.Ready()) << near.Process().Output();
+
+    Run([&](CVantrelDlg& dialog) {
+        messages_.clear();  // only what Set shows
+        ASSERT_EQ(dialog.GetDlgItemText(IDC_MAC_ADDRESS), "02005E100001");
+        SetAddress(dialog, IDC_IP_ADDRESS, kHostNicB);
+        Press(dialog, IDC_SET);
+    });
+    EXPECT_EQ(messages_, std::vector<std::string>{"IP address should not be the host's own address"});
+    EXPECT_NE(RunToEnd({"ip", "-n", LabPrefix() + "-near", "-4", "-br", "addr", "show", "eth0"})
+                  .find("198.51.100.10/24"),
+              std::string::npos);
+}
+
 TEST_F(DialogInLab, SetForAMacNobodyHasGetsNoAck) {
     LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
     ASSERT_TRUE(near.Ready()) << near.Process().Output();
@@ -196,7 +257,7 @@ TEST_F(DialogInLab, SendsNothingOutsideTheTestNetwork) {
             TickUnicast(dialog);
             SetAddress(dialog, IDC_UNICAST_ADDRESS, kNear);
             Press(dialog, IDC_SCAN);
-            Press(dialog, IDC_SET);  // the defaults from 203.0.113.1: 203.0.113.2/24
+            Press(dialog, IDC_SET);  // the defaults from 198.51.100.1, where near answered: 198.51.100.2/24
         });
         // Five commands (the start's broadcast leaves through both NICs, so does Set's) and
         // three answers; what is missing is judged below.

@@ -21,6 +21,7 @@ TEST(SetOutcomeMessage, NamesEachOutcome) {
         {"AddressZeroShowsNothing", {Kind::SentWithoutWait, {}, 0}, ""},
         {"WrongLength", {Kind::Refused, MacTextRefusal::WrongLength, 0}, "MAC address should be 12-byte length"},
         {"NotHexadecimal", {Kind::Refused, MacTextRefusal::NotHexadecimal, 0}, "MAC address should be 12 hexadecimal digits"},
+        {"HostAddress", {Kind::HostAddress, {}, 0}, "IP address should not be the host's own address"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(SetOutcomeMessage(row.outcome), row.message) << row.name;

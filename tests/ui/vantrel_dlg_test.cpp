@@ -343,6 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
         SetRow{"SeparatedMac", "00-1A-2B-3C-4D-5E", "192.0.2.20",
                "MAC address should be 12-byte length", false},
         SetRow{"EmptyMac", "", "192.0.2.20", "MAC address should be 12-byte length", false},
+        SetRow{"HostsOwnAddress", "001A2B3C4D5E", "192.0.2.10",
+               "IP address should not be the host's own address", false},
         SetRow{"NotHexadecimal", "0011-2233-44", "192.0.2.20",
                "MAC address should be 12 hexadecimal digits", false},
         // Typed characters beyond Latin-1 read back as '?', one per UTF-16 unit.
@@ -404,6 +406,26 @@ TEST_F(VantrelDlgTest, AdapterListKeepsHostOrderAndOnlyAPickChangesTheFields) {
         EXPECT_EQ(AddressIn(dialog, IDC_IP_ADDRESS), 0xC0A8000Bu);
         EXPECT_EQ(AddressIn(dialog, IDC_NET_MASK), 0xFFFFFF00u);
     });
+}
+
+// The double answers on loopback, so its acknowledge arrives at 127.0.0.1: standing in the list
+// for an adapter, it is the LAN of the camera that answered.
+TEST_F(VantrelDlgTest, ADiscoveryPicksTheAdapterItsAnswerArrivedOnForTheSuggestion) {
+    hostAddresses_ = std::vector<platform::Ipv4Value>{0xC0A8000Au, 0x7F000001u, 0x0A010203u};
+    Run([&](CVantrelDlg& dialog) {
+        auto* list = qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_NIC));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->currentIndex(), 1);
+        EXPECT_EQ(AddressIn(dialog, IDC_IP_ADDRESS), 0x7F000002u);
+        EXPECT_EQ(AddressIn(dialog, IDC_NET_MASK), 0xFF000000u);
+
+        // On the adapter already chosen, the fields keep what the operator typed.
+        TypeAddress(dialog, IDC_IP_ADDRESS, "127.0.0.77");
+        Click(dialog, IDC_SCAN);
+        EXPECT_EQ(list->currentIndex(), 1);
+        EXPECT_EQ(AddressIn(dialog, IDC_IP_ADDRESS), 0x7F00004Du);
+    });
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(VantrelDlgTest, WithoutHostAddressesTheAddressFieldsStayBlank) {

@@ -1,0 +1,32 @@
+// The batch file of set --from and config --persistent --from: read from a file or standard
+// input, every line checked against the host, all before anything is sent.
+#pragma once
+
+#include "cli/batch.h"
+#include "cli/command_support.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace cli {
+
+// "-" names standard input.
+inline constexpr const char* kStandardInput = "-";
+
+// The text of `path` from the disk, or of standard input.
+FileText ReadFromDisk(const std::string& path);
+
+// Every camera of the file, each line checked; any refusal is reported, with its file and line,
+// and nothing is to be sent.
+std::variant<std::vector<PlannedCamera>, ExitStatus> ReadBatch(const std::string& path,
+                                                                const Environment& environment,
+                                                                Reporter& reporter);
+
+// Refuses, with its file and line, each camera that would be given one of the host's own
+// addresses; none when every camera may have its address.
+std::optional<ExitStatus> RefuseHostAddresses(const std::vector<PlannedCamera>& cameras,
+                                              const std::string& path, const Host& host,
+                                              Reporter& reporter);
+
+}  // namespace cli

@@ -1,0 +1,13 @@
+// config --persistent --from: each camera of a file stores its own persistent address, one
+// after the other, through the single camera's config.
+#pragma once
+
+#include "cli/command_support.h"
+#include "cli/request.h"
+
+namespace cli {
+
+ExitStatus RunConfigBatch(const ConfigRequest& request, const Environment& environment,
+                          Reporter& reporter);
+
+}  // namespace cli
