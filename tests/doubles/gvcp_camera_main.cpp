@@ -18,6 +18,7 @@
 //   --register-ack-delay MS  each register acknowledge waits MS before it is sent
 #include "gvcp/wire.h"
 #include "hostnet/address_defaults.h"
+#include "platform/net/ipv4.h"
 #include "platform/net/udp_socket.h"
 #include "tests/doubles/camera_readdress.h"
 #include "tests/doubles/device_answers.h"
@@ -213,7 +214,7 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
         const bool broadcast = doubles::AnswersByBroadcast(own.configuration, received.sender);
         for (const doubles::Bytes& answer : answers) {
             if (broadcast) {
-                socket.SendToVia(answer, gvcp::kLimitedBroadcast, received.senderPort, own.index);
+                socket.SendToVia(answer, platform::kLimitedBroadcast, received.senderPort, own.index);
             } else {
                 socket.SendTo(answer, received.sender, received.senderPort);
             }
