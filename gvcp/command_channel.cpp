@@ -59,7 +59,8 @@ SendResult CommandChannel::Broadcast(platform::UdpSocket& socket,
     // Only the limited broadcast is spread over the interfaces; any other address, such as a
     // test's loopback device, is sent to as it is.
     std::vector<platform::InterfaceIndex> interfaces;
-    if (settings_.broadcastAddress == platform::kLimitedBroadcast && settings_.broadcastInterfaces) {
+    if (settings_.broadcastAddress == platform::kLimitedBroadcast &&
+        settings_.broadcastInterfaces) {
         interfaces = settings_.broadcastInterfaces();
     }
     if (interfaces.empty()) {

@@ -214,7 +214,8 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
         const bool broadcast = doubles::AnswersByBroadcast(own.configuration, received.sender);
         for (const doubles::Bytes& answer : answers) {
             if (broadcast) {
-                socket.SendToVia(answer, platform::kLimitedBroadcast, received.senderPort, own.index);
+                socket.SendToVia(answer, platform::kLimitedBroadcast, received.senderPort,
+                                 own.index);
             } else {
                 socket.SendTo(answer, received.sender, received.senderPort);
             }
