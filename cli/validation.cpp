@@ -4,6 +4,7 @@
 #include "gvcp/camera_settings.h"
 #include "hostnet/address_defaults.h"
 #include "hostnet/subnet.h"
+#include "platform/net/ipv4.h"
 
 #include <algorithm>
 #include <charconv>
@@ -42,7 +43,7 @@ std::string SubnetAddressRefusal(std::string_view what, gvcp::Ipv4Address addres
     if (address.value == 0) {
         return named + " is no address a camera can take";
     }
-    if (address.value == hostnet::kLimitedBroadcast) {
+    if (address.value == platform::kLimitedBroadcast) {
         return named + " is the limited broadcast address";
     }
     if (hostnet::IsMulticast(address.value)) {
@@ -154,7 +155,7 @@ Checked<Target> CheckTarget(std::string_view text) {
                " is neither a MAC (twelve hexadecimal digits) nor a dotted IPv4 address";
     }
     const gvcp::Ipv4Address target{*address};
-    if (target.value == 0 || target.value == hostnet::kLimitedBroadcast ||
+    if (target.value == 0 || target.value == platform::kLimitedBroadcast ||
         hostnet::IsMulticast(target.value)) {
         return "TARGET " + Dotted(target) + " is not the address of one camera";
     }
@@ -220,7 +221,7 @@ Checked<gvcp::Ipv4Address> CheckUnicastTarget(std::string_view text) {
         return *refusal;
     }
     const gvcp::Ipv4Address address = std::get<gvcp::Ipv4Address>(target);
-    if (address.value == 0 || address.value == hostnet::kLimitedBroadcast ||
+    if (address.value == 0 || address.value == platform::kLimitedBroadcast ||
         hostnet::IsMulticast(address.value)) {
         return "--unicast " + Dotted(address) + " is not the address of one camera";
     }

@@ -12,7 +12,7 @@ namespace gvcp {
 
 struct AckHeader {
     Status status = Status::Success;
-    std::uint16_t answerCode = 0;
+    MessageCode answerCode{};
     std::uint16_t length = 0;  // as the sender wrote it; the bytes that arrived are what count
     std::uint16_t ackId = 0;
 };
@@ -23,7 +23,7 @@ inline std::optional<AckHeader> ParseAckHeader(std::span<const std::uint8_t> dat
         return std::nullopt;
     }
     return AckHeader{static_cast<Status>(ReadU16(datagram, kAckStatusOffset)),
-                     ReadU16(datagram, kAckAnswerOffset), ReadU16(datagram, kAckLengthOffset),
+                     ReadCode(datagram, kAckAnswerOffset), ReadU16(datagram, kAckLengthOffset),
                      ReadU16(datagram, kAckIdOffset)};
 }
 

@@ -1,7 +1,5 @@
 #include "gvcp/command_channel.h"
 
-#include "gvcp/command_header.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -19,20 +17,6 @@ constexpr std::chrono::milliseconds kStopCheckInterval{50};
 }  // namespace
 
 CommandChannel::CommandChannel(ChannelSettings settings) : settings_(std::move(settings)) {}
-
-std::uint16_t CommandChannel::TakeRequestId() {
-    const auto requestId = static_cast<std::uint16_t>(requestCounter_);
-    ++requestCounter_;
-    if (requestCounter_ > 0xFFFF) {
-        requestCounter_ = 1;
-    }
-    return requestId;
-}
-
-void CommandChannel::WriteCommandHeader(std::span<std::uint8_t> command,
-                                        std::uint16_t commandCode, std::uint16_t length) {
-    FillCommandHeader(command, commandCode, length, TakeRequestId());
-}
 
 SendResult CommandChannel::SendCommand(std::span<const std::uint8_t> datagram, bool broadcast,
                                        platform::Ipv4Value unicastAddress,
@@ -77,7 +61,8 @@ SendResult CommandChannel::Broadcast(platform::UdpSocket& socket,
     // Only the limited broadcast is spread over the interfaces; any other address, such as a
     // test's loopback device, is sent to as it is.
     std::vector<platform::InterfaceIndex> interfaces;
-    if (settings_.broadcastAddress == kLimitedBroadcast && settings_.broadcastInterfaces) {
+    if (settings_.broadcastAddress == platform::kLimitedBroadcast &&
+        settings_.broadcastInterfaces) {
         interfaces = settings_.broadcastInterfaces();
     }
     if (interfaces.empty()) {

@@ -1,8 +1,9 @@
-// The one path by which the tool speaks GVCP: request ids, the command header, the send and
-// the bounded wait for acknowledges.
+// The one path by which the tool speaks GVCP: request ids, the send and the bounded wait for
+// acknowledges.
 #pragma once
 
 #include "gvcp/reply_rule.h"
+#include "gvcp/request_counter.h"
 #include "gvcp/wire.h"
 #include "platform/net/broadcast_interfaces.h"
 #include "platform/net/datagram_batch.h"
@@ -24,7 +25,7 @@ using BroadcastInterfaceSource = std::function<std::vector<platform::InterfaceIn
 // tests aim the channel at a device double on loopback and shorten the wait.
 struct ChannelSettings {
     std::uint16_t destinationPort = kGvcpPort;
-    platform::Ipv4Value broadcastAddress = kLimitedBroadcast;
+    platform::Ipv4Value broadcastAddress = platform::kLimitedBroadcast;
     std::chrono::milliseconds replyWindow{4000};
     // Asked at every broadcast to the limited broadcast address; an empty list or no source
     // sends one datagram the way routing picks.
@@ -66,11 +67,7 @@ public:
     explicit CommandChannel(ChannelSettings settings = {});
 
     // 1..65535, then 1 again; never 0. A taken id is never given back.
-    std::uint16_t TakeRequestId();
-
-    // Fills bytes 0..7 of `command` (at least 8 bytes) and takes one request id.
-    void WriteCommandHeader(std::span<std::uint8_t> command, std::uint16_t commandCode,
-                            std::uint16_t length);
+    std::uint16_t TakeRequestId() { return requestIds_.Take(); }
 
     // Sends the datagram from a fresh socket bound to no address and records its local address.
     // A broadcast to the limited broadcast address leaves once through every broadcast
@@ -103,7 +100,7 @@ private:
 
     ChannelSettings settings_;
     platform::Ipv4Endpoint localEndpoint_;
-    std::int32_t requestCounter_ = 1;
+    RequestCounter requestIds_;
     std::optional<platform::UdpSocket> commandSocket_;
     SentCommand lastSent_;
     int receiveBufferBytes_ = 0;

@@ -24,7 +24,7 @@ std::optional<std::string> ReadTextIfWhole(std::span<const std::uint8_t> datagra
 
 std::array<std::uint8_t, kCommandHeaderSize> FrameDiscoveryCommand(std::uint16_t requestId) {
     std::array<std::uint8_t, kCommandHeaderSize> command{};
-    FillCommandHeader(command, kDiscoveryCommand, 0, requestId);
+    FillCommandHeader(command, MessageCode::DiscoveryCommand, 0, requestId);
     return command;
 }
 

@@ -44,7 +44,8 @@ static_assert(kAckUserDefinedNameOffset + kAckUserDefinedNameSize == kDiscoveryA
               "the last field ends the acknowledge");
 static_assert(kDiscoveryAckSize <= kReplyBufferSize, "a whole acknowledge fits the reply buffer");
 
-inline constexpr ReplyRule kDiscoveryReplyRule{kDiscoveryAck, true, kDiscoveryAckMinimumLength};
+inline constexpr ReplyRule kDiscoveryReplyRule{MessageCode::DiscoveryAck, true,
+                                               kDiscoveryAckMinimumLength};
 
 // A text field holds the bytes up to its first zero, or all of them; they are 8-bit bytes as
 // the camera sent them, unconverted.

@@ -10,7 +10,7 @@ namespace {
 
 constexpr bool IsAligned(std::size_t value) { return value % kRegisterSize == 0; }
 
-RegisterRequest Frame(std::uint16_t requestId, std::uint16_t commandCode, std::uint16_t ackCode,
+RegisterRequest Frame(std::uint16_t requestId, MessageCode commandCode, MessageCode ackCode,
                       std::size_t payloadLength, RegisterAddress address) {
     RegisterRequest request{Datagram(kCommandHeaderSize + payloadLength, 0), ackCode, requestId};
     FillCommandHeader(request.datagram, kAcknowledgeRequired, commandCode,
@@ -38,7 +38,7 @@ std::optional<RegisterRequest> FrameReadRegister(std::uint16_t requestId, Regist
     if (!IsAligned(address)) {
         return std::nullopt;
     }
-    return Frame(requestId, kReadRegisterCommand, kReadRegisterAck,
+    return Frame(requestId, MessageCode::ReadRegisterCommand, MessageCode::ReadRegisterAck,
                  kReadRegisterCommandSize - kCommandHeaderSize, address);
 }
 
@@ -47,8 +47,9 @@ std::optional<RegisterRequest> FrameWriteRegister(std::uint16_t requestId, Regis
     if (!IsAligned(address)) {
         return std::nullopt;
     }
-    RegisterRequest request = Frame(requestId, kWriteRegisterCommand, kWriteRegisterAck,
-                                    kWriteRegisterCommandSize - kCommandHeaderSize, address);
+    RegisterRequest request =
+        Frame(requestId, MessageCode::WriteRegisterCommand, MessageCode::WriteRegisterAck,
+              kWriteRegisterCommandSize - kCommandHeaderSize, address);
     WriteU32(request.datagram, kWriteRegisterValueOffset, value);
     return request;
 }
@@ -58,8 +59,9 @@ std::optional<RegisterRequest> FrameReadMemory(std::uint16_t requestId, Register
     if (!IsAligned(address) || !IsMemoryLength(count)) {
         return std::nullopt;
     }
-    RegisterRequest request = Frame(requestId, kReadMemoryCommand, kReadMemoryAck,
-                                    kReadMemoryCommandSize - kCommandHeaderSize, address);
+    RegisterRequest request =
+        Frame(requestId, MessageCode::ReadMemoryCommand, MessageCode::ReadMemoryAck,
+              kReadMemoryCommandSize - kCommandHeaderSize, address);
     WriteU16(request.datagram, kReadMemoryCountOffset, static_cast<std::uint16_t>(count));
     return request;
 }
@@ -69,9 +71,9 @@ std::optional<RegisterRequest> FrameWriteMemory(std::uint16_t requestId, Registe
     if (!IsAligned(address) || !IsMemoryLength(data.size())) {
         return std::nullopt;
     }
-    RegisterRequest request = Frame(requestId, kWriteMemoryCommand, kWriteMemoryAck,
-                                    kWriteMemoryDataOffset - kCommandHeaderSize + data.size(),
-                                    address);
+    RegisterRequest request =
+        Frame(requestId, MessageCode::WriteMemoryCommand, MessageCode::WriteMemoryAck,
+              kWriteMemoryDataOffset - kCommandHeaderSize + data.size(), address);
     std::copy(data.begin(), data.end(),
               request.datagram.begin() + static_cast<std::ptrdiff_t>(kWriteMemoryDataOffset));
     return request;

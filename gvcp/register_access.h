@@ -13,15 +13,6 @@
 
 namespace gvcp {
 
-inline constexpr std::uint16_t kReadRegisterCommand = 0x0080;
-inline constexpr std::uint16_t kReadRegisterAck = 0x0081;
-inline constexpr std::uint16_t kWriteRegisterCommand = 0x0082;
-inline constexpr std::uint16_t kWriteRegisterAck = 0x0083;
-inline constexpr std::uint16_t kReadMemoryCommand = 0x0084;
-inline constexpr std::uint16_t kReadMemoryAck = 0x0085;
-inline constexpr std::uint16_t kWriteMemoryCommand = 0x0086;
-inline constexpr std::uint16_t kWriteMemoryAck = 0x0087;
-
 // Register commands ask for an acknowledge and nothing else.
 inline constexpr std::uint8_t kAcknowledgeRequired = 0x01;
 
@@ -47,7 +38,7 @@ using Datagram = std::vector<std::uint8_t>;
 // A framed command and what its acknowledge must carry to belong to it.
 struct RegisterRequest {
     Datagram datagram;
-    std::uint16_t ackCode = 0;
+    MessageCode ackCode{};
     std::uint16_t requestId = 0;
 };
 

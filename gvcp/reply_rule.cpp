@@ -9,7 +9,7 @@ bool IsAcceptableReply(std::span<const std::uint8_t> datagram, platform::Ipv4Val
     if (datagram.size() < kAckHeaderSize || datagram.size() < rule.minimumLength) {
         return false;
     }
-    if (ReadU16(datagram, kAckAnswerOffset) != rule.answerCode ||
+    if (ReadCode(datagram, kAckAnswerOffset) != rule.answerCode ||
         ReadU16(datagram, kAckIdOffset) != sent.requestId) {
         return false;
     }

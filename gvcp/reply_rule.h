@@ -1,6 +1,7 @@
 // Which datagram counts as the acknowledge of the command just sent.
 #pragma once
 
+#include "gvcp/wire.h"
 #include "platform/net/ipv4.h"
 
 #include <cstddef>
@@ -12,7 +13,7 @@ namespace gvcp {
 
 // What the caller of the reply wait asks of an acknowledge beyond matching its command.
 struct ReplyRule {
-    std::uint16_t answerCode = 0;
+    MessageCode answerCode{};
     bool requireSuccessStatus = false;
     std::size_t minimumLength = 8;  // never below the acknowledge header
 };

@@ -10,7 +10,8 @@ StaticAddressCommand BuildStaticAddressCommand(std::uint16_t requestId, const Ma
                                                Ipv4Address ip, Ipv4Address mask,
                                                Ipv4Address gateway) {
     StaticAddressCommand command{};
-    FillCommandHeader(command, kStaticAddressCommand, kStaticAddressPayloadLength, requestId);
+    FillCommandHeader(command, MessageCode::StaticAddressCommand, kStaticAddressPayloadLength,
+                      requestId);
     std::copy(mac.bytes().begin(), mac.bytes().end(), command.begin() + kStaticMacOffset);
     WriteU32(command, kStaticIpOffset, ip.value);
     WriteU32(command, kStaticMaskOffset, mask.value);

@@ -24,7 +24,8 @@ static_assert(kCommandHeaderSize + kStaticAddressPayloadLength == kStaticAddress
               "the length field counts the bytes after the header");
 
 // A refused address still answers with this code, so the status is the caller's to judge.
-inline constexpr ReplyRule kStaticAddressReplyRule{kStaticAddressAck, false, kAckHeaderSize};
+inline constexpr ReplyRule kStaticAddressReplyRule{MessageCode::StaticAddressAck, false,
+                                                   kAckHeaderSize};
 
 using StaticAddressCommand = std::array<std::uint8_t, kStaticAddressCommandSize>;
 

@@ -32,6 +32,5 @@ constexpr bool HasNetworkAndBroadcast(Ipv4Value mask) { return (~mask) > 1u; }
 
 constexpr bool IsMulticast(Ipv4Value address) { return (address >> 28) == 0xEu; }
 constexpr bool IsLoopback(Ipv4Value address) { return (address >> 24) == 127u; }
-inline constexpr Ipv4Value kLimitedBroadcast = 0xFFFFFFFFu;
 
 }  // namespace hostnet

@@ -4,7 +4,6 @@
 #include "ui/discovery_report.h"
 
 #include <algorithm>
-#include <array>
 
 namespace ui {
 
@@ -17,8 +16,7 @@ Destination ChooseDiscoveryDestination(bool unicastFlag, platform::Ipv4Value uni
 
 DiscoveryOutcome RunDiscovery(gvcp::CommandChannel& channel, bool unicastFlag,
                               platform::Ipv4Value unicastTarget) {
-    std::array<std::uint8_t, gvcp::kCommandHeaderSize> command{};
-    channel.WriteCommandHeader(command, gvcp::kDiscoveryCommand, 0);
+    const auto command = gvcp::FrameDiscoveryCommand(channel.TakeRequestId());
     const Destination destination = ChooseDiscoveryDestination(unicastFlag, unicastTarget);
     // A failed send shows as no reply, as the operator has always been told.
     channel.SendCommand(command, destination.broadcast, destination.unicastAddress);

@@ -8,6 +8,9 @@ namespace platform {
 // IPv4 address values are in host byte order, first octet in the most significant byte.
 using Ipv4Value = std::uint32_t;
 
+// 255.255.255.255: every host of the link the datagram leaves on.
+inline constexpr Ipv4Value kLimitedBroadcast = 0xFFFFFFFFu;
+
 // The system's index of a network interface; 0 names none.
 using InterfaceIndex = unsigned;
 

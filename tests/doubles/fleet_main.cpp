@@ -9,6 +9,7 @@
 // "ready N".
 #include "gvcp/wire.h"
 #include "hostnet/address_defaults.h"
+#include "platform/net/ipv4.h"
 #include "tests/doubles/camera_readdress.h"
 #include "tests/doubles/device_answers.h"
 #include "tests/doubles/fleet_socket.h"
@@ -67,7 +68,7 @@ FleetSocket::Answer AnswerFrom(const IpConfiguration& camera, const doubles::Nam
                                const platform::ReceivedDatagram& command,
                                std::span<const std::uint8_t> datagram) {
     if (doubles::AnswersByBroadcast(camera, command.sender)) {
-        return {datagram, camera.ip, gvcp::kLimitedBroadcast, command.senderPort, own.index};
+        return {datagram, camera.ip, platform::kLimitedBroadcast, command.senderPort, own.index};
     }
     return {datagram, camera.ip, command.sender, command.senderPort, 0};
 }

@@ -1,6 +1,7 @@
 #include "tests/doubles/fleet_table.h"
 
 #include "gvcp/wire.h"
+#include "platform/net/ipv4.h"
 #include "tests/doubles/device_layout.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 
 namespace doubles {
 namespace {
-
-constexpr platform::Ipv4Value kLimitedBroadcast = 0xFFFFFFFFu;
 
 // "FL" and the camera's number, at least six digits.
 std::string SerialNumber(std::size_t index) {
@@ -21,7 +20,7 @@ std::string SerialNumber(std::size_t index) {
 }  // namespace
 
 bool Hears(const IpConfiguration& own, platform::Ipv4Value destination) {
-    return destination == kLimitedBroadcast || destination == own.ip ||
+    return destination == platform::kLimitedBroadcast || destination == own.ip ||
            destination == (own.ip | ~own.mask);
 }
 

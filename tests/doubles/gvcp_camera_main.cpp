@@ -26,6 +26,7 @@
 // It also prints a line for each discovery it answers, so that a test knows one arrived.
 #include "gvcp/wire.h"
 #include "hostnet/address_defaults.h"
+#include "platform/net/ipv4.h"
 #include "platform/net/udp_socket.h"
 #include "tests/doubles/camera_readdress.h"
 #include "tests/doubles/device_answers.h"
@@ -252,7 +253,8 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
         const bool broadcast = doubles::AnswersByBroadcast(own.configuration, received.sender);
         for (const doubles::Bytes& answer : answers) {
             if (broadcast) {
-                socket.SendToVia(answer, gvcp::kLimitedBroadcast, received.senderPort, own.index);
+                socket.SendToVia(answer, platform::kLimitedBroadcast, received.senderPort,
+                                 own.index);
             } else {
                 socket.SendTo(answer, received.sender, received.senderPort);
             }

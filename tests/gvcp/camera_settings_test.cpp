@@ -86,7 +86,7 @@ protected:
     bool ControlNeverAsked() const {
         for (const auto& command : device_.Received()) {
             if (command.bytes.size() >= kWriteRegisterCommandSize &&
-                ReadU16(command.bytes, kCommandOffset) == kWriteRegisterCommand &&
+                ReadCode(command.bytes, kCommandOffset) == MessageCode::WriteRegisterCommand &&
                 ReadU32(command.bytes, kRegisterAddressOffset) == bootstrap::kControlChannelPrivilege) {
                 return false;
             }

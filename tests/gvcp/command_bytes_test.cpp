@@ -1,5 +1,6 @@
 // The command header and both commands, byte by byte, from typed values.
 #include "gvcp/command_channel.h"
+#include "gvcp/command_header.h"
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
 
@@ -35,10 +36,10 @@ TEST(RequestIds, AfterTheLastIdComesOneAndNeverZero) {
 struct HeaderCase {
     const char* name;
     int idsTakenBefore;
-    std::uint16_t commandCode;
+    MessageCode commandCode;
     std::uint16_t length;
     Bytes expected;
-    std::uint16_t nextId;  // WriteCommandHeader takes exactly one id
+    std::uint16_t nextId;  // the header takes exactly one id
     friend void PrintTo(const HeaderCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -52,7 +53,7 @@ TEST_P(CommandHeader, IsWrittenBigEndianWithTheNextId) {
     }
     std::array<std::uint8_t, 10> command{};
     command.fill(0xEE);
-    channel.WriteCommandHeader(command, row.commandCode, row.length);
+    FillCommandHeader(command, row.commandCode, row.length, channel.TakeRequestId());
 
     Bytes expected = row.expected;
     expected.push_back(0xEE);  // bytes past the header are left alone
@@ -64,11 +65,11 @@ TEST_P(CommandHeader, IsWrittenBigEndianWithTheNextId) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, CommandHeader,
     testing::Values(
-        HeaderCase{"DiscoveryId1", 0, kDiscoveryCommand, 0, {0x42, 0x11, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01}, 2},
-        HeaderCase{"DiscoveryId2", 1, kDiscoveryCommand, 0, {0x42, 0x11, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02}, 3},
-        HeaderCase{"StaticAddressId1", 0, kStaticAddressCommand, kStaticAddressPayloadLength, {0x42, 0x11, 0x00, 0x04, 0x00, 0x38, 0x00, 0x01}, 2},
-        HeaderCase{"DiscoveryId65535", 0xFFFE, kDiscoveryCommand, 0, {0x42, 0x11, 0x00, 0x02, 0x00, 0x00, 0xFF, 0xFF}, 1},
-        HeaderCase{"DiscoveryIdAfter65535", 0xFFFF, kDiscoveryCommand, 0, {0x42, 0x11, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01}, 2}),
+        HeaderCase{"DiscoveryId1", 0, MessageCode::DiscoveryCommand, 0, {0x42, 0x11, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01}, 2},
+        HeaderCase{"DiscoveryId2", 1, MessageCode::DiscoveryCommand, 0, {0x42, 0x11, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02}, 3},
+        HeaderCase{"StaticAddressId1", 0, MessageCode::StaticAddressCommand, kStaticAddressPayloadLength, {0x42, 0x11, 0x00, 0x04, 0x00, 0x38, 0x00, 0x01}, 2},
+        HeaderCase{"DiscoveryId65535", 0xFFFE, MessageCode::DiscoveryCommand, 0, {0x42, 0x11, 0x00, 0x02, 0x00, 0x00, 0xFF, 0xFF}, 1},
+        HeaderCase{"DiscoveryIdAfter65535", 0xFFFF, MessageCode::DiscoveryCommand, 0, {0x42, 0x11, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01}, 2}),
     [](const testing::TestParamInfo<HeaderCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(DiscoveryCommand, IsTheHeaderAlone) {

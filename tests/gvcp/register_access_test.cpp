@@ -28,7 +28,7 @@ TEST_P(RegisterCommandBytes, AreFramedWholeWithTheAcknowledgeRequiredFlag) {
     const FrameCase& row = GetParam();
     ASSERT_TRUE(row.request.has_value());
     EXPECT_EQ(row.request->datagram, row.expected);
-    EXPECT_EQ(row.request->ackCode, row.ackCode);
+    EXPECT_EQ(static_cast<std::uint16_t>(row.request->ackCode), row.ackCode);
     EXPECT_EQ(row.request->requestId, 0x1234);
 }
 
@@ -92,7 +92,7 @@ TEST(AckHeader, IsReadFromTheFirstEightBytesOnly) {
     const auto header = ParseAckHeader(Bytes{0x80, 0x06, 0x00, 0x83, 0x00, 0x04, 0x12, 0x34});
     ASSERT_TRUE(header.has_value());
     EXPECT_EQ(header->status, Status::AccessDenied);
-    EXPECT_EQ(header->answerCode, 0x0083);
+    EXPECT_EQ(header->answerCode, MessageCode{0x0083});
     EXPECT_EQ(header->length, 4);
     EXPECT_EQ(header->ackId, 0x1234);
 }

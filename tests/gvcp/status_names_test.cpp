@@ -56,7 +56,7 @@ Bytes CaptureOfAcks(const std::vector<std::uint16_t>& codes) {
     for (std::size_t index = 0; index < codes.size(); ++index) {
         Bytes ack(kAckHeaderSize + 4, 0);
         WriteU16(ack, kAckStatusOffset, codes[index]);
-        WriteU16(ack, kAckAnswerOffset, kReadRegisterAck);
+        WriteCode(ack, kAckAnswerOffset, MessageCode::ReadRegisterAck);
         WriteU16(ack, kAckLengthOffset, 4);
         WriteU16(ack, kAckIdOffset, static_cast<std::uint16_t>(index + 1));
         Bytes packet(28, 0);

@@ -2,6 +2,7 @@
 
 #include "gvcp/wire.h"
 #include "hostnet/address_defaults.h"
+#include "platform/net/ipv4.h"
 #include "tests/doubles/mac_text.h"
 
 #include <net/if.h>
@@ -66,7 +67,7 @@ Requester::Requester() {
 }
 
 platform::SystemStatus Requester::Broadcast(std::span<const std::uint8_t> command) {
-    return socket_.SendToVia(command, gvcp::kLimitedBroadcast, gvcp::kGvcpPort,
+    return socket_.SendToVia(command, platform::kLimitedBroadcast, gvcp::kGvcpPort,
                              ::if_nametoindex("eth0"));
 }
 
