@@ -30,6 +30,7 @@
 #include "platform/net/udp_socket.h"
 #include "tests/doubles/camera_readdress.h"
 #include "tests/doubles/device_answers.h"
+#include "tests/doubles/device_layout.h"
 #include "tests/doubles/mac_text.h"
 #include "tests/doubles/namespace_interface.h"
 #include "tests/doubles/register_map.h"
@@ -243,7 +244,7 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
                 answers.push_back(std::move(answer.datagram));
             }
             if (command.size() >= gvcp::kCommandHeaderSize &&
-                gvcp::ReadU16(command, gvcp::kCommandOffset) == gvcp::kDiscoveryCommand) {
+                gvcp::ReadU16(command, gvcp::kCommandOffset) == doubles::layout::kDiscoveryCommandCode) {
                 std::printf("discovery from %s\n",
                             EndpointText(doubles::Endpoint{received.sender, received.senderPort}).c_str());
                 std::fflush(stdout);
