@@ -3,6 +3,7 @@
 // wrote. The channel keeps the product's settings but for the reply window: patient where a
 // camera answers, short only where no answer is to be taken.
 #include "platform/dialog/dialog.h"
+#include "platform/dialog/qt_handles.h"
 #include "platform/dialog/ip_address_edit.h"
 #include "platform/dialog/message_box.h"
 #include "platform/dialog/win_constants.h"
@@ -66,10 +67,10 @@ protected:
         dialog.SendMessage(WM_COMMAND, CommandWParam(id, BN_CLICKED));
     }
     static void SetAddress(CVantrelDlg& dialog, int id, platform::Ipv4Value address) {
-        static_cast<IpAddressEdit*>(dialog.GetDlgItem(id))->SetAddress(address);
+        static_cast<IpAddressEdit*>(QtDlgItem(dialog, id))->SetAddress(address);
     }
     static void TickUnicast(CVantrelDlg& dialog) {
-        qobject_cast<QCheckBox*>(dialog.GetDlgItem(IDC_USE_UNICAST))->setChecked(true);
+        qobject_cast<QCheckBox*>(QtDlgItem(dialog, IDC_USE_UNICAST))->setChecked(true);
     }
 
     std::vector<std::string> messages_;
