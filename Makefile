@@ -53,9 +53,9 @@ test: build-test build-release windows wine-prefix
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# vantrel-cli.exe for 64-bit Windows, cross-built with MinGW-w64 and linked statically, with the
-# unit tests of the core and the CLI; the zip holds the program and the README's section on it.
-# The dialog is Linux-only (Debian has no Qt for MinGW).
+# vantrel.exe and vantrel-cli.exe for 64-bit Windows, cross-built with MinGW-w64 and linked
+# statically, with their unit tests; the zip holds the programs and the README's section on them.
+# The dialog is drawn with Win32 there, so it needs no Qt.
 windows: test-deps
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	    -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=ON

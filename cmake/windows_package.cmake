@@ -1,5 +1,5 @@
-# The Windows zip: vantrel-cli.exe and the README's section on the command-line tool, as
-# README.txt, in a folder named after the package.
+# The Windows zip: vantrel.exe, vantrel-cli.exe and the README's section on the command-line tool
+# (Windows included), as README.txt, in a folder named after the package.
 set(readme ${PROJECT_SOURCE_DIR}/README.md)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
 file(READ ${readme} readme_text)
@@ -12,12 +12,12 @@ string(FIND "${section}" "\n## " section_end)
 if(section_end GREATER 0)
     string(SUBSTRING "${section}" 0 ${section_end} section)
 endif()
-file(WRITE ${CMAKE_BINARY_DIR}/README.txt "Vantrel ${PROJECT_VERSION}: vantrel-cli for Windows\n\n${section}\n")
+file(WRITE ${CMAKE_BINARY_DIR}/README.txt "Vantrel ${PROJECT_VERSION} for Windows: vantrel.exe and vantrel-cli.exe\n\n${section}\n")
 install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME vantrel-cli)
+set(CPACK_PACKAGE_NAME vantrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME vantrel-cli-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_PACKAGE_FILE_NAME vantrel-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 include(CPack)
