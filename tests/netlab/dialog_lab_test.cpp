@@ -174,6 +174,32 @@ TEST_F(DialogInLab, SetForAMacNobodyHasGetsNoAck) {
     EXPECT_EQ(messages_, std::vector<std::string>{"No ACK"});
 }
 
+// The Windows build's dialog under Wine on the same host, as a Windows user starts it: Winsock
+// broadcasts the discovery at start out of each NIC, and the camera on the second NIC fills the
+// report, read from the window itself.
+TEST_F(DialogInLab, TheWindowsDialogUnderWineShowsTheCameraOnTheSecondNic) {
+    if (::access(VANTREL_WINDOWS_DIALOG, F_OK) != 0 || ::access(VANTREL_READ_DIALOG, F_OK) != 0) {
+        GTEST_SKIP() << "no Windows build at " VANTREL_WINDOWS_DIALOG " (make windows)";
+    }
+    LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
+    ASSERT_TRUE(far.Ready()) << far.Process().Output();
+
+    ChildProcess wine({VANTREL_RUN_UNDER_WINE, "--here", "--display", VANTREL_WINE_DIR,
+                       VANTREL_READ_DIALOG, VANTREL_WINDOWS_DIALOG});
+    const int status = wine.Finish(180s);
+    if (status == 77) {
+        GTEST_SKIP() << wine.Output();
+    }
+    ASSERT_EQ(status, 0) << wine.Output();
+    const std::string& seen = wine.Output();
+    EXPECT_NE(seen.find("mac: 02005E100003\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("report:\n" + ReportOf("Kestrel Optics", "KX-FAR", "02005E100003",
+                                                "203.0.113.30", "255.255.255.0", "0.0.0.0")),
+              std::string::npos)
+        << seen;
+    EXPECT_EQ(seen.find("message: "), std::string::npos) << seen;
+}
+
 // Everything the dialog sends, caught on every interface of the host: it leaves through the
 // two NICs of the test network only, and to or from no address outside it.
 TEST_F(DialogInLab, SendsNothingOutsideTheTestNetwork) {
