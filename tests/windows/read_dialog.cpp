@@ -5,6 +5,8 @@
 //
 //   read_dialog.exe PROGRAM    prints "message: TEXT" per box, then "mac: TEXT" and "report:"
 //                              followed by the report; status 1 when no dialog came in a minute
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -67,6 +69,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: read_dialog PROGRAM\n");
         return 2;
     }
+    // The report's own CR LF line breaks go out as they are, with nothing added.
+    _setmode(_fileno(stdout), _O_BINARY);
     std::string commandLine = std::string("\"") + argv[1] + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
