@@ -70,9 +70,10 @@ test: build-test build-release windows wine-prefix
 	$(call skip_summary,$(TEST_DIR) $(WINDOWS_DIR)) || status=1; \
 	exit $$status
 
-# vantrel-cli.exe for 64-bit Windows, cross-built with MinGW-w64 and linked statically, with the
-# unit tests of the core and the CLI; the zip holds the program and its reference, docs/cli.md.
-# The dialog is Linux-only (Debian has no Qt for MinGW).
+# vantrel.exe and vantrel-cli.exe for 64-bit Windows, cross-built with MinGW-w64 and linked
+# statically, with their unit tests; the zip holds the programs, the page on Windows and the
+# command-line reference (docs/windows.md, docs/cli.md). The dialog is drawn with Win32 there, so
+# it needs no Qt.
 windows: test-deps
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	    -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=ON

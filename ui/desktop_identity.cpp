@@ -1,8 +1,5 @@
 #include "ui/desktop_identity.h"
 
-#include <QGuiApplication>
+#include "platform/dialog/win_app.h"
 
-void RegisterDesktopIdentity() {
-    // Wayland compositors match a window to its desktop entry, and so to its icon, by this name.
-    QGuiApplication::setDesktopFileName("vantrel");
-}
+void RegisterDesktopIdentity() { SetDesktopEntryName("vantrel"); }

@@ -1,5 +1,5 @@
 // Ties the running program to its desktop entry.
 #pragma once
 
-// Call once the application object's Qt application exists, before the first dialog.
+// Call once the application has started, before the first dialog.
 void RegisterDesktopIdentity();

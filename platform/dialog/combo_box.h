@@ -1,11 +1,10 @@
 // The wrapper of a drop-down combo box. Items keep the order they are inserted in; nothing sorts.
 #pragma once
 
-#include <QPointer>
+#include "platform/dialog/handles.h"
 
+#include <memory>
 #include <string>
-
-class QComboBox;
 
 inline constexpr int CB_ERR = -1;
 
@@ -26,8 +25,9 @@ public:
     std::string GetLBText(int index) const;  // empty for an index out of range
 
     // Done by DDX_Control; until then (and after the window is gone) the wrapper does nothing.
-    void Attach(QComboBox* control);
+    void Attach(WindowHandle control);
 
 private:
-    QPointer<QComboBox> control_;
+    struct Binding;  // the control as the system's framework code holds it
+    std::unique_ptr<Binding> binding_;
 };

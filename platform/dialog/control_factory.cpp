@@ -4,6 +4,7 @@
 #include "platform/dialog/icon.h"
 #include "platform/dialog/ip_address_edit.h"
 #include "platform/dialog/latin1_text.h"
+#include "platform/dialog/qt_handles.h"
 #include "platform/dialog/win_constants.h"
 
 #include <QAbstractItemView>
@@ -104,7 +105,7 @@ QWidget* CreateStatic(const ControlTemplate& control, QWidget& window)
     if (Has(control.style, SS_ICON)) {
         auto* image = new QLabel(&window);
         if (const HICON icon = LoadIcon(control.icon)) {
-            image->setPixmap(icon->pixmap(kStandardIconSize, kStandardIconSize));
+            image->setPixmap(QtIcon(icon)->pixmap(kStandardIconSize, kStandardIconSize));
         }
         return image;
     }

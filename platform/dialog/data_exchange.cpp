@@ -4,6 +4,7 @@
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/ip_address_ctrl.h"
 #include "platform/dialog/ip_address_edit.h"
+#include "platform/dialog/qt_handles.h"
 
 #include <QComboBox>
 #include <QtGlobal>
@@ -13,7 +14,7 @@ namespace {
 template <class Widget>
 Widget* ControlOfClass(CDataExchange* pDX, int nIDC, const char* className)
 {
-    auto* control = dynamic_cast<Widget*>(pDX->m_pDlgWnd->GetDlgItem(nIDC));
+    auto* control = dynamic_cast<Widget*>(QtDlgItem(*pDX->m_pDlgWnd, nIDC));
     if (control == nullptr) {
         qFatal("DDX_Control: control %d of the template is no %s", nIDC, className);
     }
@@ -24,10 +25,10 @@ Widget* ControlOfClass(CDataExchange* pDX, int nIDC, const char* className)
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CComboBox& rControl)
 {
-    rControl.Attach(ControlOfClass<QComboBox>(pDX, nIDC, "combo box"));
+    rControl.Attach(HandleOf(ControlOfClass<QComboBox>(pDX, nIDC, "combo box")));
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CIPAddressCtrl& rControl)
 {
-    rControl.Attach(ControlOfClass<IpAddressEdit>(pDX, nIDC, "IP-address control"));
+    rControl.Attach(HandleOf(ControlOfClass<IpAddressEdit>(pDX, nIDC, "IP-address control")));
 }

@@ -1,9 +1,11 @@
-// A modal dialog built from a template held as data, with a message map, over Qt Widgets.
+// A modal dialog built from a template held as data, with a message map: over Qt Widgets on
+// Linux, over Win32's dialog manager on Windows.
 #pragma once
 
 #include "platform/dialog/data_exchange.h"
 #include "platform/dialog/dialog_template.h"
 #include "platform/dialog/dialog_units.h"
+#include "platform/dialog/handles.h"
 #include "platform/dialog/icon.h"
 #include "platform/dialog/menu.h"
 #include "platform/dialog/message_map.h"
@@ -14,10 +16,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-class QDialog;
-class QWidget;
-class DialogWindow;
 
 using CRect = PixelRect;
 
@@ -37,8 +35,11 @@ public:
     int DoModal();
     void EndDialog(int result);
 
-    // Runs the message map's entry for the message, or the default processing.
+    // Sends the message to the dialog's window: its message map's entry runs, or the default
+    // processing.
     LRESULT SendMessage(unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Where every message to the window arrives: the message map's entry, else DefWindowProc.
+    LRESULT WindowProc(unsigned message, WPARAM wParam, LPARAM lParam);
 
     // Whole text of an edit control, 8-bit, decoded and encoded as Latin-1. In a multi-line edit
     // CR LF is a line break, and a line break reads back as CR LF.
@@ -47,8 +48,8 @@ public:
     unsigned IsDlgButtonChecked(int nID) const;  // 1 ticked, 0 clear
 
     // While the window exists (OnInitDialog and the modal run); nullptr otherwise.
-    QWidget* GetDlgItem(int nID) const;
-    QDialog* Window() const;
+    WindowHandle GetDlgItem(int nID) const;
+    WindowHandle GetSafeHwnd() const;
     bool IsWindowVisible() const;
     bool IsIconic() const;  // minimised
     void GetClientRect(CRect* rect) const;
@@ -76,23 +77,20 @@ protected:
     // Default processing: IDOK and IDCANCEL clicks run OnOK and OnCancel; SC_CLOSE closes the
     // window, and closing is Cancel; WM_SETICON sets the window's icon in that role and gives
     // back the one before; WM_ICONERASEBKGND fills the client area with the window's
-    // background through the given paint context. Painting is Qt's own. Everything else is
-    // ignored.
+    // background through the given paint context. Painting is the system's own. Everything
+    // else gets the system's default, which in the Qt build is to ignore it.
     LRESULT DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam);
 
 private:
+    struct Native;  // the system's side of the running dialog: its window and controls
+
     void CreateWindowFromTemplate();
-    void FocusFirstTabStop();
     void RunModalHook();
-    LRESULT SetIcon(WPARAM role, HICON icon);
 
     const DialogTemplate& template_;
     CDialog* parent_;
-    std::unique_ptr<DialogWindow> window_;
-    std::vector<QWidget*> controls_;  // in template order, owned by window_
+    std::unique_ptr<Native> native_;  // while the window exists
     std::optional<CMenu> systemMenu_;  // while the window exists, with WS_SYSMENU
-    HICON bigIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
     int endCode_ = IDCANCEL;
     bool ended_ = false;
 };

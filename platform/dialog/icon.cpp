@@ -1,15 +1,21 @@
 #include "platform/dialog/icon.h"
 
+#include "platform/dialog/qt_handles.h"
+
 #include <QIcon>
 #include <QPixmap>
 
 #include <utility>
 
+struct ScopedIconTable::Icons {
+    std::map<unsigned, QIcon> byId;
+};
+
 namespace {
 
-const std::map<unsigned, QIcon>*& InstalledIcons()
+const ScopedIconTable::Icons*& InstalledIcons()
 {
-    static const std::map<unsigned, QIcon>* icons = nullptr;
+    static const ScopedIconTable::Icons* icons = nullptr;
     return icons;
 }
 
@@ -29,23 +35,24 @@ int GetSystemMetrics(int index)
 
 HICON LoadIcon(unsigned id)
 {
-    const std::map<unsigned, QIcon>* icons = InstalledIcons();
+    const ScopedIconTable::Icons* icons = InstalledIcons();
     if (icons == nullptr) {
         return nullptr;
     }
-    const auto entry = icons->find(id);
-    return entry == icons->end() ? nullptr : &entry->second;
+    const auto entry = icons->byId.find(id);
+    return entry == icons->byId.end() ? nullptr : IconHandle(&entry->second);
 }
 
-ScopedIconTable::ScopedIconTable(const IconTable& table) : previous_(InstalledIcons())
+ScopedIconTable::ScopedIconTable(const IconTable& table)
+    : icons_(std::make_unique<Icons>()), previous_(InstalledIcons())
 {
     for (const auto& [id, path] : table) {
         QIcon icon = LoadAtStandardSize(path);
         if (!icon.isNull()) {
-            icons_.emplace(id, std::move(icon));
+            icons_->byId.emplace(id, std::move(icon));
         }
     }
-    InstalledIcons() = &icons_;
+    InstalledIcons() = icons_.get();
 }
 
 ScopedIconTable::~ScopedIconTable() { InstalledIcons() = previous_; }

@@ -1,12 +1,11 @@
 // Icons by resource id, as handles shared by every user and never released by one.
 #pragma once
 
+#include "platform/dialog/handles.h"
+
 #include <map>
+#include <memory>
 #include <string>
-
-class QIcon;
-
-using HICON = const QIcon*;
 
 // The icon size the platform draws and loads icons at.
 inline constexpr int SM_CXICON = 11;
@@ -16,7 +15,8 @@ inline constexpr int kStandardIconSize = 32;
 // SM_CXICON and SM_CYICON give the standard icon size; other metrics are 0.
 int GetSystemMetrics(int index);
 
-// Icon resource ids and the Qt resource paths of their image files.
+// Icon resource ids and the paths of their image files in the Qt build's resources; the Windows
+// build finds each icon among the program's own resources by its id.
 using IconTable = std::map<unsigned, std::string>;
 
 // The installed table's icon at the standard size; nullptr when the id is missing, its image
@@ -32,7 +32,9 @@ public:
     ScopedIconTable(const ScopedIconTable&) = delete;
     ScopedIconTable& operator=(const ScopedIconTable&) = delete;
 
+    struct Icons;  // the loaded icons, as the system's framework code holds them
+
 private:
-    std::map<unsigned, QIcon> icons_;
-    const std::map<unsigned, QIcon>* previous_;
+    std::unique_ptr<Icons> icons_;
+    const Icons* previous_;
 };

@@ -1,17 +1,30 @@
 #include "platform/dialog/ip_address_ctrl.h"
 
 #include "platform/dialog/ip_address_edit.h"
+#include "platform/dialog/qt_handles.h"
 
-CIPAddressCtrl::CIPAddressCtrl() = default;
+#include <QPointer>
+
+struct CIPAddressCtrl::Binding {
+    QPointer<IpAddressEdit> control;
+};
+
+CIPAddressCtrl::CIPAddressCtrl() : binding_(std::make_unique<Binding>()) {}
 CIPAddressCtrl::~CIPAddressCtrl() = default;
 
-void CIPAddressCtrl::Attach(IpAddressEdit* control) { control_ = control; }
+void CIPAddressCtrl::Attach(WindowHandle control)
+{
+    binding_->control = dynamic_cast<IpAddressEdit*>(QtWidget(control));
+}
 
-std::uint32_t CIPAddressCtrl::GetAddress() const { return control_ ? control_->Address() : 0; }
+std::uint32_t CIPAddressCtrl::GetAddress() const
+{
+    return binding_->control ? binding_->control->Address() : 0;
+}
 
 void CIPAddressCtrl::SetAddress(std::uint32_t address)
 {
-    if (control_) {
-        control_->SetAddress(address);
+    if (binding_->control) {
+        binding_->control->SetAddress(address);
     }
 }

@@ -2,11 +2,10 @@
 // the most significant byte.
 #pragma once
 
-#include <QPointer>
+#include "platform/dialog/handles.h"
 
 #include <cstdint>
-
-class IpAddressEdit;
+#include <memory>
 
 class CIPAddressCtrl {
 public:
@@ -17,8 +16,9 @@ public:
     void SetAddress(std::uint32_t address);
 
     // Done by DDX_Control; until then (and after the window is gone) the wrapper does nothing.
-    void Attach(IpAddressEdit* control);
+    void Attach(WindowHandle control);
 
 private:
-    QPointer<IpAddressEdit> control_;
+    struct Binding;  // the control as the system's framework code holds it
+    std::unique_ptr<Binding> binding_;
 };

@@ -9,3 +9,5 @@ bool CMenu::AppendMenu(unsigned flags, unsigned command, const std::string& text
     }
     return true;
 }
+
+std::vector<MenuEntry> CMenu::Entries() const { return entries_; }

@@ -1,6 +1,9 @@
-// A window's system menu as data: its entries in order. The window shows it as a popup and
-// sends the chosen entry's command as WM_SYSCOMMAND.
+// A window's system menu: its entries in order. The window shows it and sends the chosen entry's
+// command as WM_SYSCOMMAND. The Qt build holds the menu as data; on Windows the object works the
+// window's own system menu.
 #pragma once
+
+#include "platform/dialog/handles.h"
 
 #include <string>
 #include <utility>
@@ -20,13 +23,15 @@ class CMenu {
 public:
     CMenu() = default;
     explicit CMenu(std::vector<MenuEntry> entries) : entries_(std::move(entries)) {}
+    explicit CMenu(MenuHandle menu) : menu_(menu) {}
 
     // Appends after the entries already there: a separator with MF_SEPARATOR (the command and
     // text are not used), else a text entry. Always succeeds.
     bool AppendMenu(unsigned flags, unsigned command = 0, const std::string& text = {});
 
-    const std::vector<MenuEntry>& Entries() const { return entries_; }
+    std::vector<MenuEntry> Entries() const;
 
 private:
     std::vector<MenuEntry> entries_;
+    MenuHandle menu_ = nullptr;
 };

@@ -15,8 +15,8 @@ using MessageBoxPresenter =
 
 int AfxMessageBox(const std::string& text, unsigned nType = MB_OK, unsigned nIDHelp = 0);
 
-// The presenter used when no other is installed: a Qt message box, modal over the running
-// dialog, captioned with the application's name.
+// The presenter used when no other is installed: a box modal over the running dialog; in the Qt
+// build captioned with the application's name, on Windows with the system's own caption.
 int PresentMessageBox(const std::string& text, unsigned type, unsigned helpContext);
 
 // Installs a presenter for the object's life, then puts back the one before it.

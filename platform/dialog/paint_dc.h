@@ -1,14 +1,11 @@
 // The paint context of a dialog's window, for a WM_PAINT handler.
 #pragma once
 
-#include "platform/dialog/icon.h"
+#include "platform/dialog/handles.h"
 
 #include <memory>
 
 class CDialog;
-class QPainter;
-
-using HDC = QPainter*;
 
 class CPaintDC {
 public:
@@ -25,5 +22,6 @@ public:
     bool DrawIcon(int x, int y, HICON icon);
 
 private:
-    std::unique_ptr<QPainter> painter_;
+    struct Painting;  // begun by the constructor, ended by the destructor
+    std::unique_ptr<Painting> painting_;
 };

@@ -1,6 +1,7 @@
 #include "platform/dialog/win_app.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,8 @@ bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
 }  // namespace
 
 bool CWinApp::InitInstance() { return true; }
+
+void SetDesktopEntryName(const char* name) { QGuiApplication::setDesktopFileName(name); }
 
 bool HasDisplayToOpen(const char* qpaPlatform, const char* waylandDisplay,
                       const char* x11Display)

@@ -13,6 +13,10 @@ public:
     virtual bool InitInstance();
 };
 
+// Ties the program's windows to its desktop entry, where the desktop matches them by name (a
+// Wayland compositor does, for the icon); call it once the application has started.
+void SetDesktopEntryName(const char* name);
+
 // Pure: whether Qt has somewhere to open a window, judged from the environment: a platform
 // named in QT_QPA_PLATFORM, or a Wayland or X display. Null or empty means unset.
 bool HasDisplayToOpen(const char* qpaPlatform, const char* waylandDisplay,

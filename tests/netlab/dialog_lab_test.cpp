@@ -3,6 +3,7 @@
 // wrote. The channel keeps the product's settings but for the reply window: patient where a
 // camera answers, short only where no answer is to be taken.
 #include "platform/dialog/dialog.h"
+#include "platform/dialog/qt_handles.h"
 #include "platform/dialog/ip_address_edit.h"
 #include "platform/dialog/message_box.h"
 #include "platform/dialog/win_constants.h"
@@ -67,7 +68,7 @@ protected:
         dialog.SendMessage(WM_COMMAND, CommandWParam(id, BN_CLICKED));
     }
     static void SetAddress(CVantrelDlg& dialog, int id, platform::Ipv4Value address) {
-        static_cast<IpAddressEdit*>(dialog.GetDlgItem(id))->SetAddress(address);
+        static_cast<IpAddressEdit*>(QtDlgItem(dialog, id))->SetAddress(address);
     }
     static platform::Ipv4Value AddressIn(CVantrelDlg& dialog, int id) {
         return static_cast<IpAddressEdit*>(dialog.GetDlgItem(id))->Address();
@@ -76,7 +77,7 @@ protected:
         return qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_NIC))->currentText().toStdString();
     }
     static void TickUnicast(CVantrelDlg& dialog) {
-        qobject_cast<QCheckBox*>(dialog.GetDlgItem(IDC_USE_UNICAST))->setChecked(true);
+        qobject_cast<QCheckBox*>(QtDlgItem(dialog, IDC_USE_UNICAST))->setChecked(true);
     }
 
     std::vector<std::string> messages_;
@@ -232,6 +233,32 @@ TEST_F(DialogInLab, SetForAMacNobodyHasGetsNoAck) {
         Press(dialog, IDC_SET);
     });
     EXPECT_EQ(messages_, std::vector<std::string>{"No ACK"});
+}
+
+// The Windows build's dialog under Wine on the same host, as a Windows user starts it: Winsock
+// broadcasts the discovery at start out of each NIC, and the camera on the second NIC fills the
+// report, read from the window itself.
+TEST_F(DialogInLab, TheWindowsDialogUnderWineShowsTheCameraOnTheSecondNic) {
+    if (::access(VANTREL_WINDOWS_DIALOG, F_OK) != 0 || ::access(VANTREL_READ_DIALOG, F_OK) != 0) {
+        GTEST_SKIP() << "no Windows build at " VANTREL_WINDOWS_DIALOG " (make windows)";
+    }
+    LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
+    ASSERT_TRUE(far.Ready()) << far.Process().Output();
+
+    ChildProcess wine({VANTREL_RUN_UNDER_WINE, "--here", "--display", VANTREL_WINE_DIR,
+                       VANTREL_READ_DIALOG, VANTREL_WINDOWS_DIALOG});
+    const int status = wine.Finish(180s);
+    if (status == 77) {
+        GTEST_SKIP() << wine.Output();
+    }
+    ASSERT_EQ(status, 0) << wine.Output();
+    const std::string& seen = wine.Output();
+    EXPECT_NE(seen.find("mac: 02005E100003\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("report:\n" + ReportOf("Kestrel Optics", "KX-FAR", "02005E100003",
+                                                "203.0.113.30", "255.255.255.0", "0.0.0.0")),
+              std::string::npos)
+        << seen;
+    EXPECT_EQ(seen.find("message: "), std::string::npos) << seen;
 }
 
 // Everything the dialog sends, caught on every interface of the host: it leaves through the

@@ -1,6 +1,7 @@
 // The main dialog's system menu, the About box it opens, the window icon and the minimised
 // painting, driven headless against a device double on loopback.
 #include "platform/dialog/icon.h"
+#include "platform/dialog/qt_handles.h"
 #include "platform/dialog/message_box.h"
 #include "platform/dialog/string_table.h"
 #include "tests/doubles/device_double.h"
@@ -62,13 +63,13 @@ protected:
         };
         CVantrelDlg dialog(std::move(environment));
         const ScopedModalHook hook([&](CDialog& shown) {
-            shown.Window()->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(shown.Window()));
+            QtWindow(shown)->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(QtWindow(shown)));
             if (&shown != &dialog) {
                 abouts_.push_back(Seen(shown));
                 abouts_.back().transientForMainDialog =
-                    shown.Window()->parentWidget() == dialog.Window() &&
-                    shown.Window()->windowHandle()->transientParent() == dialog.Window()->windowHandle();
+                    QtWindow(shown)->parentWidget() == QtWindow(dialog) &&
+                    QtWindow(shown)->windowHandle()->transientParent() == QtWindow(dialog)->windowHandle();
                 if (whileAboutShown) {
                     whileAboutShown(shown);
                 }
@@ -87,8 +88,8 @@ protected:
 
     static AboutSeen Seen(CDialog& about) {
         AboutSeen seen;
-        seen.caption = about.Window()->windowTitle().toStdString();
-        for (const QLabel* label : about.Window()->findChildren<QLabel*>()) {
+        seen.caption = QtWindow(about)->windowTitle().toStdString();
+        for (const QLabel* label : QtWindow(about)->findChildren<QLabel*>()) {
             if (label->pixmap().isNull()) {
                 seen.texts.push_back(label->text().toStdString());
                 seen.textsFit = seen.textsFit &&
@@ -97,16 +98,16 @@ protected:
                 seen.icon = label->pixmap().toImage();
             }
         }
-        seen.modal = QApplication::activeModalWidget() == about.Window();
-        seen.okFocused = about.Window()->focusWidget() == about.GetDlgItem(IDOK);
+        seen.modal = QApplication::activeModalWidget() == QtWindow(about);
+        seen.okFocused = QtWindow(about)->focusWidget() == QtDlgItem(about, IDOK);
         return seen;
     }
 
     // A left click delivered to the window as the platform delivers it, so that a window
     // blocked by a modal one does not get it.
     static void ClickAsOperator(CDialog& dialog, int id) {
-        QTest::mouseClick(dialog.Window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          dialog.GetDlgItem(id)->geometry().center());
+        QTest::mouseClick(QtWindow(dialog)->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          QtDlgItem(dialog, id)->geometry().center());
     }
 
     static std::vector<std::string> OpenMenuTexts() {
@@ -137,7 +138,7 @@ TEST_F(AboutBoxTest, AltSpaceShowsTheAboutEntryAfterCloseAndItsMnemonicOpensTheB
     std::vector<std::string> shownTexts;
     Run([&](CVantrelDlg& dialog) {
         entries = dialog.GetSystemMenu(false)->Entries();
-        QTest::keyClick(dialog.Window()->focusWidget(), Qt::Key_Space, Qt::AltModifier);
+        QTest::keyClick(QtWindow(dialog)->focusWidget(), Qt::Key_Space, Qt::AltModifier);
         shownTexts = OpenMenuTexts();
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
     });
@@ -225,7 +226,7 @@ TEST_F(AboutBoxTest, AboutBoxShowsTheIconNameAndVersionAndEndsOnEnter) {
     bool closedByEnter = false;
     Run([&](CVantrelDlg& dialog) { dialog.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX); },
         [&](CDialog& about) {
-            QTest::keyClick(about.Window()->focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QtWindow(about)->focusWidget(), Qt::Key_Return);
             closedByEnter = !about.IsWindowVisible();
         });
 
@@ -236,7 +237,7 @@ TEST_F(AboutBoxTest, AboutBoxShowsTheIconNameAndVersionAndEndsOnEnter) {
               (std::vector<std::string>{"Vantrel Version 1.0", "GigE Vision camera IP setup"}));
     EXPECT_TRUE(about.textsFit);
     EXPECT_EQ(about.icon.convertToFormat(QImage::Format_ARGB32),
-              LoadIcon(IDR_MAINFRAME)->pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32));
+              QtIcon(LoadIcon(IDR_MAINFRAME))->pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32));
     EXPECT_TRUE(about.okFocused);
     EXPECT_TRUE(about.transientForMainDialog);
     EXPECT_TRUE(closedByEnter);
@@ -245,14 +246,14 @@ TEST_F(AboutBoxTest, AboutBoxShowsTheIconNameAndVersionAndEndsOnEnter) {
 TEST_F(AboutBoxTest, WindowCarriesTheIconLoadedAt32By32AndGivesItForDragging) {
     const HICON icon = LoadIcon(IDR_MAINFRAME);
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->availableSizes(), QList<QSize>{QSize(32, 32)});
+    EXPECT_EQ(QtIcon(icon)->availableSizes(), QList<QSize>{QSize(32, 32)});
     QImage windowIcon;
     LRESULT dragIcon = 0;
     Run([&](CVantrelDlg& dialog) {
-        windowIcon = dialog.Window()->windowIcon().pixmap(32, 32).toImage();
+        windowIcon = QtWindow(dialog)->windowIcon().pixmap(32, 32).toImage();
         dragIcon = dialog.SendMessage(WM_QUERYDRAGICON);
     });
-    EXPECT_EQ(windowIcon, icon->pixmap(32, 32).toImage());
+    EXPECT_EQ(windowIcon, QtIcon(icon)->pixmap(32, 32).toImage());
     EXPECT_EQ(dragIcon, reinterpret_cast<LRESULT>(icon));
 }
 
@@ -268,7 +269,7 @@ TEST_P(MinimisedPaintTest, DrawsTheIconInTheMiddleOnlyWhenMinimised) {
     QImage painted;
     QImage expected;
     Run([&](CVantrelDlg& dialog) {
-        QDialog* window = dialog.Window();
+        QDialog* window = QtWindow(dialog);
         if (GetParam().minimised) {
             window->showMinimized();
         }
@@ -283,7 +284,7 @@ TEST_P(MinimisedPaintTest, DrawsTheIconInTheMiddleOnlyWhenMinimised) {
         if (GetParam().minimised) {
             QPainter painter(&expected);
             painter.drawPixmap(IconOrigin(window->width(), 32), IconOrigin(window->height(), 32),
-                               LoadIcon(IDR_MAINFRAME)->pixmap(32, 32));
+                               QtIcon(LoadIcon(IDR_MAINFRAME))->pixmap(32, 32));
         }
     });
     EXPECT_EQ(painted, expected);

@@ -2,6 +2,7 @@
 // sends its "broadcasts" to 127.0.0.1, where one double listens; a second double on 127.0.0.3
 // stands for a camera reached by unicast.
 #include "platform/dialog/ip_address_edit.h"
+#include "platform/dialog/qt_handles.h"
 #include "platform/dialog/message_box.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
@@ -96,8 +97,8 @@ protected:
         dialog_ = &dialog;
         const ScopedModalHook hook([&](CDialog&) {
             // Keys go where the focus is, as they do for the operator.
-            dialog.Window()->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.Window()));
+            QtWindow(dialog)->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(QtWindow(dialog)));
             whileShown(dialog);
             if (dialog.IsWindowVisible()) {
                 dialog.EndDialog(kLeftOpen);
@@ -109,11 +110,11 @@ protected:
     }
 
     static void Click(CVantrelDlg& dialog, int id) {
-        QTest::mouseClick(dialog.GetDlgItem(id), Qt::LeftButton);
+        QTest::mouseClick(QtDlgItem(dialog, id), Qt::LeftButton);
     }
     // One key press per character, as a keyboard or an input method delivers them.
     static void Type(CVantrelDlg& dialog, int id, const QString& text) {
-        auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(id));
+        auto* edit = qobject_cast<QLineEdit*>(QtDlgItem(dialog, id));
         ASSERT_NE(edit, nullptr);
         edit->clear();
         for (const char32_t character : text.toUcs4()) {
@@ -126,7 +127,7 @@ protected:
         }
     }
     static void TypeAddress(CVantrelDlg& dialog, int id, const QString& dotted) {
-        auto* control = static_cast<IpAddressEdit*>(dialog.GetDlgItem(id));
+        auto* control = static_cast<IpAddressEdit*>(QtDlgItem(dialog, id));
         for (int field = 0; field < IpAddressEdit::kFieldCount; ++field) {
             control->Field(field)->clear();
         }
@@ -136,7 +137,7 @@ protected:
         }
     }
     static std::uint32_t AddressIn(CVantrelDlg& dialog, int id) {
-        return static_cast<IpAddressEdit*>(dialog.GetDlgItem(id))->Address();
+        return static_cast<IpAddressEdit*>(QtDlgItem(dialog, id))->Address();
     }
 
     GvcpDeviceDouble camera_;
@@ -167,7 +168,7 @@ TEST_F(SilentNetworkTest, StartBroadcastsDiscoveryOneThenTimeoutBeforeTheDialogS
         EXPECT_TRUE(dialog.IsWindowVisible());
         EXPECT_EQ(dialog.GetDlgItemText(IDC_REPORT), "");
         EXPECT_EQ(dialog.GetDlgItemText(IDC_MAC_ADDRESS), "");
-        EXPECT_EQ(dialog.Window()->focusWidget(), dialog.GetDlgItem(IDOK));
+        EXPECT_EQ(QtWindow(dialog)->focusWidget(), QtDlgItem(dialog, IDOK));
         checkedShownDialog = true;
     });
 
@@ -318,7 +319,7 @@ TEST_P(SetMessageTest, TellsTheOperatorWhatBecameOfTheCommand) {
     Run([&](CVantrelDlg& dialog) {
         messages_.clear();  // only what Set shows; the scan at start is another test's concern
         Type(dialog, IDC_MAC_ADDRESS, QString::fromUtf8(row.macText));
-        ASSERT_EQ(qobject_cast<QLineEdit*>(dialog.GetDlgItem(IDC_MAC_ADDRESS))->text(),
+        ASSERT_EQ(qobject_cast<QLineEdit*>(QtDlgItem(dialog, IDC_MAC_ADDRESS))->text(),
                   QString::fromUtf8(row.macText));  // typed as the operator types it
         TypeAddress(dialog, IDC_IP_ADDRESS, row.address);
         Click(dialog, IDC_SET);
@@ -384,7 +385,7 @@ TEST(VantrelDlgEnvironment, OfTheProgramIsTheChannelDefaultsAndTheHostsAddresses
 TEST_F(VantrelDlgTest, AdapterListKeepsHostOrderAndOnlyAPickChangesTheFields) {
     hostAddresses_ = std::vector<platform::Ipv4Value>{0xC0A8000Au, 0x0A010203u};
     Run([&](CVantrelDlg& dialog) {
-        auto* list = qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_NIC));
+        auto* list = qobject_cast<QComboBox*>(QtDlgItem(dialog, IDC_NIC));
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->count(), 2);
         EXPECT_EQ(list->itemText(0), "192.168.0.10");
@@ -431,10 +432,10 @@ TEST_F(VantrelDlgTest, ADiscoveryPicksTheAdapterItsAnswerArrivedOnForTheSuggesti
 TEST_F(VantrelDlgTest, WithoutHostAddressesTheAddressFieldsStayBlank) {
     hostAddresses_ = std::nullopt;
     Run([&](CVantrelDlg& dialog) {
-        auto* list = qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_NIC));
+        auto* list = qobject_cast<QComboBox*>(QtDlgItem(dialog, IDC_NIC));
         EXPECT_EQ(list->count(), 0);
         for (int id : {IDC_IP_ADDRESS, IDC_NET_MASK}) {
-            auto* control = static_cast<IpAddressEdit*>(dialog.GetDlgItem(id));
+            auto* control = static_cast<IpAddressEdit*>(QtDlgItem(dialog, id));
             for (int field = 0; field < IpAddressEdit::kFieldCount; ++field) {
                 EXPECT_TRUE(control->Field(field)->text().isEmpty());
             }
@@ -455,7 +456,7 @@ class DialogKeyTest : public VantrelDlgTest, public testing::WithParamInterface<
 TEST_P(DialogKeyTest, EndsTheDialog) {
     const KeyRow& row = GetParam();
     const int endCode = Run([&](CVantrelDlg& dialog) {
-        QWidget* field = dialog.GetDlgItem(row.focusId);
+        QWidget* field = QtDlgItem(dialog, row.focusId);
         field->setFocus();
         QTest::keyClick(field, row.key);
     });

@@ -8,9 +8,13 @@
 #   run_under_wine.sh --stop DIR         ends the server and removes the namespace (cleanup)
 #   run_under_wine.sh DIR PROGRAM ARGS   runs PROGRAM in the namespace; exit 77 (skipped) with
 #                                        the reason when Wine or the namespace is missing
-#   run_under_wine.sh --here DIR PROGRAM ARGS
+#   run_under_wine.sh --display DIR PROGRAM ARGS
+#                                        the same for a program that opens windows: on the
+#                                        run's Xvfb display, skipped when there is none
+#   run_under_wine.sh --here [--display] DIR PROGRAM ARGS
 #                                        runs PROGRAM in the caller's own namespace (a test
-#                                        network's host) with a prefix and server of its own
+#                                        network's host) with a prefix and server of its own,
+#                                        and with --display on an Xvfb display of its own
 set -u
 
 WINE=/usr/lib/wine/wine64
@@ -54,7 +58,41 @@ run_reason() {
     echo "$reason"
 }
 
+# An Xvfb server for the windows of the programs run from DIR; its display goes to DIR/display,
+# or why there is none to DIR/nodisplay. Its socket is a file, which a namespace's programs reach.
+start_display() {
+    rm -f "$1/display" "$1/nodisplay" "$1/xvfb.pid"
+    if ! command -v Xvfb >/dev/null 2>&1; then
+        echo "Xvfb is not installed (package xvfb)" >"$1/nodisplay"
+        return
+    fi
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$1/display.number" \
+        </dev/null >"$1/xvfb.log" 2>&1 &
+    echo $! >"$1/xvfb.pid"
+    # It writes the display's number once it accepts clients.
+    tries=0
+    while [ ! -s "$1/display.number" ] && [ $tries -lt 200 ] && kill -0 "$(cat "$1/xvfb.pid")" 2>/dev/null; do
+        sleep 0.05
+        tries=$((tries + 1))
+    done
+    if [ -s "$1/display.number" ]; then
+        echo ":$(cat "$1/display.number")" >"$1/display"
+    else
+        echo "Xvfb did not start: $(tail -n 3 "$1/xvfb.log")" >"$1/nodisplay"
+        stop_display "$1"
+    fi
+}
+
+stop_display() {
+    if [ -f "$1/xvfb.pid" ]; then
+        kill "$(cat "$1/xvfb.pid")" 2>/dev/null
+        rm -f "$1/xvfb.pid"
+    fi
+    rm -f "$1/display" "$1/display.number"
+}
+
 stop() {
+    stop_display "$1"
     [ -f "$1/namespace" ] || return 0
     WINEPREFIX="$1/prefix" "$WINESERVER" -k 2>/dev/null
     WINEPREFIX="$1/prefix" "$WINESERVER" -w 2>/dev/null
@@ -109,6 +147,12 @@ case "${1:-}" in
     rm -rf "$dir/prefix"
     # Hard links: a prefix is hundreds of megabytes, and Wine replaces the files it changes.
     cp -al "$dir/prefix-template" "$dir/prefix"
+    # The display first: the desktop process that wineboot starts draws on it for every program.
+    start_display "$dir"
+    if [ -f "$dir/display" ]; then
+        DISPLAY=$(cat "$dir/display")
+        export DISPLAY
+    fi
     # One server for all the programs of the run, started inside the namespace: Wine's sockets
     # are made by the server, so its namespace is theirs.
     # Its output goes to a file: a server holding ctest's pipe would hold ctest.
@@ -121,12 +165,30 @@ case "${1:-}" in
     stop "$(absolute "$2")"
     ;;
 --here)
-    dir=$(absolute "$2")
-    shift 2
+    shift
+    display=
+    if [ "${1:-}" = --display ]; then
+        display=yes
+        shift
+    fi
+    dir=$(absolute "$1")
+    shift
     reason=$(run_reason "$dir")
     if [ -n "$reason" ]; then
         echo "skipped: $reason"
         exit 77
+    fi
+    here="$dir/here-$$"
+    mkdir -p "$here"
+    if [ -n "$display" ]; then
+        start_display "$here"
+        if [ -f "$here/nodisplay" ]; then
+            echo "skipped: $(cat "$here/nodisplay")"
+            rm -rf "$here"
+            exit 77
+        fi
+        DISPLAY=$(cat "$here/display")
+        export DISPLAY
     fi
     # A Wine server belongs to the namespace it started in: this one gets its own prefix.
     prefix="$dir/prefix-here-$$"
@@ -138,10 +200,23 @@ case "${1:-}" in
     status=$?
     WINEPREFIX="$prefix" "$WINESERVER" -k 2>/dev/null
     WINEPREFIX="$prefix" "$WINESERVER" -w 2>/dev/null
-    rm -rf "$prefix"
+    stop_display "$here"
+    rm -rf "$prefix" "$here"
     exit $status
     ;;
 *)
+    if [ "$1" = --display ]; then
+        shift
+        dir=$(absolute "$1")
+        if [ -f "$dir/nodisplay" ]; then
+            echo "skipped: no display for windows: $(cat "$dir/nodisplay")"
+            exit 77
+        fi
+        if [ -f "$dir/display" ]; then
+            DISPLAY=$(cat "$dir/display")
+            export DISPLAY
+        fi
+    fi
     dir=$(absolute "$1")
     shift
     if [ -f "$dir/skip" ]; then

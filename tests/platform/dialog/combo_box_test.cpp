@@ -1,4 +1,5 @@
 #include "platform/dialog/combo_box.h"
+#include "platform/dialog/qt_handles.h"
 
 #include "test_dialog.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-QComboBox* ChoicesWidget(const CDialog& dialog) { return dynamic_cast<QComboBox*>(dialog.GetDlgItem(IDC_CHOICES)); }
+QComboBox* ChoicesWidget(const CDialog& dialog) { return dynamic_cast<QComboBox*>(QtDlgItem(dialog, IDC_CHOICES)); }
 
 // Fills the list as the adapter list is filled: each item after the ones already there.
 void InsertUnsorted(TestDialog& dialog)
@@ -108,7 +109,7 @@ TEST(ComboBox, ArrowKeyOnTheClosedListIsAPickToo)
         d.choices.SetCurSel(0);
     };
     RunModal(dialog, [&](CDialog&) {
-        dialog.GetDlgItem(IDC_CHOICES)->setFocus();
+        QtDlgItem(dialog, IDC_CHOICES)->setFocus();
         PressKey(dialog, Qt::Key_Down);
         dialog.EndDialog(IDOK);
     });
@@ -124,7 +125,7 @@ TEST(ComboBox, TypingAnItemsTextAndEnterChoosesNothingAndInsertsNothing)
     };
     int currentBeforeEnter = -2;
     const int result = RunModal(dialog, [&](CDialog&) {
-        dialog.GetDlgItem(IDC_CHOICES)->setFocus();
+        QtDlgItem(dialog, IDC_CHOICES)->setFocus();
         ChoicesWidget(dialog)->lineEdit()->selectAll();
         TypeText(dialog, "10.1.2.3");
         currentBeforeEnter = dialog.choices.GetCurSel();
@@ -145,9 +146,9 @@ TEST(ComboBox, LeavingTheTextFieldAfterTypingAnItemsTextChoosesNothing)
     };
     int currentAfterLeaving = -2;
     RunModal(dialog, [&](CDialog&) {
-        dialog.Window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.Window()));
-        dialog.GetDlgItem(IDC_CHOICES)->setFocus();
+        QtWindow(dialog)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(QtWindow(dialog)));
+        QtDlgItem(dialog, IDC_CHOICES)->setFocus();
         ChoicesWidget(dialog)->lineEdit()->selectAll();
         TypeText(dialog, "10.1.2.3");
         PressKey(dialog, Qt::Key_Tab);

@@ -1,6 +1,7 @@
 // The keyboard ends the run as a dialog's does: Enter presses the default button unless the
 // focus is on another push button, Esc is Cancel.
 #include "test_dialog.h"
+#include "platform/dialog/qt_handles.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST_P(EndingKeys, EndTheRunWithTheExpectedCode)
         d.SetDlgItemText(IDC_NOTES, "line one\r\nline two");
     };
     const int result = RunModal(dialog, [&](CDialog&) {
-        dialog.GetDlgItem(c.focusedControl)->setFocus();
+        QtDlgItem(dialog, c.focusedControl)->setFocus();
         PressKey(dialog, c.key);
         if (dialog.IsWindowVisible()) {
             PressKey(dialog, Qt::Key_Escape);  // a key that left the run going: end it as Cancel
@@ -87,7 +88,7 @@ TEST(DialogKeys, BacktabFromALaterAddressFieldLeavesTheControl)
     TestDialog dialog;
     int focused = 0;
     RunModal(dialog, [&](CDialog&) {
-        dialog.GetDlgItem(IDC_ADDRESS)->setFocus();
+        QtDlgItem(dialog, IDC_ADDRESS)->setFocus();
         TypeText(dialog, "1.2.");
         PressKey(dialog, Qt::Key_Backtab);
         focused = FocusedControlId(dialog);

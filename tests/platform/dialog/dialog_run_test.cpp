@@ -1,6 +1,7 @@
 // The modal run: the window built from the template, initialisation before it shows, the
 // message map and default processing, and the ways the window ends.
 #include "test_dialog.h"
+#include "platform/dialog/qt_handles.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +29,17 @@ TEST(DialogRun, WindowIsBuiltFromTheTemplate)
     bool applyIsDefault = true;
     QString labelText;
     RunModal(dialog, [&](CDialog&) {
-        QDialog* window = dialog.Window();
+        QDialog* window = QtWindow(dialog);
         title = window->windowTitle();
         minimum = window->minimumSize();
         maximum = window->maximumSize();
         flags = window->windowFlags();
-        family = dialog.GetDlgItem(IDC_NAME)->font().family();
-        points = dialog.GetDlgItem(IDC_NAME)->font().pointSize();
-        okPlace = dialog.GetDlgItem(IDOK)->geometry();
-        notesPlace = dialog.GetDlgItem(IDC_NOTES)->geometry();
-        okIsDefault = dynamic_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->isDefault();
-        applyIsDefault = dynamic_cast<QPushButton*>(dialog.GetDlgItem(IDC_APPLY))->isDefault();
+        family = QtDlgItem(dialog, IDC_NAME)->font().family();
+        points = QtDlgItem(dialog, IDC_NAME)->font().pointSize();
+        okPlace = QtDlgItem(dialog, IDOK)->geometry();
+        notesPlace = QtDlgItem(dialog, IDC_NOTES)->geometry();
+        okIsDefault = dynamic_cast<QPushButton*>(QtDlgItem(dialog, IDOK))->isDefault();
+        applyIsDefault = dynamic_cast<QPushButton*>(QtDlgItem(dialog, IDC_APPLY))->isDefault();
         const auto labels = window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
         labelText = labels.isEmpty() ? QString() : labels.first()->text();
         dialog.EndDialog(IDOK);
@@ -80,8 +81,8 @@ TEST(DialogRun, InitialisesHiddenThenShowsWithFocusOnTheFirstTabStop)
     EXPECT_TRUE(boundInInit);
     EXPECT_TRUE(visibleInRun);
     EXPECT_EQ(focused, IDOK);
-    EXPECT_EQ(dialog.Window(), nullptr);  // the window is gone after the run
-    EXPECT_EQ(dialog.GetDlgItem(IDOK), nullptr);
+    EXPECT_EQ(QtWindow(dialog), nullptr);  // the window is gone after the run
+    EXPECT_EQ(QtDlgItem(dialog, IDOK), nullptr);
 }
 
 TEST(DialogRun, EndDialogDuringInitialisationNeverShowsTheWindow)
@@ -97,7 +98,7 @@ TEST(DialogRun, EndDialogDuringInitialisationNeverShowsTheWindow)
 TEST(DialogRun, CloseBoxIsTheCloseSystemCommandAndEndsWithCancel)
 {
     TestDialog dialog;
-    const int result = RunModal(dialog, [&](CDialog&) { dialog.Window()->close(); });
+    const int result = RunModal(dialog, [&](CDialog&) { QtWindow(dialog)->close(); });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(dialog.events, std::vector<std::string>{"syscommand F060"});
 }
@@ -109,11 +110,11 @@ TEST(DialogRun, ClicksRunTheirMessageMapEntryAndOthersGetDefaultProcessing)
     unsigned clearAtStart = 1;
     RunModal(dialog, [&](CDialog&) {
         clearAtStart = dialog.IsDlgButtonChecked(IDC_OPTION);
-        QTest::mouseClick(dialog.GetDlgItem(IDC_APPLY), Qt::LeftButton);
-        QTest::mouseClick(dialog.GetDlgItem(IDC_OPTION), Qt::LeftButton);  // not in the map
+        QTest::mouseClick(QtDlgItem(dialog, IDC_APPLY), Qt::LeftButton);
+        QTest::mouseClick(QtDlgItem(dialog, IDC_OPTION), Qt::LeftButton);  // not in the map
         checked = dialog.IsDlgButtonChecked(IDC_OPTION);
-        QTest::mouseClick(dialog.GetDlgItem(IDC_APPLY), Qt::LeftButton);
-        QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+        QTest::mouseClick(QtDlgItem(dialog, IDC_APPLY), Qt::LeftButton);
+        QTest::mouseClick(QtDlgItem(dialog, IDOK), Qt::LeftButton);
     });
     EXPECT_EQ(clearAtStart, 0u);
     EXPECT_EQ(checked, 1u);

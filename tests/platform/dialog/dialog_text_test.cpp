@@ -1,5 +1,6 @@
 // Texts in and out of the edit fields: whole text, 8-bit Latin-1, CR LF as a line break.
 #include "test_dialog.h"
+#include "platform/dialog/qt_handles.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST_P(DialogItemText, SetTextIsShownAndReadsBackUnchanged)
     std::string readBack;
     RunModal(dialog, [&](CDialog&) {
         dialog.SetDlgItemText(c.control, c.text);
-        QWidget* control = dialog.GetDlgItem(c.control);
+        QWidget* control = QtDlgItem(dialog, c.control);
         if (auto* line = dynamic_cast<QLineEdit*>(control)) {
             shown = line->text();
         } else if (auto* lines = dynamic_cast<QPlainTextEdit*>(control)) {
@@ -70,7 +71,7 @@ TEST(DialogItemText, OperatorsLineBreakAndForeignCharactersReadBackAsCrLfAndQues
     TestDialog dialog;
     std::string readBack;
     RunModal(dialog, [&](CDialog&) {
-        auto* notes = dynamic_cast<QPlainTextEdit*>(dialog.GetDlgItem(IDC_NOTES));
+        auto* notes = dynamic_cast<QPlainTextEdit*>(QtDlgItem(dialog, IDC_NOTES));
         notes->setPlainText(QString::fromUtf8("one\ntwo \u20AC"));
         readBack = dialog.GetDlgItemText(IDC_NOTES);
         dialog.EndDialog(IDOK);

@@ -1,4 +1,5 @@
 #include "platform/dialog/dialog_units.h"
+#include "platform/dialog/qt_handles.h"
 
 #include "test_dialog.h"
 
@@ -71,8 +72,8 @@ TEST(DialogWindowSize, ClientAreaOf320By297UnitsIs480By483PixelsTimesThePixelRat
     QSize grabbed;
     qreal ratio = 0;
     RunModal(dialog, [&](CDialog& shown) {
-        client = shown.Window()->size();
-        const QPixmap picture = shown.Window()->grab();
+        client = QtWindow(shown)->size();
+        const QPixmap picture = QtWindow(shown)->grab();
         grabbed = picture.size();
         ratio = picture.devicePixelRatio();
         shown.EndDialog(IDOK);

@@ -1,5 +1,6 @@
 // Icons by resource id, the window's icons, the icon static, and painting through a paint context.
 #include "test_dialog.h"
+#include "platform/dialog/qt_handles.h"
 
 #include "platform/dialog/icon.h"
 #include "platform/dialog/paint_dc.h"
@@ -45,7 +46,7 @@ TEST_F(IconTest, LoadsAtTheStandardSizeOnlyAndGivesNoHandleForWhatIsNotThere)
 {
     const HICON icon = LoadIcon(kTestIcon);
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->availableSizes(), QList<QSize>{QSize(32, 32)});
+    EXPECT_EQ(QtIcon(icon)->availableSizes(), QList<QSize>{QSize(32, 32)});
     EXPECT_EQ(LoadIcon(kTestIcon), icon) << "one shared handle per icon";
     EXPECT_EQ(LoadIcon(kMissingIcon), nullptr);
     EXPECT_EQ(LoadIcon(kUnreadableIcon), nullptr);
@@ -71,7 +72,7 @@ TEST_F(IconTest, SetIconShowsTheIconAndGivesBackTheOneBeforeInThatRole)
         firstBig = shown.SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         firstSmall = shown.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
         secondBig = shown.SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        shownSize = shown.Window()->windowIcon().actualSize(QSize(64, 64));
+        shownSize = QtWindow(shown)->windowIcon().actualSize(QSize(64, 64));
     });
     EXPECT_EQ(firstBig, 0);
     EXPECT_EQ(firstSmall, 0);
@@ -88,7 +89,7 @@ TEST_F(IconTest, IconStaticShowsItsIconAtTheIconsSize)
     QRect place;
     QImage shown;
     RunModal(dialog, [&](CDialog& running) {
-        auto* image = running.Window()->findChildren<QLabel*>().last();
+        auto* image = QtWindow(running)->findChildren<QLabel*>().last();
         place = image->geometry();
         shown = image->pixmap().toImage();
     });
@@ -128,9 +129,9 @@ TEST_F(IconTest, WindowsPaintRunsWmPaintWhoseContextErasesAndDrawsTheIcon)
     bool drewOutsidePaint = true;
     bool contextOutsidePaint = true;
     RunModal(dialog, [&](CDialog& shown) {
-        painted = QImage(shown.Window()->size(), QImage::Format_ARGB32);
+        painted = QImage(QtWindow(shown)->size(), QImage::Format_ARGB32);
         painted.fill(Qt::green);  // what the erase must cover
-        shown.Window()->render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        QtWindow(shown)->render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
         dialog.SendMessage(WM_PAINT);
         drewOutsidePaint = dialog.drew;
         contextOutsidePaint = dialog.hadContext;

@@ -1,4 +1,5 @@
 #include "platform/dialog/ip_address_edit.h"
+#include "platform/dialog/qt_handles.h"
 
 #include "test_dialog.h"
 
@@ -26,7 +27,7 @@ TEST(IpAddressControl, BlankReadsAsZeroAndSetAddressReadsBack)
             readBack.push_back(dialog.address.GetAddress());
         }
         dialog.address.SetAddress(0xC0A8000Au);
-        const auto* control = dynamic_cast<IpAddressEdit*>(dialog.GetDlgItem(IDC_ADDRESS));
+        const auto* control = dynamic_cast<IpAddressEdit*>(QtDlgItem(dialog, IDC_ADDRESS));
         for (int field = 0; field < IpAddressEdit::kFieldCount; ++field) {
             shown.push_back(control->Field(field)->text());
         }
@@ -60,12 +61,12 @@ TEST_P(IpAddressTyping, DotAndThirdDigitMoveToTheNextField)
     std::uint32_t address = 0;
     int focusedField = -1;
     RunModal(dialog, [&](CDialog&) {
-        dialog.GetDlgItem(IDC_ADDRESS)->setFocus();
+        QtDlgItem(dialog, IDC_ADDRESS)->setFocus();
         TypeText(dialog, GetParam().keys);
         address = dialog.address.GetAddress();
-        const auto* control = dynamic_cast<IpAddressEdit*>(dialog.GetDlgItem(IDC_ADDRESS));
+        const auto* control = dynamic_cast<IpAddressEdit*>(QtDlgItem(dialog, IDC_ADDRESS));
         for (int field = 0; field < IpAddressEdit::kFieldCount; ++field) {
-            if (control->Field(field) == dialog.Window()->focusWidget()) {
+            if (control->Field(field) == QtWindow(dialog)->focusWidget()) {
                 focusedField = field;
             }
         }
@@ -91,7 +92,7 @@ TEST(IpAddressControl, BackspaceInAnEmptyFieldGoesBackToThePreviousOne)
     TestDialog dialog;
     std::uint32_t address = 0;
     RunModal(dialog, [&](CDialog&) {
-        dialog.GetDlgItem(IDC_ADDRESS)->setFocus();
+        QtDlgItem(dialog, IDC_ADDRESS)->setFocus();
         TypeText(dialog, "12.");
         PressKey(dialog, Qt::Key_Backspace);
         PressKey(dialog, Qt::Key_Backspace);

@@ -1,5 +1,6 @@
 // The dialog's own system menu: its entries, the ways it opens, and what choosing an entry sends.
 #include "test_dialog.h"
+#include "platform/dialog/qt_handles.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,8 @@ protected:
 
     static void Activate(CDialog& shown)
     {
-        shown.Window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(shown.Window()));
+        QtWindow(shown)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(QtWindow(shown)));
     }
 
     // The open popup's entries as text, "-" for a separator.
@@ -74,7 +75,7 @@ TEST_F(SystemMenuTest, AltSpaceOpensItAndTheMnemonicSendsTheEntrysCommand)
     std::vector<std::string> shownEntries;
     RunModal(dialog_, [&](CDialog& shown) {
         Activate(shown);
-        QTest::keyClick(shown.Window()->focusWidget(), Qt::Key_Space, Qt::AltModifier);
+        QTest::keyClick(QtWindow(shown)->focusWidget(), Qt::Key_Space, Qt::AltModifier);
         shownEntries = OpenMenuEntries();
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_E);
     });
@@ -86,7 +87,7 @@ TEST_F(SystemMenuTest, CloseEntryIsTheCloseCommandAndEndsWithCancel)
 {
     const int result = RunModal(dialog_, [&](CDialog& shown) {
         Activate(shown);
-        QTest::keyClick(shown.Window()->focusWidget(), Qt::Key_Space, Qt::AltModifier);
+        QTest::keyClick(QtWindow(shown)->focusWidget(), Qt::Key_Space, Qt::AltModifier);
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
     });
     EXPECT_EQ(result, IDCANCEL);
@@ -100,11 +101,11 @@ TEST_F(SystemMenuTest, RightClickOpensItOnTheBackgroundButNotOnAControl)
     RunModal(dialog_, [&](CDialog& shown) {
         Activate(shown);
         // Through the window, as the platform delivers a click, so that it becomes a context menu.
-        QWindow* window = shown.Window()->windowHandle();
+        QWindow* window = QtWindow(shown)->windowHandle();
         QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
         onBackground = OpenMenuEntries();
         CloseOpenMenu();
-        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, shown.GetDlgItem(IDC_APPLY)->geometry().center());
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, QtDlgItem(shown, IDC_APPLY)->geometry().center());
         onButton = OpenMenuEntries();
         CloseOpenMenu();
     });
@@ -122,9 +123,9 @@ TEST(SystemMenu, WindowWithoutSysMenuStyleHasNone)
     QWidget* popup = nullptr;
     RunModal(dialog, [&](CDialog& shown) {
         hasMenu = shown.GetSystemMenu(false) != nullptr;
-        shown.Window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(shown.Window()));
-        QTest::keyClick(shown.Window()->focusWidget(), Qt::Key_Space, Qt::AltModifier);
+        QtWindow(shown)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(QtWindow(shown)));
+        QTest::keyClick(QtWindow(shown)->focusWidget(), Qt::Key_Space, Qt::AltModifier);
         popup = QApplication::activePopupWidget();
     });
     EXPECT_FALSE(hasMenu);

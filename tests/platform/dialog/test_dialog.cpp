@@ -1,4 +1,5 @@
 #include "test_dialog.h"
+#include "platform/dialog/qt_handles.h"
 
 #include <QDialog>
 #include <QTest>
@@ -121,9 +122,9 @@ int RunModal(CDialog& dialog, const std::function<void(CDialog&)>& drive)
 
 int FocusedControlId(const CDialog& dialog)
 {
-    const QWidget* focused = dialog.Window()->focusWidget();
+    const QWidget* focused = QtWindow(dialog)->focusWidget();
     for (const ControlTemplate& control : dialog.Template().controls) {
-        const QWidget* widget = dialog.GetDlgItem(control.id);
+        const QWidget* widget = QtDlgItem(dialog, control.id);
         if (control.id != IDC_STATIC && widget != nullptr &&
             (widget == focused || widget->isAncestorOf(focused))) {
             return control.id;
@@ -134,12 +135,12 @@ int FocusedControlId(const CDialog& dialog)
 
 void PressKey(const CDialog& dialog, int key, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(dialog.Window()->focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    QTest::keyClick(QtWindow(dialog)->focusWidget(), static_cast<Qt::Key>(key), modifiers);
 }
 
 void TypeText(const CDialog& dialog, const std::string& text)
 {
     for (const char character : text) {
-        QTest::keyClick(dialog.Window()->focusWidget(), character);
+        QTest::keyClick(QtWindow(dialog)->focusWidget(), character);
     }
 }

@@ -4,12 +4,12 @@
 #include "platform/dialog/combo_box.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/ip_address_ctrl.h"
+#include "platform/dialog/qt_handles.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class QWidget;
 
 inline constexpr int IDC_NAME = 100;     // single-line edit
 inline constexpr int IDC_CHOICES = 101;  // drop-down combo box with CBS_SORT

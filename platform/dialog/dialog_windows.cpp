@@ -1,0 +1,181 @@
+#include "platform/dialog/dialog.h"
+
+#include "platform/dialog/dialog_template_bytes.h"
+#include "platform/dialog/latin1_wide_text.h"
+#include "platform/dialog/modal_owner_windows.h"
+#include "platform/dialog/native_windows.h"
+
+#include <utility>
+
+struct CDialog::Native final : native::DialogEvents {
+    explicit Native(CDialog& dialog) : owner(dialog) {}
+
+    bool OnInitDialog(native::Handle created) override
+    {
+        window = created;
+        return owner.OnInitDialog();
+    }
+
+    native::LResult OnMessage(unsigned message, native::WParam wParam, native::LParam lParam) override
+    {
+        return owner.WindowProc(message, wParam, lParam);
+    }
+
+    CDialog& owner;
+    native::Handle window = nullptr;
+};
+
+namespace {
+
+WindowHandle& Innermost()
+{
+    static WindowHandle window = nullptr;
+    return window;
+}
+
+native::Handle NativeOf(WindowHandle handle) { return handle; }
+WindowHandle HandleOf(native::Handle handle) { return static_cast<WindowHandle>(handle); }
+
+}  // namespace
+
+WindowHandle InnermostModalWindow() { return Innermost(); }
+
+CDialog::CDialog(const DialogTemplate& dialogTemplate, CDialog* pParentWnd)
+    : template_(dialogTemplate), parent_(pParentWnd)
+{
+}
+
+CDialog::~CDialog() = default;
+
+int CDialog::DoModal()
+{
+    endCode_ = IDCANCEL;
+    ended_ = false;
+    native::InitCommonControls();
+    // The owner takes no input while its modal child runs, as the dialog manager's own modal
+    // dialogs do it.
+    const native::Handle owner = parent_ != nullptr ? NativeOf(parent_->GetSafeHwnd()) : nullptr;
+    if (owner != nullptr) {
+        native::Enable(owner, false);
+    }
+    CreateWindowFromTemplate();
+    const native::Handle window = native_->window;
+    if (window != nullptr && !ended_) {
+        const WindowHandle outer = std::exchange(Innermost(), HandleOf(window));
+        native::Show(window);
+        RunModalHook();
+        native::RunModalLoop(window, [this] { return ended_; });
+        Innermost() = outer;
+    }
+    if (owner != nullptr) {
+        // Before this window goes, so that the owner, not another program, becomes active.
+        native::Enable(owner, true);
+        native::Activate(owner);
+    }
+    if (window != nullptr) {
+        native::Destroy(window);
+    }
+    systemMenu_.reset();
+    native_.reset();
+    return endCode_;
+}
+
+void CDialog::EndDialog(int result)
+{
+    endCode_ = result;
+    ended_ = true;
+    if (native_ && native_->window != nullptr) {
+        native::WakeModalLoop(native_->window);
+    }
+}
+
+void CDialog::CreateWindowFromTemplate()
+{
+    native_ = std::make_unique<Native>(*this);
+    const native::Handle owner = parent_ != nullptr ? NativeOf(parent_->GetSafeHwnd()) : nullptr;
+    // WM_INITDIALOG, and so OnInitDialog, runs before this returns.
+    native::CreateDialogFromTemplate(DialogTemplateBytes(template_), owner, *native_);
+}
+
+LRESULT CDialog::SendMessage(unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    if (!native_ || native_->window == nullptr) {
+        return WindowProc(message, wParam, lParam);
+    }
+    return native::Send(native_->window, message, wParam, lParam);
+}
+
+LRESULT CDialog::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && CommandNotification(wParam) == BN_CLICKED) {
+        if (CommandControlId(wParam) == IDOK) {
+            OnOK();
+            return 0;
+        }
+        if (CommandControlId(wParam) == IDCANCEL) {
+            OnCancel();
+            return 0;
+        }
+    }
+    if (!native_ || native_->window == nullptr) {
+        return 0;
+    }
+    return native::DefaultProcessing(native_->window, message, wParam, lParam);
+}
+
+void CDialog::SetDlgItemText(int nID, const std::string& text)
+{
+    if (const WindowHandle control = GetDlgItem(nID)) {
+        native::SetText(NativeOf(control), WideFromLatin1(text));
+    }
+}
+
+std::string CDialog::GetDlgItemText(int nID) const
+{
+    const WindowHandle control = GetDlgItem(nID);
+    return control != nullptr ? Latin1FromWide(native::Text(NativeOf(control))) : std::string{};
+}
+
+unsigned CDialog::IsDlgButtonChecked(int nID) const
+{
+    const WindowHandle control = GetDlgItem(nID);
+    return control != nullptr && native::IsChecked(NativeOf(control)) ? 1u : 0u;
+}
+
+WindowHandle CDialog::GetDlgItem(int nID) const
+{
+    if (!native_ || native_->window == nullptr) {
+        return nullptr;
+    }
+    return HandleOf(native::DialogItem(native_->window, nID));
+}
+
+WindowHandle CDialog::GetSafeHwnd() const { return native_ ? HandleOf(native_->window) : nullptr; }
+
+bool CDialog::IsWindowVisible() const { return native_ && native_->window != nullptr && native::IsVisible(native_->window); }
+
+bool CDialog::IsIconic() const { return native_ && native_->window != nullptr && native::IsMinimized(native_->window); }
+
+void CDialog::GetClientRect(CRect* rect) const
+{
+    if (!native_ || native_->window == nullptr) {
+        *rect = CRect{};
+        return;
+    }
+    const native::Rect client = native::ClientRect(native_->window);
+    *rect = CRect{client.left, client.top, client.right, client.bottom};
+}
+
+CMenu* CDialog::GetSystemMenu(bool revert)
+{
+    if (!native_ || native_->window == nullptr || (template_.style & WS_SYSMENU) == 0) {
+        return nullptr;
+    }
+    const native::Handle menu = native::SystemMenu(native_->window, revert);
+    if (revert || menu == nullptr) {
+        systemMenu_.reset();
+        return nullptr;
+    }
+    systemMenu_.emplace(static_cast<MenuHandle>(menu));
+    return &*systemMenu_;
+}
