@@ -71,10 +71,10 @@ protected:
         static_cast<IpAddressEdit*>(QtDlgItem(dialog, id))->SetAddress(address);
     }
     static platform::Ipv4Value AddressIn(CVantrelDlg& dialog, int id) {
-        return static_cast<IpAddressEdit*>(dialog.GetDlgItem(id))->Address();
+        return static_cast<IpAddressEdit*>(QtDlgItem(dialog, id))->Address();
     }
     static std::string CurrentAdapter(CVantrelDlg& dialog) {
-        return qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_NIC))->currentText().toStdString();
+        return qobject_cast<QComboBox*>(QtDlgItem(dialog, IDC_NIC))->currentText().toStdString();
     }
     static void TickUnicast(CVantrelDlg& dialog) {
         qobject_cast<QCheckBox*>(QtDlgItem(dialog, IDC_USE_UNICAST))->setChecked(true);

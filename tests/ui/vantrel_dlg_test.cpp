@@ -414,7 +414,7 @@ TEST_F(VantrelDlgTest, AdapterListKeepsHostOrderAndOnlyAPickChangesTheFields) {
 TEST_F(VantrelDlgTest, ADiscoveryPicksTheAdapterItsAnswerArrivedOnForTheSuggestion) {
     hostAddresses_ = std::vector<platform::Ipv4Value>{0xC0A8000Au, 0x7F000001u, 0x0A010203u};
     Run([&](CVantrelDlg& dialog) {
-        auto* list = qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_NIC));
+        auto* list = qobject_cast<QComboBox*>(QtDlgItem(dialog, IDC_NIC));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->currentIndex(), 1);
         EXPECT_EQ(AddressIn(dialog, IDC_IP_ADDRESS), 0x7F000002u);
