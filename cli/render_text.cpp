@@ -243,6 +243,7 @@ std::string CommandOutcomeText(const gvcp::CommandOutcome& outcome) {
         case Kind::SendFailed: return "not sent: " + outcome.system.Text();
         case Kind::MalformedAnswer: return "a malformed acknowledge";
         case Kind::NotFramed: return "not framed";
+        case Kind::Stopped: return "not sent: stopped on request";
     }
     return {};
 }
@@ -259,6 +260,9 @@ std::string SettingOutcomeText(const gvcp::SettingOutcome& outcome) {
                    RegisterHex(outcome.capability) + "); nothing was changed";
         case Kind::HeldByAnother:
             return "another application controls the camera; nothing was changed";
+        case Kind::OtherCamera:
+            return "once control was taken, the MAC registers read " + MacText(outcome.found) +
+                   ": another device answers at this address; nothing was written";
         case Kind::Failed: return "the command on the " + onRegister + " failed: " +
                                   CommandOutcomeText(outcome.command);
         case Kind::NotKept:
@@ -304,8 +308,16 @@ std::string ConfigText(const ConfigResult& result) {
         return text + "stored " + ModeText(result.request) +
                ", read back; the camera uses it from its next start\n";
     }
-    return text + ModeText(result.request) + " not stored: " +
-           SettingOutcomeText(result.outcome) + "\n";
+    const auto piece = [&result](gvcp::RegisterAddress address) {
+        using namespace gvcp::bootstrap;
+        switch (address) {
+            case kPersistentIpAddress: return "persistent IP " + Dotted({result.request.ip});
+            case kPersistentSubnetMask: return std::string("mask");
+            case kPersistentDefaultGateway: return std::string("gateway");
+            default: return std::string("the configuration bits");
+        }
+    };
+    return text + ModeText(result.request) + " " + UnfinishedText(result.outcome, piece) + "\n";
 }
 
 std::string NameText(const NameResult& result) {
@@ -315,8 +327,68 @@ std::string NameText(const NameResult& result) {
     if (result.outcome.Done()) {
         return CameraText(result.camera) + ": name " + name + " stored, read back\n";
     }
-    return CameraText(result.camera) + ": name " + name + " not stored: " +
-           SettingOutcomeText(result.outcome) + "\n";
+    const auto piece = [](gvcp::RegisterAddress address) {
+        const gvcp::RegisterAddress first = gvcp::bootstrap::kUserDefinedName;
+        if (address == first) {
+            return std::string("the old name");
+        }
+        return "bytes " + std::to_string(address - first + 1) + "-" +
+               std::to_string(address - first + gvcp::kRegisterSize) + " of the name";
+    };
+    return CameraText(result.camera) + ": name " + name + " " +
+           UnfinishedText(result.outcome, piece) + "\n";
+}
+
+std::string UnfinishedText(const gvcp::SettingOutcome& outcome,
+                           const std::function<std::string(gvcp::RegisterAddress)>& piece) {
+    const std::string why = SettingOutcomeText(outcome);
+    std::vector<std::string> written, before, unknown, other;
+    for (const gvcp::PieceLeft& left : outcome.left) {
+        switch (left.held) {
+            case gvcp::Held::Written: written.push_back(piece(left.address)); break;
+            case gvcp::Held::Before: before.push_back(piece(left.address)); break;
+            case gvcp::Held::Unknown: unknown.push_back(piece(left.address)); break;
+            case gvcp::Held::Other: other.push_back(piece(left.address)); break;
+        }
+    }
+    if (written.empty() && unknown.empty() && other.empty()) {
+        return "not stored: " + why +
+               (outcome.left.empty() ? ""
+                                     : std::string("; what it had written is put back") +
+                                           (outcome.readBack ? ", read back" : ""));
+    }
+    const auto joined = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (std::size_t index = 0; index < names.size(); ++index) {
+            text += (index == 0 ? "" : index + 1 == names.size() ? " and " : ", ") + names[index];
+        }
+        return text;
+    };
+    std::vector<std::string> parts;
+    if (!written.empty()) {
+        parts.push_back(joined(written) + (written.size() == 1 ? " is" : " are") + " in the camera");
+    }
+    if (!unknown.empty()) {
+        parts.push_back(joined(unknown) + ": state unknown (no acknowledge)");
+    }
+    if (!other.empty()) {
+        parts.push_back(joined(other) + (other.size() == 1 ? " reads" : " read") +
+                        " neither the old value nor the new");
+    }
+    if (!before.empty()) {
+        parts.push_back(joined(before) + (before.size() == 1 ? " is not" : " are not"));
+    }
+    std::string text = (written.empty() ? "state unknown: " : "partly stored: ") + why + "; ";
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        text += (index == 0 ? "" : ", ") + parts[index];
+    }
+    if (outcome.readBack) {
+        text += ", read back";
+    }
+    if (outcome.abandoned) {
+        text += "; left so on a second Ctrl+C";
+    }
+    return text;
 }
 
 namespace {

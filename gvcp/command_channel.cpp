@@ -13,6 +13,8 @@ namespace {
 constexpr int kReceiveBufferTarget = 64 * 1024 * 1024;
 // Datagrams taken from the socket in one call.
 constexpr std::size_t kBatchSize = 64;
+// How often a wait looks whether a stop was asked for.
+constexpr std::chrono::milliseconds kStopLook{20};
 
 }  // namespace
 
@@ -109,7 +111,19 @@ Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect) {
     // datagrams cannot outlast the window.
     platform::DatagramBatch batch(kBatchSize, kReplyBufferSize);
     bool done = false;
-    while (!done && socket.WaitReadable(deadline)) {
+    const auto stopped = [this] { return settings_.stopRequested && settings_.stopRequested(); };
+    const auto waitUntil = [&] {
+        return settings_.stopRequested
+                   ? std::min(deadline, std::chrono::steady_clock::now() + kStopLook)
+                   : deadline;
+    };
+    while (!done && !stopped()) {
+        if (!socket.WaitReadable(waitUntil())) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                break;
+            }
+            continue;
+        }
         const auto status = socket.ReceiveBatch(batch, &collected.receiveStatus);
         if (status == platform::UdpSocket::ReceiveStatus::Failed) {
             break;

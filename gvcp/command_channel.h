@@ -29,6 +29,8 @@ struct ChannelSettings {
     // Asked at every broadcast to the limited broadcast address; an empty list or no source
     // sends one datagram the way routing picks.
     BroadcastInterfaceSource broadcastInterfaces = platform::QueryBroadcastInterfaces;
+    // Looked at while a wait lasts: true ends it with what has arrived (Ctrl+C).
+    std::function<bool()> stopRequested{};
 };
 
 // What became of one send.

@@ -41,7 +41,7 @@ TEST_F(CameraCommands, InfoByAddressShowsWhatTheCameraSaysInTextAndTheSameInJson
     const Outcome text = Run({"info", "127.0.0.1"});
     EXPECT_EQ(text.status, ExitStatus::Done) << text.err;
     EXPECT_EQ(text.out,
-              "camera      127.0.0.1\n"
+              "camera      00:1A:2B:3C:4D:5E at 127.0.0.1\n"
               "IP config   DHCP, link-local (offers: persistent, DHCP, link-local)\n"
               "current     127.0.0.1 mask 255.0.0.0 gateway 0.0.0.0\n"
               "persistent  0.0.0.0 mask 0.0.0.0 gateway 0.0.0.0\n"
@@ -51,7 +51,7 @@ TEST_F(CameraCommands, InfoByAddressShowsWhatTheCameraSaysInTextAndTheSameInJson
               "serial      SN-0001\n");
 
     const json document = json::parse(Run({"info", "127.0.0.1", "--json"}).out);
-    EXPECT_EQ(document["mac"], nullptr);
+    EXPECT_EQ(document["mac"], kDeviceMac) << "read from its registers";
     EXPECT_EQ(document["ip"], "127.0.0.1");
     EXPECT_EQ(document["ip_config_current"]["dhcp"], true);
     EXPECT_EQ(document["ip_config_options"]["persistent"], true);
@@ -85,7 +85,7 @@ TEST_P(ConfigModes, AreStoredReadBackAndControlIsGivenBack) {
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     const Outcome text = Run(arguments);
     EXPECT_EQ(text.status, ExitStatus::Done) << text.err;
-    EXPECT_EQ(text.out, std::string("127.0.0.1: stored ") + GetParam().line +
+    EXPECT_EQ(text.out, std::string("00:1A:2B:3C:4D:5E at 127.0.0.1: stored ") + GetParam().line +
                             ", read back; the camera uses it from its next start\n");
     EXPECT_EQ(text.err, "");
     EXPECT_EQ(device_.Stored().ipConfiguration, GetParam().stored);
@@ -124,7 +124,7 @@ TEST_F(CameraCommands, AnotherApplicationInControlIsSaidAndNothingChanges) {
     const auto before = device_.Stored();
     const Outcome outcome = Run({"config", "127.0.0.1", "--dhcp"});
     EXPECT_EQ(outcome.status, ExitStatus::NotDone);
-    EXPECT_EQ(outcome.out, "127.0.0.1: DHCP (link-local as fallback) not stored: another application "
+    EXPECT_EQ(outcome.out, "00:1A:2B:3C:4D:5E at 127.0.0.1: DHCP (link-local as fallback) not stored: another application "
                            "controls the camera; nothing was changed\n");
     EXPECT_EQ(outcome.err, "");
     const json name = json::parse(Run({"name", "127.0.0.1", "Cell 7", "--json"}).out);
@@ -133,21 +133,18 @@ TEST_F(CameraCommands, AnotherApplicationInControlIsSaidAndNothingChanges) {
     EXPECT_EQ(device_.Stored(), before);
 }
 
-TEST_F(CameraCommands, ACtrlCStopsBeforeTheNextWriteGivesControlBackAndExits130) {
+TEST_F(CameraCommands, ACtrlCBeforeTheFirstCommandSendsNothingAndExits130) {
     stopRequested_ = [] { return true; };
-    const auto before = device_.Stored();
     const Outcome outcome = Run({"config", "127.0.0.1", "--persistent", "198.51.100.20", "255.255.255.0"});
     EXPECT_EQ(outcome.status, ExitStatus::Interrupted);
-    EXPECT_NE(outcome.out.find("not stored: interrupted before the next write"), std::string::npos)
-        << outcome.out;
-    EXPECT_EQ(device_.Stored(), before);
-    EXPECT_FALSE(device_.Controller().has_value());
+    EXPECT_EQ(outcome.err, "vantrel-cli: interrupted before anything was sent to 127.0.0.1\n");
+    EXPECT_FALSE(SentAny());
 }
 
 TEST_F(CameraCommands, NameIsStoredZeroPaddedAndReadBack) {
     const Outcome outcome = Run({"name", "127.0.0.1", "Line 3 / Cell 12"});
     EXPECT_EQ(outcome.status, ExitStatus::Done) << outcome.err;
-    EXPECT_EQ(outcome.out, "127.0.0.1: name \"Line 3 / Cell 12\" stored, read back\n");
+    EXPECT_EQ(outcome.out, "00:1A:2B:3C:4D:5E at 127.0.0.1: name \"Line 3 / Cell 12\" stored, read back\n");
     ASSERT_EQ(Run({"name", "127.0.0.1", "Cell 7"}).status, ExitStatus::Done);
     EXPECT_EQ(device_.Stored().userDefinedName, (doubles::UserName{'C', 'e', 'l', 'l', ' ', '7'}));
     EXPECT_EQ(json::parse(Run({"info", "127.0.0.1", "--json"}).out)["user_defined_name"]["value"], "Cell 7");
@@ -173,7 +170,7 @@ protected:
 TEST_F(WithoutFeatures, WhatTheCameraCannotDoIsRefusedFromItsCapabilityAndNothingChanges) {
     const Outcome config = Run({"config", "127.0.0.1", "--persistent", "198.51.100.20", "255.255.255.0"});
     EXPECT_EQ(config.status, ExitStatus::NotDone);
-    EXPECT_EQ(config.out, "127.0.0.1: persistent IP 198.51.100.20 mask 255.255.255.0 gateway 0.0.0.0 not "
+    EXPECT_EQ(config.out, "00:1A:2B:3C:4D:5E at 127.0.0.1: persistent IP 198.51.100.20 mask 255.255.255.0 gateway 0.0.0.0 not "
                           "stored: the camera does not support it (its capability register reads "
                           "0x0004); nothing was changed\n");
     const Outcome dhcp = Run({"config", "127.0.0.1", "--dhcp", "--json"});

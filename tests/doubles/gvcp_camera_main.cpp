@@ -16,6 +16,16 @@
 //   --heartbeat-timeout MS   the heartbeat timeout it starts with (3000)
 //   --lose-register-acks N   the first N register acknowledges are not sent
 //   --register-ack-delay MS  each register acknowledge waits MS before it is sent
+//   --slow-writes MS         each write's acknowledge waits MS more, announced at once with a
+//                            PENDING_ACK where the controller enabled it
+//   --pending-ack            offers PENDING_ACK in its GVCP capability
+//   --register-mac MAC       its MAC registers name MAC, as when ARP leads to another device
+//   --hold-after-write REG FILE
+//                            the acknowledge of the first write to register REG (hexadecimal)
+//                            waits until FILE exists
+//   --silent-after-writes N  after N acknowledged writes it answers no register command again
+//
+// It prints "write REG VALUE" (hexadecimal) for every register write it receives.
 #include "gvcp/wire.h"
 #include "hostnet/address_defaults.h"
 #include "platform/net/udp_socket.h"
@@ -52,7 +62,20 @@ struct Options {
     doubles::RegisterFeatures features;
     int registerAcksToLose = 0;
     std::chrono::milliseconds registerAckDelay{0};
+    std::chrono::milliseconds slowWrites{0};
+    std::optional<std::uint32_t> holdAfterWrite;
+    std::string holdFile;
+    std::optional<unsigned long> silentAfterWrites;
 };
+
+std::optional<std::uint32_t> ParseHex(const std::string& text) {
+    const std::string digits = text.rfind("0x", 0) == 0 ? text.substr(2) : text;
+    if (digits.empty() || digits.size() > 8 ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
+}
 
 std::optional<unsigned long> ParseCount(const std::string& text) {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -71,6 +94,18 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         }
         if (option == "--silent-refusals") {
             options.features.silentRefusals = true;
+            continue;
+        }
+        if (option == "--pending-ack") {
+            options.features.pendingAck = true;
+            continue;
+        }
+        if (option == "--hold-after-write" && index + 2 < argc) {
+            options.holdAfterWrite = ParseHex(argv[++index]);
+            options.holdFile = argv[++index];
+            if (!options.holdAfterWrite) {
+                return std::nullopt;
+            }
             continue;
         }
         if (index + 1 >= argc) {
@@ -97,6 +132,13 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         } else if (option == "--register-ack-delay" && count &&
                    std::chrono::milliseconds{*count} <= kLongestAckDelay) {
             options.registerAckDelay = std::chrono::milliseconds{*count};
+        } else if (option == "--slow-writes" && count &&
+                   std::chrono::milliseconds{*count} <= kLongestAckDelay) {
+            options.slowWrites = std::chrono::milliseconds{*count};
+        } else if (option == "--silent-after-writes" && count) {
+            options.silentAfterWrites = count;
+        } else if (option == "--register-mac" && doubles::ParseMac(value)) {
+            options.features.registerMac = *doubles::ParseMac(value);
         } else {
             return std::nullopt;
         }
@@ -163,6 +205,24 @@ bool Readdress(Interface& own, const IpConfiguration& requested) {
     return true;
 }
 
+void Send(platform::UdpSocket& socket, const Interface& own,
+          const platform::UdpSocket::Received& received, const doubles::Bytes& answer) {
+    if (doubles::AnswersByBroadcast(own.configuration, received.sender)) {
+        socket.SendToVia(answer, gvcp::kLimitedBroadcast, received.senderPort, own.index);
+    } else {
+        socket.SendTo(answer, received.sender, received.senderPort);
+    }
+}
+
+// Holds an acknowledge back until the test says (by making FILE) that it may go.
+void WaitForFile(const std::string& file) {
+    constexpr auto kLongestHold = std::chrono::seconds{20};
+    const auto end = std::chrono::steady_clock::now() + kLongestHold;
+    while (!std::ifstream(file) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    }
+}
+
 int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& registers,
           Options& options) {
     const auto end = std::chrono::steady_clock::now() + kLongestRun;
@@ -186,6 +246,15 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
         }
 
         std::vector<doubles::Bytes> answers;
+        const bool write = doubles::RegisterMap::IsWriteCommand(command);
+        if (write && command.size() >= 16) {
+            std::printf("write 0x%04X 0x%08X\n", gvcp::ReadU32(command, 8), gvcp::ReadU32(command, 12));
+            std::fflush(stdout);
+        }
+        if (options.silentAfterWrites && *options.silentAfterWrites == 0 &&
+            doubles::RegisterMap::IsRegisterCommand(command)) {
+            continue;  // fallen silent: the command is not even taken
+        }
         if (doubles::RegisterMap::IsRegisterCommand(command)) {
             const auto controllerBefore = registers.Controller(now);
             const doubles::StoredConfiguration storedBefore = registers.Stored();
@@ -197,10 +266,26 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
                 std::printf("control %s\n", EndpointText(controller).c_str());
                 std::fflush(stdout);
             }
+            if (ack && write && options.silentAfterWrites) {
+                --*options.silentAfterWrites;
+            }
             if (ack && options.registerAcksToLose > 0) {
                 --options.registerAcksToLose;
             } else if (ack) {
-                std::this_thread::sleep_for(options.registerAckDelay);
+                auto delay = options.registerAckDelay;
+                if (write && options.slowWrites.count() > 0) {
+                    delay += options.slowWrites;
+                    if (registers.PendingAckEnabled()) {
+                        Send(socket, own, received,
+                             doubles::RegisterMap::PendingAck(command, options.slowWrites));
+                    }
+                }
+                std::this_thread::sleep_for(delay);
+                if (write && options.holdAfterWrite && command.size() >= 12 &&
+                    gvcp::ReadU32(command, 8) == *options.holdAfterWrite) {
+                    options.holdAfterWrite.reset();
+                    WaitForFile(options.holdFile);
+                }
                 answers.push_back(std::move(*ack));
             }
         } else {
@@ -210,13 +295,8 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
             }
         }
 
-        const bool broadcast = doubles::AnswersByBroadcast(own.configuration, received.sender);
         for (const doubles::Bytes& answer : answers) {
-            if (broadcast) {
-                socket.SendToVia(answer, gvcp::kLimitedBroadcast, received.senderPort, own.index);
-            } else {
-                socket.SendTo(answer, received.sender, received.senderPort);
-            }
+            Send(socket, own, received, answer);
             ++answered;
         }
     }
@@ -231,7 +311,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantrel-fake-camera MAC MANUFACTURER MODEL [--state FILE] "
                              "[--without FEATURE] [--capability-reads-zero] [--silent-refusals] "
                              "[--heartbeat-timeout MS] [--lose-register-acks N] "
-                             "[--register-ack-delay MS]\n");
+                             "[--register-ack-delay MS] [--slow-writes MS] [--pending-ack] "
+                             "[--register-mac MAC] [--hold-after-write REG FILE] "
+                             "[--silent-after-writes N]\n");
         return 2;
     }
     const auto mac = doubles::ParseMac(argv[1]);

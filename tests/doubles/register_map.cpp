@@ -70,6 +70,25 @@ bool RegisterMap::IsRegisterCommand(std::span<const std::uint8_t> command) {
            code == kReadMemCommandCode || code == kWriteMemCommandCode;
 }
 
+bool RegisterMap::IsWriteCommand(std::span<const std::uint8_t> command) {
+    if (!IsRegisterCommand(command)) {
+        return false;
+    }
+    const std::uint16_t code = gvcp::ReadU16(command, kCommandCodeOffset);
+    return code == kWriteRegCommandCode || code == kWriteMemCommandCode;
+}
+
+Bytes RegisterMap::PendingAck(std::span<const std::uint8_t> command,
+                              std::chrono::milliseconds delay) {
+    Bytes ack(kHeaderSize + kWordSize, 0);  // two reserved bytes, then the time to completion
+    gvcp::WriteU16(ack, kCommandCodeOffset, kPendingAckCode);
+    gvcp::WriteU16(ack, kLengthOffset, static_cast<std::uint16_t>(kWordSize));
+    gvcp::WriteU16(ack, kRequestIdOffset, gvcp::ReadU16(command, kRequestIdOffset));
+    gvcp::WriteU16(ack, kHeaderSize + 2,
+                   static_cast<std::uint16_t>(std::min<std::int64_t>(delay.count(), 0xFFFF)));
+    return ack;
+}
+
 std::optional<Bytes> RegisterMap::Answer(std::span<const std::uint8_t> command,
                                          const Endpoint& sender, Clock::time_point now) {
     if (!IsRegisterCommand(command)) {
@@ -154,6 +173,7 @@ std::optional<Bytes> RegisterMap::Answer(std::span<const std::uint8_t> command,
 void RegisterMap::Restart() {
     controller_.reset();
     privilege_ = 0;
+    gvcpConfiguration_ = 0;
     if ((stored_.ipConfiguration & kIpPersistentBit) != 0 && stored_.persistent.ip != 0) {
         Readdress(stored_.persistent);
     }
@@ -214,7 +234,7 @@ std::optional<std::uint32_t> RegisterMap::ReadWord(std::uint32_t address) const 
             return TextWord(text.first(std::min(text.size(), area.size)), address - area.start);
         }
     }
-    const auto& mac = identity_.mac;
+    const auto& mac = features_.registerMac ? *features_.registerMac : identity_.mac;
     switch (address) {
         case kVersionRegister: return kGigEVisionVersion;
         case kDeviceModeRegister: return kDeviceMode;
@@ -233,8 +253,10 @@ std::optional<std::uint32_t> RegisterMap::ReadWord(std::uint32_t address) const 
         case kGvcpCapabilityRegister:
             return (features_.userDefinedName ? kUserNameCapabilityBit : 0) |
                    (features_.serialNumber ? kSerialNumberCapabilityBit : 0) |
-                   (features_.writeMemory ? kWriteMemCapabilityBit : 0);
+                   (features_.writeMemory ? kWriteMemCapabilityBit : 0) |
+                   (features_.pendingAck ? kPendingAckCapabilityBit : 0);
         case kHeartbeatTimeoutRegister: return features_.heartbeatTimeoutMs;
+        case kGvcpConfigurationRegister: return gvcpConfiguration_;
         case kPrivilegeRegister: return privilege_;
         default: return std::nullopt;
     }
@@ -280,6 +302,9 @@ RegisterMap::Write RegisterMap::WriteWord(std::uint32_t address, std::uint32_t v
             return {kStatusSuccess, false};
         case kHeartbeatTimeoutRegister:
             features_.heartbeatTimeoutMs = value;
+            return {kStatusSuccess, false};
+        case kGvcpConfigurationRegister:
+            gvcpConfiguration_ = value & (features_.pendingAck ? kPendingAckEnableBit : 0);
             return {kStatusSuccess, false};
         default:
             return {ReadWord(address) ? kStatusWriteProtect : kStatusInvalidAddress, false};

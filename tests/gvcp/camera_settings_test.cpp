@@ -124,7 +124,7 @@ class Modes : public Settings, public testing::WithParamInterface<ModeCase> {};
 TEST_P(Modes, AreStoredAndReadBackAndControlIsGivenBack) {
     RegisterClient client = Client();
     const IpConfigurationRequest request{GetParam().mode, kPersistentIp, kMask, kGateway};
-    const SettingOutcome outcome = ApplyIpConfiguration(client, request, nullptr);
+    const SettingOutcome outcome = ApplyIpConfiguration(client, request, std::nullopt, {});
     EXPECT_EQ(outcome.kind, Kind::Done);
     EXPECT_TRUE(outcome.release.Done());
     EXPECT_EQ(device_.Stored().ipConfiguration, GetParam().stored);
@@ -156,7 +156,7 @@ TEST_F(NoPersistentIp, IsRefusedFromTheCapabilityWithoutTakingControl) {
     RegisterClient client = Client();
     const auto before = device_.Stored();
     const SettingOutcome outcome =
-        ApplyIpConfiguration(client, {IpMode::Persistent, kPersistentIp, kMask, 0}, nullptr);
+        ApplyIpConfiguration(client, {IpMode::Persistent, kPersistentIp, kMask, 0}, std::nullopt, {});
     EXPECT_EQ(outcome.kind, Kind::Unsupported);
     EXPECT_EQ(outcome.capability, 0x6u);
     EXPECT_EQ(device_.Stored(), before);
@@ -171,7 +171,7 @@ protected:
 TEST_F(SilentCapability, IsTriedAndTheCameraDecidesAndControlIsGivenBackAfterTheError) {
     RegisterClient client = Client();
     const SettingOutcome outcome =
-        ApplyIpConfiguration(client, {IpMode::Persistent, kPersistentIp, kMask, 0}, nullptr);
+        ApplyIpConfiguration(client, {IpMode::Persistent, kPersistentIp, kMask, 0}, std::nullopt, {});
     EXPECT_EQ(outcome.kind, Kind::Failed);
     EXPECT_EQ(outcome.step, bootstrap::kPersistentIpAddress);
     EXPECT_EQ(outcome.command.status, Status::InvalidAddress);
@@ -192,7 +192,7 @@ protected:
 
 TEST_F(NoDhcpSilentCapability, IsFoundNotKeptByTheReadBack) {
     RegisterClient client = Client();
-    const SettingOutcome outcome = ApplyIpConfiguration(client, {IpMode::Dhcp}, nullptr);
+    const SettingOutcome outcome = ApplyIpConfiguration(client, {IpMode::Dhcp}, std::nullopt, {});
     EXPECT_EQ(outcome.kind, Kind::NotKept);
     EXPECT_EQ(outcome.step, bootstrap::kNetworkInterfaceConfiguration);
     EXPECT_FALSE(device_.Controller().has_value());
@@ -205,35 +205,24 @@ TEST_F(Settings, AnotherApplicationInControlMeansNothingIsWritten) {
     const auto before = device_.Stored();
     RegisterClient client = Client();
     const SettingOutcome outcome =
-        ApplyIpConfiguration(client, {IpMode::Persistent, kPersistentIp, kMask, 0}, nullptr);
+        ApplyIpConfiguration(client, {IpMode::Persistent, kPersistentIp, kMask, 0}, std::nullopt, {});
     EXPECT_EQ(outcome.kind, Kind::HeldByAnother);
-    EXPECT_EQ(WriteUserDefinedName(client, "Cell 7", nullptr).kind, Kind::HeldByAnother);
+    EXPECT_EQ(WriteUserDefinedName(client, "Cell 7", std::nullopt, {}).kind, Kind::HeldByAnother);
     EXPECT_EQ(device_.Stored(), before);
-}
-
-TEST_F(Settings, AStopRequestEndsTheWorkBeforeTheNextWriteAndGivesControlBack) {
-    RegisterClient client = Client();
-    int asked = 0;
-    const SettingOutcome outcome = ApplyIpConfiguration(
-        client, {IpMode::Persistent, kPersistentIp, kMask, 0}, [&] { return ++asked > 2; });
-    EXPECT_EQ(outcome.kind, Kind::Interrupted);
-    EXPECT_TRUE(outcome.release.Done());
-    EXPECT_FALSE(device_.Controller().has_value());
-    EXPECT_EQ(device_.Stored().persistent.ip, kPersistentIp) << "written before the request";
-    EXPECT_EQ(device_.Stored().ipConfiguration, 0x6u) << "the configuration is left as it was";
 }
 
 TEST_F(Settings, AStopAskedBeforeControlIsTakenLeavesTheCameraAlone) {
     RegisterClient client = Client();
-    EXPECT_EQ(WriteUserDefinedName(client, "Cell 7", [] { return true; }).kind, Kind::Interrupted);
+    EXPECT_EQ(WriteUserDefinedName(client, "Cell 7", std::nullopt, Stops{[] { return true; }}).kind,
+              Kind::Interrupted);
     EXPECT_TRUE(ControlNeverAsked());
 }
 
 TEST_F(Settings, AnUnreachableCameraIsSaidToBeSo) {
     RegisterClient client(RegisterClientSettings{0x7F000003, kGvcpPort, 20ms, 2});
     EXPECT_FALSE(ReadCameraInfo(client).reachable);
-    EXPECT_EQ(ApplyIpConfiguration(client, {IpMode::Dhcp}, nullptr).kind, Kind::Unreachable);
-    EXPECT_EQ(WriteUserDefinedName(client, "x", nullptr).kind, Kind::Unreachable);
+    EXPECT_EQ(ApplyIpConfiguration(client, {IpMode::Dhcp}, std::nullopt, {}).kind, Kind::Unreachable);
+    EXPECT_EQ(WriteUserDefinedName(client, "x", std::nullopt, {}).kind, Kind::Unreachable);
 }
 
 struct NameWriteCase {
@@ -253,8 +242,8 @@ protected:
 
 TEST_P(NameWrite, StoresTheNameZeroPaddedAndReadsItBack) {
     RegisterClient client = Client();
-    EXPECT_TRUE(WriteUserDefinedName(client, "Line 3 / Cell 12", nullptr).Done());
-    EXPECT_TRUE(WriteUserDefinedName(client, "Cell 7", nullptr).Done());
+    EXPECT_TRUE(WriteUserDefinedName(client, "Line 3 / Cell 12", std::nullopt, {}).Done());
+    EXPECT_TRUE(WriteUserDefinedName(client, "Cell 7", std::nullopt, {}).Done());
     const doubles::UserName expected{'C', 'e', 'l', 'l', ' ', '7'};
     EXPECT_EQ(device_.Stored().userDefinedName, expected);
     EXPECT_FALSE(device_.Controller().has_value());
@@ -277,7 +266,7 @@ protected:
 
 TEST_F(NoUserName, IsRefusedFromTheCapabilityAndInfoSaysSo) {
     RegisterClient client = Client();
-    EXPECT_EQ(WriteUserDefinedName(client, "Cell 7", nullptr).kind, Kind::Unsupported);
+    EXPECT_EQ(WriteUserDefinedName(client, "Cell 7", std::nullopt, {}).kind, Kind::Unsupported);
     EXPECT_TRUE(ControlNeverAsked());
     const CameraInfo info = ReadCameraInfo(client);
     EXPECT_FALSE(info.userDefinedName.supported);
