@@ -108,7 +108,7 @@ void GvcpDeviceDouble::Serve(const std::stop_token& stop) {
                     const bool delayed = registerAcksToDelay_ > 0;
                     registerAcksToDelay_ -= delayed ? 1 : 0;
                     auto delay = delayed ? registerAckDelay_ : std::chrono::milliseconds{0};
-                    if (RegisterMap::IsWriteCommand(command.bytes) && writeAckDelay_.count() > 0) {
+                    if (RegisterMap::IsSettingWrite(command.bytes) && writeAckDelay_.count() > 0) {
                         delay += writeAckDelay_;
                         if (registers_.PendingAckEnabled()) {
                             answers.push_back(Answer{RegisterMap::PendingAck(command.bytes, delay),

@@ -52,8 +52,8 @@ public:
     void LoseRegisterAcks(int count);
     // The next `count` register acknowledges go `delay` after their command arrived.
     void DelayRegisterAcks(int count, std::chrono::milliseconds delay);
-    // Every write's acknowledge goes `delay` after its command arrived, announced at once with a
-    // PENDING_ACK where the controller enabled it.
+    // Every write of a stored setting is acknowledged `delay` after its command arrived,
+    // announced at once with a PENDING_ACK where the controller enabled it.
     void DelayWriteAcks(std::chrono::milliseconds delay);
     // A power cycle of the register map.
     void Restart();

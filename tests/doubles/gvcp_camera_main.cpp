@@ -16,8 +16,8 @@
 //   --heartbeat-timeout MS   the heartbeat timeout it starts with (3000)
 //   --lose-register-acks N   the first N register acknowledges are not sent
 //   --register-ack-delay MS  each register acknowledge waits MS before it is sent
-//   --slow-writes MS         each write's acknowledge waits MS more, announced at once with a
-//                            PENDING_ACK where the controller enabled it
+//   --slow-writes MS         each write of a stored setting is acknowledged MS later, announced
+//                            at once with a PENDING_ACK where the controller enabled it
 //   --pending-ack            offers PENDING_ACK in its GVCP capability
 //   --register-mac MAC       its MAC registers name MAC, as when ARP leads to another device
 //   --hold-after-write REG FILE
@@ -246,8 +246,9 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
         }
 
         std::vector<doubles::Bytes> answers;
-        const bool write = doubles::RegisterMap::IsWriteCommand(command);
-        if (write && command.size() >= 16) {
+        const bool write = doubles::RegisterMap::IsRegisterCommand(command) && command.size() >= 16 &&
+                           (gvcp::ReadU16(command, 2) == 0x0082 || gvcp::ReadU16(command, 2) == 0x0086);
+        if (write) {
             std::printf("write 0x%04X 0x%08X\n", gvcp::ReadU32(command, 8), gvcp::ReadU32(command, 12));
             std::fflush(stdout);
         }
@@ -273,7 +274,7 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
                 --options.registerAcksToLose;
             } else if (ack) {
                 auto delay = options.registerAckDelay;
-                if (write && options.slowWrites.count() > 0) {
+                if (doubles::RegisterMap::IsSettingWrite(command) && options.slowWrites.count() > 0) {
                     delay += options.slowWrites;
                     if (registers.PendingAckEnabled()) {
                         Send(socket, own, received,

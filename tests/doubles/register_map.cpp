@@ -70,12 +70,14 @@ bool RegisterMap::IsRegisterCommand(std::span<const std::uint8_t> command) {
            code == kReadMemCommandCode || code == kWriteMemCommandCode;
 }
 
-bool RegisterMap::IsWriteCommand(std::span<const std::uint8_t> command) {
-    if (!IsRegisterCommand(command)) {
+bool RegisterMap::IsSettingWrite(std::span<const std::uint8_t> command) {
+    if (!IsRegisterCommand(command) || command.size() < kHeaderSize + kWordSize) {
         return false;
     }
     const std::uint16_t code = gvcp::ReadU16(command, kCommandCodeOffset);
-    return code == kWriteRegCommandCode || code == kWriteMemCommandCode;
+    const std::uint32_t address = gvcp::ReadU32(command, kHeaderSize);
+    return (code == kWriteRegCommandCode || code == kWriteMemCommandCode) &&
+           address != kPrivilegeRegister && address != kGvcpConfigurationRegister;
 }
 
 Bytes RegisterMap::PendingAck(std::span<const std::uint8_t> command,

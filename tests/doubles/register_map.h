@@ -52,8 +52,9 @@ public:
 
     // True for a datagram that opens like a register or memory command.
     static bool IsRegisterCommand(std::span<const std::uint8_t> command);
-    // True for a write command (register or memory).
-    static bool IsWriteCommand(std::span<const std::uint8_t> command);
+    // True for a write command (register or memory) to a stored setting: anything but the
+    // control privilege and the GVCP configuration, which a camera handles at once.
+    static bool IsSettingWrite(std::span<const std::uint8_t> command);
     // The PENDING_ACK to `command` that announces an answer `delay` from now.
     static Bytes PendingAck(std::span<const std::uint8_t> command, std::chrono::milliseconds delay);
 
