@@ -311,10 +311,10 @@ std::string ConfigText(const ConfigResult& result) {
     const auto piece = [&result](gvcp::RegisterAddress address) {
         using namespace gvcp::bootstrap;
         switch (address) {
-            case kPersistentIpAddress: return "persistent IP " + Dotted({result.request.ip});
-            case kPersistentSubnetMask: return std::string("mask");
-            case kPersistentDefaultGateway: return std::string("gateway");
-            default: return std::string("the configuration bits");
+            case kPersistentIpAddress: return PieceName{"persistent IP " + Dotted({result.request.ip})};
+            case kPersistentSubnetMask: return PieceName{"mask"};
+            case kPersistentDefaultGateway: return PieceName{"gateway"};
+            default: return PieceName{"the configuration bits", true};
         }
     };
     return text + ModeText(result.request) + " " + UnfinishedText(result.outcome, piece) + "\n";
@@ -330,19 +330,20 @@ std::string NameText(const NameResult& result) {
     const auto piece = [](gvcp::RegisterAddress address) {
         const gvcp::RegisterAddress first = gvcp::bootstrap::kUserDefinedName;
         if (address == first) {
-            return std::string("the old name");
+            return PieceName{"the old name"};
         }
-        return "bytes " + std::to_string(address - first + 1) + "-" +
-               std::to_string(address - first + gvcp::kRegisterSize) + " of the name";
+        return PieceName{"bytes " + std::to_string(address - first + 1) + "-" +
+                             std::to_string(address - first + gvcp::kRegisterSize) + " of the name",
+                         true};
     };
     return CameraText(result.camera) + ": name " + name + " " +
            UnfinishedText(result.outcome, piece) + "\n";
 }
 
 std::string UnfinishedText(const gvcp::SettingOutcome& outcome,
-                           const std::function<std::string(gvcp::RegisterAddress)>& piece) {
+                           const std::function<PieceName(gvcp::RegisterAddress)>& piece) {
     const std::string why = SettingOutcomeText(outcome);
-    std::vector<std::string> written, before, unknown, other;
+    std::vector<PieceName> written, before, unknown, other;
     for (const gvcp::PieceLeft& left : outcome.left) {
         switch (left.held) {
             case gvcp::Held::Written: written.push_back(piece(left.address)); break;
@@ -357,26 +358,29 @@ std::string UnfinishedText(const gvcp::SettingOutcome& outcome,
                                      : std::string("; what it had written is put back") +
                                            (outcome.readBack ? ", read back" : ""));
     }
-    const auto joined = [](const std::vector<std::string>& names) {
+    const auto joined = [](const std::vector<PieceName>& names) {
         std::string text;
         for (std::size_t index = 0; index < names.size(); ++index) {
-            text += (index == 0 ? "" : index + 1 == names.size() ? " and " : ", ") + names[index];
+            text += (index == 0 ? "" : index + 1 == names.size() ? " and " : ", ") +
+                    names[index].text;
         }
         return text;
     };
+    const auto plural = [](const std::vector<PieceName>& names) {
+        return names.size() > 1 || names.front().plural;
+    };
     std::vector<std::string> parts;
     if (!written.empty()) {
-        parts.push_back(joined(written) + (written.size() == 1 ? " is" : " are") + " in the camera");
+        parts.push_back(joined(written) + (plural(written) ? " are" : " is") + " in the camera");
     }
     if (!unknown.empty()) {
         parts.push_back(joined(unknown) + ": state unknown (no acknowledge)");
     }
     if (!other.empty()) {
-        parts.push_back(joined(other) + (other.size() == 1 ? " reads" : " read") +
-                        " neither the old value nor the new");
+        parts.push_back(joined(other) + ": neither the old value nor the new");
     }
     if (!before.empty()) {
-        parts.push_back(joined(before) + (before.size() == 1 ? " is not" : " are not"));
+        parts.push_back(joined(before) + (plural(before) ? " are not" : " is not"));
     }
     std::string text = (written.empty() ? "state unknown: " : "partly stored: ") + why + "; ";
     for (std::size_t index = 0; index < parts.size(); ++index) {

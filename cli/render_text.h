@@ -28,8 +28,12 @@ std::string SettingOutcomeText(const gvcp::SettingOutcome& outcome);
 // An unfinished change, after the thing it was to store: "not stored: WHY", and once something
 // was written, what the camera now holds, each piece named by `piece` ("partly stored: WHY;
 // persistent IP 192.0.2.114 and mask are in the camera, the configuration bits are not").
+struct PieceName {
+    std::string text;
+    bool plural = false;  // "the configuration bits are"
+};
 std::string UnfinishedText(const gvcp::SettingOutcome& outcome,
-                           const std::function<std::string(gvcp::RegisterAddress)>& piece);
+                           const std::function<PieceName(gvcp::RegisterAddress)>& piece);
 
 // "persistent, link-local"; "none" without any bit.
 std::string IpConfigText(gvcp::IpConfig config);
