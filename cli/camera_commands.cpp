@@ -216,6 +216,9 @@ std::variant<Located, ExitStatus> Locate(const Target& target, const Host& host,
     return Located{CameraAt{setFirst.persistent->ip, camera.ack.mac}, std::get<SetOutcome>(set)};
 }
 
+// Some cameras leave their MAC registers at zero: they say nothing there.
+bool Stated(const gvcp::MacAddress& mac) { return mac != gvcp::MacAddress{}; }
+
 // Whether the camera at `camera`'s address is the one asked for, by what its MAC registers
 // read; a refusal is reported and its status returned.
 std::optional<ExitStatus> CheckIdentity(const CameraAt& camera,
@@ -232,7 +235,7 @@ std::optional<ExitStatus> CheckIdentity(const CameraAt& camera,
             CameraText(camera) + ": " + CommandOutcomeText(mac.outcome) +
                 (mac.outcome.kind == Command::NoAnswer ? "" : " (its MAC registers)"));
     }
-    if (camera.mac && mac.value != *camera.mac) {
+    if (camera.mac && Stated(mac.value) && mac.value != *camera.mac) {
         return reporter.Refuse(
             ExitStatus::NotDone,
             "the device answering at " + Dotted(camera.ip) + " is " + MacText(mac.value) +
@@ -248,6 +251,7 @@ std::optional<ExitStatus> CheckIdentity(const CameraAt& camera,
 // from its registers, checked against the one the discovery saw.
 struct Prepared {
     Located located;
+    std::optional<gvcp::MacAddress> stated;  // as the MAC registers state it, checked again later
     std::unique_ptr<gvcp::RegisterClient> client;
 };
 
@@ -282,8 +286,10 @@ std::variant<Prepared, ExitStatus> Prepare(const std::string& targetText,
     if (const auto refused = CheckIdentity(camera.camera, mac, reporter)) {
         return *refused;
     }
-    camera.camera.mac = mac.value;
-    return Prepared{camera, std::move(client)};
+    const std::optional<gvcp::MacAddress> stated =
+        Stated(mac.value) ? std::optional(mac.value) : std::nullopt;
+    camera.camera.mac = stated ? stated : camera.camera.mac;
+    return Prepared{camera, stated, std::move(client)};
 }
 
 // Said at once on Ctrl+C, since the write-back may take a moment.
@@ -314,7 +320,8 @@ ExitStatus RunInfo(const InfoRequest& request, const Environment& environment, R
                                    CommandOutcomeText(result.info.ipCapability.outcome));
     }
     // The same camera to the end: the address may have led elsewhere meanwhile.
-    if (const auto refused = CheckIdentity(result.camera, gvcp::ReadDeviceMac(client), reporter)) {
+    if (const auto refused =
+            CheckIdentity({result.camera.ip, camera.stated}, gvcp::ReadDeviceMac(client), reporter)) {
         return *refused;
     }
     reporter.Write(InfoText(result), InfoJson(result));
@@ -363,7 +370,7 @@ ExitStatus RunConfig(const ConfigRequest& request, const Environment& environmen
     result.camera = camera.located.camera;
     result.setFirst = camera.located.setFirst;
     gvcp::RegisterClient& client = *camera.client;
-    result.outcome = gvcp::ApplyIpConfiguration(client, result.request, result.camera.mac,
+    result.outcome = gvcp::ApplyIpConfiguration(client, result.request, camera.stated,
                                                 StopsFor(environment, Stopping(reporter)));
     WarnIfNotReleased(result.outcome, reporter);
     reporter.Write(ConfigText(result), ConfigJson(result));
@@ -382,7 +389,7 @@ ExitStatus RunName(const NameRequest& request, const Environment& environment, R
     const Prepared& camera = std::get<Prepared>(prepared);
     gvcp::RegisterClient& client = *camera.client;
     NameResult result{camera.located.camera, request.name,
-                      gvcp::WriteUserDefinedName(client, request.name, camera.located.camera.mac,
+                      gvcp::WriteUserDefinedName(client, request.name, camera.stated,
                                                  StopsFor(environment, Stopping(reporter)))};
     WarnIfNotReleased(result.outcome, reporter);
     reporter.Write(NameText(result), NameJson(result));

@@ -382,7 +382,10 @@ std::string UnfinishedText(const gvcp::SettingOutcome& outcome,
     if (!before.empty()) {
         parts.push_back(joined(before) + (plural(before) ? " are not" : " is not"));
     }
-    std::string text = (written.empty() ? "state unknown: " : "partly stored: ") + why + "; ";
+    std::string text = (!written.empty()   ? "partly stored: "
+                        : !unknown.empty() ? "state unknown: "
+                                           : "not stored: ") +
+                       why + "; ";
     for (std::size_t index = 0; index < parts.size(); ++index) {
         text += (index == 0 ? "" : ", ") + parts[index];
     }

@@ -121,10 +121,11 @@ SettingOutcome Ended(Guard& guard, RegisterAddress step, const CommandOutcome& c
 
 // Puts back what an unfinished change wrote, unless a second stop says not to, and records in
 // `outcome` what each piece holds: read back after a failure, from the acknowledges after a
-// stop (when nothing more may be asked).
+// stop (when nothing more may be asked) or once the camera stopped answering.
 void PutBack(RegisterClient& client, Guard& guard, const std::vector<Piece>& pieces,
              std::vector<Held>& held, SettingOutcome& outcome) {
     outcome.abandoned = guard.Abandoned();
+    bool silent = false;
     if (!outcome.abandoned) {
         for (const Piece& back : PlanWriteBack(pieces, held)) {
             if (guard.Abandoned()) {
@@ -135,10 +136,16 @@ void PutBack(RegisterClient& client, Guard& guard, const std::vector<Piece>& pie
                 std::find_if(pieces.begin(), pieces.end(),
                              [&](const Piece& piece) { return piece.address == back.address; }) -
                 pieces.begin());
-            held[index] = AfterWrite(held[index], WritePiece(client, back, back.after), true);
+            const CommandOutcome written = WritePiece(client, back, back.after);
+            held[index] = AfterWrite(held[index], written, true);
+            // After every try went unanswered the camera is gone: nothing more is asked of it.
+            if (written.kind == CommandOutcome::Kind::NoAnswer) {
+                silent = true;
+                break;
+            }
         }
     }
-    outcome.readBack = !guard.Stopped();
+    outcome.readBack = !guard.Stopped() && !silent;
     for (std::size_t index = 0; index < pieces.size(); ++index) {
         if (outcome.readBack) {
             const auto read = ReadPiece(client, pieces[index]);

@@ -39,6 +39,10 @@ ControlSession::ControlSession(RegisterClient& client) : client_(client) {
         taken_ = {Unanswered(), take};
         return;
     }
+    if (take.kind == CommandOutcome::Kind::Stopped) {
+        taken_ = {Kind::Failed, take};
+        return;
+    }
     const bool another =
         take.kind == CommandOutcome::Kind::Refused && take.status == Status::AccessDenied;
     taken_ = {another ? Kind::HeldByAnother : Kind::Failed, take};
@@ -50,6 +54,11 @@ TakeControlOutcome::Kind ControlSession::Unanswered() {
     const auto privilege = client_.ReadRegister(bootstrap::kControlChannelPrivilege);
     if (privilege.outcome.kind == CommandOutcome::Kind::NoAnswer) {
         return Kind::Unreachable;
+    }
+    // Stopped while the write was under way: it may have taken, so control counts as held
+    // (without a heartbeat) and is given back.
+    if (privilege.outcome.kind == CommandOutcome::Kind::Stopped) {
+        return Kind::Held;
     }
     const std::uint32_t held = bootstrap::kPrivilegeControl | bootstrap::kPrivilegeExclusive;
     const bool another = (privilege.Done() && (privilege.value & held) != 0) ||

@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "state unknown: interrupted before the next write; persistent IP 192.0.2.114 and mask: "
                     "state unknown (no acknowledge), read back"},
         WordingCase{"NeitherValue", {{kBits, gvcp::Held::Other}}, true, false,
-                    "state unknown: interrupted before the next write; the configuration bits: neither "
+                    "not stored: interrupted before the next write; the configuration bits: neither "
                     "the old value nor the new, read back"}),
     testsupport::CaseName{});
 

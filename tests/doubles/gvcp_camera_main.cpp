@@ -25,7 +25,8 @@
 //                            waits until FILE exists
 //   --silent-after-writes N  after N acknowledged writes it answers no register command again
 //
-// It prints "write REG VALUE" (hexadecimal) for every register write it receives.
+// It prints "write REG VALUE" and "read REG" (hexadecimal) for every register command it
+// receives.
 #include "gvcp/wire.h"
 #include "hostnet/address_defaults.h"
 #include "platform/net/udp_socket.h"
@@ -250,6 +251,9 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
                            (gvcp::ReadU16(command, 2) == 0x0082 || gvcp::ReadU16(command, 2) == 0x0086);
         if (write) {
             std::printf("write 0x%04X 0x%08X\n", gvcp::ReadU32(command, 8), gvcp::ReadU32(command, 12));
+            std::fflush(stdout);
+        } else if (doubles::RegisterMap::IsRegisterCommand(command) && command.size() >= 12) {
+            std::printf("read 0x%04X\n", gvcp::ReadU32(command, 8));
             std::fflush(stdout);
         }
         if (options.silentAfterWrites && *options.silentAfterWrites == 0 &&

@@ -447,10 +447,10 @@ TEST_F(Changes, ACameraThatFallsSilentMidWayLeavesItsStateUnknownNotUnwritten) {
         client, {IpMode::Persistent, kPersistentIp, kMask, 0}, std::nullopt, Stops{stop});
     EXPECT_EQ(outcome.kind, Kind::Failed);
     EXPECT_EQ(outcome.step, bootstrap::kPersistentSubnetMask);
-    const std::vector<PieceLeft> left{{bootstrap::kPersistentIpAddress, Held::Unknown},
+    const std::vector<PieceLeft> left{{bootstrap::kPersistentIpAddress, Held::Written},
                                       {bootstrap::kPersistentSubnetMask, Held::Unknown}};
     EXPECT_EQ(outcome.left, left);
-    EXPECT_TRUE(Received(bootstrap::kPersistentSubnetMask));
+    EXPECT_FALSE(outcome.readBack) << "nothing more is asked of a camera gone silent";
 }
 
 TEST_F(Changes, AFailedChangeIsPutBackAndReadBack) {
