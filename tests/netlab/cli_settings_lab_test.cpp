@@ -1,7 +1,9 @@
 // vantrel-cli's info, config and name on the test network: a persistent address that comes up
 // when the camera restarts, the configuration bits, another application holding the camera,
-// control given back after an error and after Ctrl+C, resends, names in a scan, a camera that
-// must be given an address first, and an implementation nobody here wrote.
+// control given back after an error, Ctrl+C once and twice and a camera falling silent mid-way
+// (what the camera then holds, and what it received after the stop), slow cameras, the wrong
+// camera behind an address, resends, names in a scan, a camera that must be given an address
+// first, and an implementation nobody here wrote.
 #include "gvcp/control_session.h"
 #include "tests/netlab/cli_run.h"
 #include "tests/netlab/lab_support.h"
