@@ -116,9 +116,7 @@ AdoptOutcome OutcomeOf(const Adoption& adoption, const SetOutcome& set,
 
 // Stores the new address in a camera that now answers at it, as config --persistent does.
 gvcp::SettingOutcome StorePersistent(const Adoption& adoption, const Environment& environment) {
-    gvcp::RegisterClient client(gvcp::RegisterClientSettings{
-        adoption.newAddress, environment.channel.destinationPort, environment.registerTryWindow,
-        environment.registerTries});
+    gvcp::RegisterClient client(RegisterClientFor(adoption.newAddress, environment));
     if (!client.OpenStatus()) {
         gvcp::SettingOutcome outcome;
         outcome.kind = gvcp::SettingOutcome::Kind::Failed;
@@ -128,7 +126,7 @@ gvcp::SettingOutcome StorePersistent(const Adoption& adoption, const Environment
     }
     return gvcp::ApplyIpConfiguration(
         client, {gvcp::IpMode::Persistent, adoption.newAddress, adoption.newMask, 0},
-        environment.stopRequested);
+        adoption.camera.mac, StopsFor(environment));
 }
 
 // The worst of what became of the cameras: a system error, then an interruption, then a camera

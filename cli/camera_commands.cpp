@@ -52,12 +52,46 @@ std::string Subnets(const Host& host) {
     return SubnetsText(usable);
 }
 
+std::string DevicesWord(std::size_t count) {
+    switch (count) {
+        case 2: return "two";
+        case 3: return "three";
+        default: return std::to_string(count);
+    }
+}
+
+// Why a command must not go to `camera`'s address: other devices answered the discovery from it
+// too, and which of them a unicast reaches is the ARP's choice, not the person's.
+std::optional<std::string> SharedAddress(const ScannedCamera& camera,
+                                         const std::vector<ScannedCamera>& seen) {
+    std::vector<std::string> macs;
+    for (const ScannedCamera& other : seen) {
+        if (other.ack.ip == camera.ack.ip) {
+            macs.push_back(MacText(other.ack.mac));
+        }
+    }
+    if (macs.size() < 2) {
+        return std::nullopt;
+    }
+    std::string which;
+    for (const std::string& mac : macs) {
+        which += (which.empty() ? "" : ", ") + mac;
+    }
+    return DevicesWord(macs.size()) + " devices answer at " + Dotted(camera.ack.ip) + " (" +
+           which + "): give each its own address first: vantrel-cli set MAC IP MASK";
+}
+
 // The camera found by a discovery, named by its MAC or its address.
 std::variant<ScannedCamera, ExitStatus> FindByDiscovery(const Target& target, const Host& host,
                                                         const Environment& environment,
                                                         std::chrono::milliseconds wait,
                                                         Reporter& reporter) {
-    const Discovery discovery = Discover(environment, host, wait, std::nullopt);
+    const Discovery discovery =
+        Discover(environment, host, wait, std::nullopt, environment.stopRequested);
+    if (environment.stopRequested && environment.stopRequested()) {
+        return reporter.Refuse(ExitStatus::Interrupted,
+                               "interrupted while looking for the camera; nothing was sent to it");
+    }
     if (!discovery.sendStatus) {
         return reporter.Refuse(ExitStatus::SystemError,
                                "cannot send the discovery: " + discovery.sendStatus.Text());
@@ -87,6 +121,9 @@ std::variant<ScannedCamera, ExitStatus> FindByDiscovery(const Target& target, co
         }
         return reporter.Refuse(ExitStatus::NotDone, "more than one device answers with " + named +
                                                         " (" + which + "): name one by its address");
+    }
+    if (const auto shared = SharedAddress(found.front(), discovery.result.cameras)) {
+        return reporter.Refuse(ExitStatus::NotDone, *shared);
     }
     return found.front();
 }
@@ -179,10 +216,42 @@ std::variant<Located, ExitStatus> Locate(const Target& target, const Host& host,
     return Located{CameraAt{setFirst.persistent->ip, camera.ack.mac}, std::get<SetOutcome>(set)};
 }
 
+// Some cameras leave their MAC registers at zero: they say nothing there.
+bool Stated(const gvcp::MacAddress& mac) { return mac != gvcp::MacAddress{}; }
+
+// Whether the camera at `camera`'s address is the one asked for, by what its MAC registers
+// read; a refusal is reported and its status returned.
+std::optional<ExitStatus> CheckIdentity(const CameraAt& camera,
+                                        const gvcp::CommandResult<gvcp::MacAddress>& mac,
+                                        Reporter& reporter) {
+    using Command = gvcp::CommandOutcome::Kind;
+    if (mac.outcome.kind == Command::Stopped) {
+        return reporter.Refuse(ExitStatus::Interrupted,
+                               "interrupted before anything was sent to " + CameraText(camera));
+    }
+    if (!mac.Done()) {
+        return reporter.Refuse(
+            mac.outcome.kind == Command::SendFailed ? ExitStatus::SystemError : ExitStatus::NotDone,
+            CameraText(camera) + ": " + CommandOutcomeText(mac.outcome) +
+                (mac.outcome.kind == Command::NoAnswer ? "" : " (its MAC registers)"));
+    }
+    if (camera.mac && Stated(mac.value) && mac.value != *camera.mac) {
+        return reporter.Refuse(
+            ExitStatus::NotDone,
+            "the device answering at " + Dotted(camera.ip) + " is " + MacText(mac.value) +
+                ", not " + MacText(*camera.mac) +
+                ": two devices may share the address; give each its own address first: "
+                "vantrel-cli set MAC IP MASK; nothing was written");
+    }
+    return std::nullopt;
+}
+
 // What the three commands do before they talk to the camera: the target checked, the host and
-// the wait read, the camera located; then a register client for it.
+// the wait read, the camera located; then a register client for it, and the camera's MAC read
+// from its registers, checked against the one the discovery saw.
 struct Prepared {
     Located located;
+    std::optional<gvcp::MacAddress> stated;  // as the MAC registers state it, checked again later
     std::unique_ptr<gvcp::RegisterClient> client;
 };
 
@@ -213,15 +282,30 @@ std::variant<Prepared, ExitStatus> Prepare(const std::string& targetText,
     if (const auto* refused = std::get_if<ExitStatus>(&located)) {
         return *refused;
     }
-    const Located& camera = std::get<Located>(located);
-    auto client = std::make_unique<gvcp::RegisterClient>(gvcp::RegisterClientSettings{
-        camera.camera.ip.value, environment.channel.destinationPort,
-        environment.registerTryWindow, environment.registerTries});
+    Located camera = std::get<Located>(located);
+    auto client = std::make_unique<gvcp::RegisterClient>(
+        RegisterClientFor(camera.camera.ip.value, environment));
     if (!client->OpenStatus()) {
         return reporter.Refuse(ExitStatus::SystemError,
                                "cannot open a socket: " + client->OpenStatus().Text());
     }
-    return Prepared{camera, std::move(client)};
+    // A read needs no control: the camera says who it is before anything is asked of it.
+    const auto mac = gvcp::ReadDeviceMac(*client);
+    if (const auto refused = CheckIdentity(camera.camera, mac, reporter)) {
+        return *refused;
+    }
+    const std::optional<gvcp::MacAddress> stated =
+        Stated(mac.value) ? std::optional(mac.value) : std::nullopt;
+    camera.camera.mac = stated ? stated : camera.camera.mac;
+    return Prepared{camera, stated, std::move(client)};
+}
+
+// Said at once on Ctrl+C, since the write-back may take a moment.
+std::function<void()> Stopping(Reporter& reporter) {
+    return [&reporter] {
+        reporter.Warn({"stopping: putting back what was written, then giving control back "
+                       "(Ctrl+C again leaves the camera as it is)"});
+    };
 }
 
 }  // namespace
@@ -243,8 +327,13 @@ ExitStatus RunInfo(const InfoRequest& request, const Environment& environment, R
                                CameraText(result.camera) + ": " +
                                    CommandOutcomeText(result.info.ipCapability.outcome));
     }
+    // The same camera to the end: the address may have led elsewhere meanwhile.
+    if (const auto refused =
+            CheckIdentity({result.camera.ip, camera.stated}, gvcp::ReadDeviceMac(client), reporter)) {
+        return *refused;
+    }
     reporter.Write(InfoText(result), InfoJson(result));
-    return ExitStatus::Done;
+    return gvcp::AnythingRead(result.info) ? ExitStatus::Done : ExitStatus::NotDone;
 }
 
 ExitStatus RunConfig(const ConfigRequest& request, const Environment& environment,
@@ -289,7 +378,8 @@ ExitStatus RunConfig(const ConfigRequest& request, const Environment& environmen
     result.camera = camera.located.camera;
     result.setFirst = camera.located.setFirst;
     gvcp::RegisterClient& client = *camera.client;
-    result.outcome = gvcp::ApplyIpConfiguration(client, result.request, environment.stopRequested);
+    result.outcome = gvcp::ApplyIpConfiguration(client, result.request, camera.stated,
+                                                StopsFor(environment, Stopping(reporter)));
     WarnIfNotReleased(result.outcome, reporter);
     reporter.Write(ConfigText(result), ConfigJson(result));
     return ExitStatusOf(result.outcome);
@@ -307,7 +397,8 @@ ExitStatus RunName(const NameRequest& request, const Environment& environment, R
     const Prepared& camera = std::get<Prepared>(prepared);
     gvcp::RegisterClient& client = *camera.client;
     NameResult result{camera.located.camera, request.name,
-                      gvcp::WriteUserDefinedName(client, request.name, environment.stopRequested)};
+                      gvcp::WriteUserDefinedName(client, request.name, camera.stated,
+                                                 StopsFor(environment, Stopping(reporter)))};
     WarnIfNotReleased(result.outcome, reporter);
     reporter.Write(NameText(result), NameJson(result));
     return ExitStatusOf(result.outcome);

@@ -147,11 +147,14 @@ std::variant<Preparation, ExitStatus> PrepareToSend(const Environment& environme
 }
 
 Discovery Discover(const Environment& environment, const Host& host,
-                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast) {
+                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast,
+                   const std::function<bool()>& stop) {
     Discovery discovery;
     ScanResult& result = discovery.result;
     result.wait = wait;
-    gvcp::CommandChannel channel(SettingsFor(environment, result.wait, host.only));
+    gvcp::ChannelSettings settings = SettingsFor(environment, result.wait, host.only);
+    settings.stopRequested = stop;
+    gvcp::CommandChannel channel(settings);
     const auto command = gvcp::FrameDiscoveryCommand(channel.TakeRequestId());
     const gvcp::SendResult sent =
         channel.SendCommand(command, !unicast, unicast ? unicast->value : 0);
@@ -261,6 +264,21 @@ std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
     return outcomes;
 }
 
+gvcp::RegisterClientSettings RegisterClientFor(platform::Ipv4Value camera,
+                                               const Environment& environment) {
+    return gvcp::RegisterClientSettings{camera,
+                                        environment.channel.destinationPort,
+                                        environment.registerTryWindow,
+                                        environment.registerTries,
+                                        environment.registerLongestTryWindow,
+                                        environment.stopRequested};
+}
+
+gvcp::Stops StopsFor(const Environment& environment, std::function<void()> noticed) {
+    return gvcp::Stops{environment.stopRequested, environment.abandonRequested,
+                       environment.windDown, std::move(noticed)};
+}
+
 ExitStatus ExitStatusOf(const gvcp::SettingOutcome& outcome) {
     switch (outcome.kind) {
         case gvcp::SettingOutcome::Kind::Done: return ExitStatus::Done;
@@ -274,7 +292,7 @@ ExitStatus ExitStatusOf(const gvcp::SettingOutcome& outcome) {
 }
 
 void WarnIfNotReleased(const gvcp::SettingOutcome& outcome, Reporter& reporter) {
-    if (!outcome.release.Done()) {
+    if (outcome.controlHeld && !outcome.release.Done()) {
         reporter.Warn({"control of the camera was not given back (" +
                        CommandOutcomeText(outcome.release) +
                        "); the camera takes it back when its heartbeat timeout passes"});

@@ -97,9 +97,10 @@ struct Discovery {
 };
 
 // One discovery, broadcast out of the host's interfaces (or the one named) or to `unicast`,
-// and every camera that answers within `wait`.
+// and every camera that answers within `wait`, or until `stop` says so.
 Discovery Discover(const Environment& environment, const Host& host,
-                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast);
+                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast,
+                   const std::function<bool()>& stop = {});
 
 // One camera's static-address command and its acknowledge, on the channel given: the first
 // acknowledge, or with Collect::All every one within the reply window, so that two devices
@@ -117,6 +118,13 @@ std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
                                    std::vector<std::string>& warnings,
                                    const std::vector<platform::Ipv4Interface>& host,
                                    gvcp::Collect collect = gvcp::Collect::First);
+
+// A register client for the camera at `camera`, as the environment shapes it.
+gvcp::RegisterClientSettings RegisterClientFor(platform::Ipv4Value camera,
+                                               const Environment& environment);
+
+// How a change to a camera may be stopped, from the environment; `noticed` is told when it is.
+gvcp::Stops StopsFor(const Environment& environment, std::function<void()> noticed = {});
 
 // The exit status a change to a camera ends with.
 ExitStatus ExitStatusOf(const gvcp::SettingOutcome& outcome);

@@ -29,12 +29,18 @@ struct Environment {
     std::function<FileText(const std::string& path)> readFile;  // empty: the file system
     // Cameras of a batch addressed at once, each on its own socket.
     std::size_t parallelSets = 8;
-    // Each register command waits this long for its acknowledge, and is sent this many times.
+    // Each register command waits this long for its first acknowledge, twice as long after
+    // each resend up to the longest window, and is sent this many times.
     std::chrono::milliseconds registerTryWindow{250};
+    std::chrono::milliseconds registerLongestTryWindow{1000};
     int registerTries = 4;
-    // Asked before each change to a camera and during every wait: true stops the work, which
-    // gives control back.
+    // Asked before each step of a command that may change a camera: true stops the work, which
+    // puts back what it wrote and gives control back within `windDown`.
     std::function<bool()> stopRequested;
+    // Asked once stopped: true (Ctrl+C again) leaves what was written, and only gives control
+    // back.
+    std::function<bool()> abandonRequested;
+    std::chrono::milliseconds windDown{2000};
     // What adopt asks the links with before it gives out an address.
     std::function<LinkProbeOpening(const std::vector<platform::InterfaceIndex>&,
                                    const std::function<bool()>& stopRequested)>

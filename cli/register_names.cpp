@@ -7,6 +7,8 @@ namespace cli {
 std::string RegisterName(gvcp::RegisterAddress address) {
     using namespace gvcp::bootstrap;
     switch (address) {
+        case kDeviceMacHigh:
+        case kDeviceMacLow: return "device MAC address";
         case kNetworkInterfaceCapability: return "network interface capability";
         case kNetworkInterfaceConfiguration: return "network interface configuration";
         case kCurrentIpAddress: return "current IP address";
@@ -20,6 +22,7 @@ std::string RegisterName(gvcp::RegisterAddress address) {
         case kLinkSpeed: return "link speed";
         case kGvcpCapability: return "GVCP capability";
         case kHeartbeatTimeout: return "heartbeat timeout";
+        case kGvcpConfiguration: return "GVCP configuration";
         case kControlChannelPrivilege: return "control channel privilege";
         default: break;
     }

@@ -77,6 +77,7 @@ const char* CommandOutcomeName(gvcp::CommandOutcome::Kind kind) {
         case Kind::SendFailed: return "not_sent";
         case Kind::MalformedAnswer: return "malformed_answer";
         case Kind::NotFramed: return "not_framed";
+        case Kind::Stopped: return "stopped";
     }
     return "not_sent";
 }
@@ -104,12 +105,23 @@ const char* SettingOutcomeName(gvcp::SettingOutcome::Kind kind) {
         case Kind::Unreachable: return "unreachable";
         case Kind::Unsupported: return "unsupported";
         case Kind::HeldByAnother: return "held_by_another_application";
+        case Kind::OtherCamera: return "other_camera";
         case Kind::Failed: return "failed";
         case Kind::NotKept: return "not_kept";
         case Kind::Interrupted: return "interrupted";
         case Kind::ControlLost: return "control_lost";
     }
     return "failed";
+}
+
+const char* HeldName(gvcp::Held held) {
+    switch (held) {
+        case gvcp::Held::Before: return "old_value";
+        case gvcp::Held::Written: return "new_value";
+        case gvcp::Held::Unknown: return "unknown";
+        case gvcp::Held::Other: return "other_value";
+    }
+    return "unknown";
 }
 
 // What every change to a camera reports: which camera, the outcome and its details.
@@ -129,7 +141,19 @@ json SettingJson(const CameraAt& camera, const gvcp::SettingOutcome& outcome) {
     if (outcome.kind == Kind::Unsupported) {
         document["capability"] = outcome.capability;
     }
-    document["control_released"] = outcome.release.Done();
+    if (outcome.kind == Kind::OtherCamera) {
+        document["mac_read"] = MacText(outcome.found);
+    }
+    json left = json::array();
+    for (const gvcp::PieceLeft& piece : outcome.left) {
+        left.push_back(json{{"register", json{{"address", RegisterHex(piece.address)},
+                                              {"name", RegisterName(piece.address)}}},
+                            {"holds", HeldName(piece.held)}});
+    }
+    // What a change that did not complete left in the camera, register by register.
+    document["written"] = left;
+    document["written_read_back"] = outcome.readBack;
+    document["control_released"] = outcome.controlHeld ? json(outcome.release.Done()) : json(nullptr);
     return document;
 }
 

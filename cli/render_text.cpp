@@ -266,6 +266,7 @@ std::string CommandOutcomeText(const gvcp::CommandOutcome& outcome) {
         case Kind::SendFailed: return "not sent: " + outcome.system.Text();
         case Kind::MalformedAnswer: return "a malformed acknowledge";
         case Kind::NotFramed: return "not framed";
+        case Kind::Stopped: return "not sent: stopped on request";
     }
     return {};
 }
@@ -282,6 +283,9 @@ std::string SettingOutcomeText(const gvcp::SettingOutcome& outcome) {
                    RegisterHex(outcome.capability) + "); nothing was changed";
         case Kind::HeldByAnother:
             return "another application controls the camera; nothing was changed";
+        case Kind::OtherCamera:
+            return "once control was taken, the MAC registers read " + MacText(outcome.found) +
+                   ": another device answers at this address; nothing was written";
         case Kind::Failed: return "the command on the " + onRegister + " failed: " +
                                   CommandOutcomeText(outcome.command);
         case Kind::NotKept:
@@ -327,8 +331,16 @@ std::string ConfigText(const ConfigResult& result) {
         return text + "stored " + ModeText(result.request) +
                ", read back; the camera uses it from its next start\n";
     }
-    return text + ModeText(result.request) + " not stored: " +
-           SettingOutcomeText(result.outcome) + "\n";
+    const auto piece = [&result](gvcp::RegisterAddress address) {
+        using namespace gvcp::bootstrap;
+        switch (address) {
+            case kPersistentIpAddress: return PieceName{"persistent IP " + Dotted({result.request.ip})};
+            case kPersistentSubnetMask: return PieceName{"mask"};
+            case kPersistentDefaultGateway: return PieceName{"gateway"};
+            default: return PieceName{"the configuration bits", true};
+        }
+    };
+    return text + ModeText(result.request) + " " + UnfinishedText(result.outcome, piece) + "\n";
 }
 
 std::string NameText(const NameResult& result) {
@@ -338,8 +350,75 @@ std::string NameText(const NameResult& result) {
     if (result.outcome.Done()) {
         return CameraText(result.camera) + ": name " + name + " stored, read back\n";
     }
-    return CameraText(result.camera) + ": name " + name + " not stored: " +
-           SettingOutcomeText(result.outcome) + "\n";
+    const auto piece = [](gvcp::RegisterAddress address) {
+        const gvcp::RegisterAddress first = gvcp::bootstrap::kUserDefinedName;
+        if (address == first) {
+            return PieceName{"the old name"};
+        }
+        return PieceName{"bytes " + std::to_string(address - first + 1) + "-" +
+                             std::to_string(address - first + gvcp::kRegisterSize) + " of the name",
+                         true};
+    };
+    return CameraText(result.camera) + ": name " + name + " " +
+           UnfinishedText(result.outcome, piece) + "\n";
+}
+
+std::string UnfinishedText(const gvcp::SettingOutcome& outcome,
+                           const std::function<PieceName(gvcp::RegisterAddress)>& piece) {
+    const std::string why = SettingOutcomeText(outcome);
+    std::vector<PieceName> written, before, unknown, other;
+    for (const gvcp::PieceLeft& left : outcome.left) {
+        switch (left.held) {
+            case gvcp::Held::Written: written.push_back(piece(left.address)); break;
+            case gvcp::Held::Before: before.push_back(piece(left.address)); break;
+            case gvcp::Held::Unknown: unknown.push_back(piece(left.address)); break;
+            case gvcp::Held::Other: other.push_back(piece(left.address)); break;
+        }
+    }
+    if (written.empty() && unknown.empty() && other.empty()) {
+        return "not stored: " + why +
+               (outcome.left.empty() ? ""
+                                     : std::string("; what it had written is put back") +
+                                           (outcome.readBack ? ", read back" : ""));
+    }
+    const auto joined = [](const std::vector<PieceName>& names) {
+        std::string text;
+        for (std::size_t index = 0; index < names.size(); ++index) {
+            text += (index == 0 ? "" : index + 1 == names.size() ? " and " : ", ") +
+                    names[index].text;
+        }
+        return text;
+    };
+    const auto plural = [](const std::vector<PieceName>& names) {
+        return names.size() > 1 || names.front().plural;
+    };
+    std::vector<std::string> parts;
+    if (!written.empty()) {
+        parts.push_back(joined(written) + (plural(written) ? " are" : " is") + " in the camera");
+    }
+    if (!unknown.empty()) {
+        parts.push_back(joined(unknown) + ": state unknown (no acknowledge)");
+    }
+    if (!other.empty()) {
+        parts.push_back(joined(other) + ": neither the old value nor the new");
+    }
+    if (!before.empty()) {
+        parts.push_back(joined(before) + (plural(before) ? " are not" : " is not"));
+    }
+    std::string text = (!written.empty()   ? "partly stored: "
+                        : !unknown.empty() ? "state unknown: "
+                                           : "not stored: ") +
+                       why + "; ";
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        text += (index == 0 ? "" : ", ") + parts[index];
+    }
+    if (outcome.readBack) {
+        text += ", read back";
+    }
+    if (outcome.abandoned) {
+        text += "; left so on a second Ctrl+C";
+    }
+    return text;
 }
 
 namespace {

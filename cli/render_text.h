@@ -3,6 +3,7 @@
 
 #include "cli/results.h"
 
+#include <functional>
 #include <string>
 
 namespace cli {
@@ -23,6 +24,16 @@ std::string CommandOutcomeText(const gvcp::CommandOutcome& outcome);
 // The outcome of a change as one phrase, "done" aside: "another application controls the
 // camera; nothing was changed", ...
 std::string SettingOutcomeText(const gvcp::SettingOutcome& outcome);
+
+// An unfinished change, after the thing it was to store: "not stored: WHY", and once something
+// was written, what the camera now holds, each piece named by `piece` ("partly stored: WHY;
+// persistent IP 192.0.2.114 and mask are in the camera, the configuration bits are not").
+struct PieceName {
+    std::string text;
+    bool plural = false;  // "the configuration bits are"
+};
+std::string UnfinishedText(const gvcp::SettingOutcome& outcome,
+                           const std::function<PieceName(gvcp::RegisterAddress)>& piece);
 
 // "persistent, link-local"; "none" without any bit.
 std::string IpConfigText(gvcp::IpConfig config);

@@ -12,6 +12,8 @@ using RegisterAddress = std::uint32_t;
 
 namespace bootstrap {
 
+inline constexpr RegisterAddress kDeviceMacHigh = 0x0008;  // the MAC's first two bytes, low half
+inline constexpr RegisterAddress kDeviceMacLow = 0x000C;   // its last four bytes
 inline constexpr RegisterAddress kNetworkInterfaceCapability = 0x0010;
 inline constexpr RegisterAddress kNetworkInterfaceConfiguration = 0x0014;
 inline constexpr RegisterAddress kCurrentIpAddress = 0x0024;
@@ -25,6 +27,7 @@ inline constexpr RegisterAddress kPersistentDefaultGateway = 0x066C;
 inline constexpr RegisterAddress kLinkSpeed = 0x0670;
 inline constexpr RegisterAddress kGvcpCapability = 0x0934;
 inline constexpr RegisterAddress kHeartbeatTimeout = 0x0938;
+inline constexpr RegisterAddress kGvcpConfiguration = 0x0954;
 inline constexpr RegisterAddress kControlChannelPrivilege = 0x0A00;
 // The first stream channel: where its packets go, and their size.
 inline constexpr RegisterAddress kStreamChannelPort = 0x0D00;
@@ -40,6 +43,10 @@ inline constexpr std::size_t kUserDefinedNameSize = 16;
 // GVCP capability.
 inline constexpr std::uint32_t kCapabilityUserDefinedName = 0x80000000;
 inline constexpr std::uint32_t kCapabilitySerialNumber = 0x40000000;
+inline constexpr std::uint32_t kCapabilityPendingAck = 0x00000020;
+
+// GVCP configuration: the camera may answer a slow command with PENDING_ACK first.
+inline constexpr std::uint32_t kConfigurationPendingAck = 0x00000002;
 
 // Control channel privilege: writing 0 gives control back.
 inline constexpr std::uint32_t kPrivilegeControl = 0x2;

@@ -42,7 +42,9 @@ TextReading ReadText(RegisterClient& client, RegisterAddress address, std::size_
 SettingOutcome Outcome(Kind kind) { return SettingOutcome{kind, 0, 0, {}}; }
 
 SettingOutcome FailedAt(RegisterAddress step, const CommandOutcome& command) {
-    return SettingOutcome{Kind::Failed, 0, step, command};
+    return SettingOutcome{command.kind == CommandOutcome::Kind::Stopped ? Kind::Interrupted
+                                                                        : Kind::Failed,
+                          0, step, command};
 }
 
 // The capability register at `address`, or the outcome that ends the work before control is
@@ -65,11 +67,146 @@ std::variant<std::uint32_t, SettingOutcome> ReadCapability(
     return capability.value;
 }
 
-// Takes control unless a stop was asked for, runs `work` while it is held, gives control back;
-// the outcome of the work with the release's.
-SettingOutcome UnderControl(RegisterClient& client, const StopRequested& stopRequested,
-                            const std::function<SettingOutcome(ControlSession&)>& work) {
-    if (stopRequested && stopRequested()) {
+Datagram Word(std::uint32_t value) {
+    Datagram bytes(kRegisterSize, 0);
+    WriteU32(bytes, 0, value);
+    return bytes;
+}
+
+CommandOutcome WritePiece(RegisterClient& client, const Piece& piece, const Datagram& bytes) {
+    return piece.memory ? client.WriteMemory(piece.address, bytes)
+                        : client.WriteRegister(piece.address, ReadU32(bytes, 0));
+}
+
+CommandResult<Datagram> ReadPiece(RegisterClient& client, const Piece& piece) {
+    if (piece.memory) {
+        return client.ReadMemory(piece.address, piece.after.size());
+    }
+    const auto read = client.ReadRegister(piece.address);
+    return {read.outcome, read.Done() ? Word(read.value) : Datagram{}};
+}
+
+// The stops as the work under control sees them. The first stop noticed quiets the heartbeat
+// and starts the wind-down, so that from then on only the commands that put the camera back
+// and give control back go out, and soon.
+class Guard {
+public:
+    Guard(RegisterClient& client, ControlSession& session, const Stops& stops)
+        : client_(client), session_(session), stops_(stops) {}
+
+    bool Stopped() {
+        if (!stopped_ && stops_.stop && stops_.stop()) {
+            stopped_ = true;
+            session_.Quiet();
+            client_.WindDown(std::chrono::steady_clock::now() + stops_.windDown);
+            if (stops_.noticed) {
+                stops_.noticed();
+            }
+        }
+        return stopped_;
+    }
+    bool Abandoned() const { return stops_.abandon && stops_.abandon(); }
+
+private:
+    RegisterClient& client_;
+    ControlSession& session_;
+    const Stops& stops_;
+    bool stopped_ = false;
+};
+
+// A step that did not complete: a stop, when one was asked for meanwhile, else a failure.
+SettingOutcome Ended(Guard& guard, RegisterAddress step, const CommandOutcome& command) {
+    return guard.Stopped() ? Outcome(Kind::Interrupted) : FailedAt(step, command);
+}
+
+// Puts back what an unfinished change wrote, unless a second stop says not to, and records in
+// `outcome` what each piece holds: read back after a failure, from the acknowledges after a
+// stop (when nothing more may be asked) or once the camera stopped answering.
+void PutBack(RegisterClient& client, Guard& guard, const std::vector<Piece>& pieces,
+             std::vector<Held>& held, SettingOutcome& outcome) {
+    outcome.abandoned = guard.Abandoned();
+    bool silent = false;
+    if (!outcome.abandoned) {
+        for (const Piece& back : PlanWriteBack(pieces, held)) {
+            if (guard.Abandoned()) {
+                outcome.abandoned = true;
+                break;
+            }
+            const auto index = static_cast<std::size_t>(
+                std::find_if(pieces.begin(), pieces.end(),
+                             [&](const Piece& piece) { return piece.address == back.address; }) -
+                pieces.begin());
+            const CommandOutcome written = WritePiece(client, back, back.after);
+            held[index] = AfterWrite(held[index], written, true);
+            // After every try went unanswered the camera is gone: nothing more is asked of it.
+            if (written.kind == CommandOutcome::Kind::NoAnswer) {
+                silent = true;
+                break;
+            }
+        }
+    }
+    outcome.readBack = !guard.Stopped() && !silent;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        if (outcome.readBack) {
+            const auto read = ReadPiece(client, pieces[index]);
+            held[index] = read.Done() ? FromReadBack(pieces[index], read.value) : Held::Unknown;
+        }
+        outcome.left.push_back({pieces[index].address, held[index]});
+    }
+}
+
+// Writes the pieces in order, before each looking whether to go on, reads them back, and puts
+// them back when the change does not complete.
+SettingOutcome WritePieces(RegisterClient& client, ControlSession& session, Guard& guard,
+                           std::vector<Piece> pieces) {
+    std::vector<Held> held(pieces.size(), Held::Before);
+    std::size_t tried = 0;  // pieces whose write was sent, or may have been
+    SettingOutcome outcome = Outcome(Kind::Done);
+    for (const Piece& piece : pieces) {
+        if (guard.Stopped()) {
+            outcome = Outcome(Kind::Interrupted);
+            break;
+        }
+        if (session.Lost()) {
+            outcome = Outcome(Kind::ControlLost);
+            break;
+        }
+        const CommandOutcome written = WritePiece(client, piece, piece.after);
+        held[tried] = AfterWrite(Held::Before, written, false);
+        ++tried;
+        if (!written.Done()) {
+            outcome = Ended(guard, piece.address, written);
+            break;
+        }
+    }
+    for (std::size_t index = 0; outcome.Done() && index < pieces.size(); ++index) {
+        const auto read = ReadPiece(client, pieces[index]);
+        if (!read.Done()) {
+            outcome = Ended(guard, pieces[index].address, read.outcome);
+        } else if (held[index] = FromReadBack(pieces[index], read.value); held[index] != Held::Written) {
+            outcome = Outcome(Kind::NotKept);
+            outcome.step = pieces[index].address;
+        }
+    }
+    if (outcome.Done()) {
+        return outcome;
+    }
+    pieces.resize(tried);
+    held.resize(tried);
+    if (std::any_of(held.begin(), held.end(), [](Held h) { return h != Held::Before; })) {
+        PutBack(client, guard, pieces, held, outcome);
+    }
+    return outcome;
+}
+
+// Takes control unless a stop was asked for, makes sure the camera is `expected`, lets a slow
+// camera announce its delays while `pendingAck` is offered, runs `work` while control is held,
+// puts the GVCP configuration back and gives control back; the outcome of the work with the
+// release's.
+SettingOutcome UnderControl(
+    RegisterClient& client, const Stops& stops, const std::optional<MacAddress>& expected,
+    bool pendingAck, const std::function<SettingOutcome(ControlSession&, Guard&)>& work) {
+    if (stops.stop && stops.stop()) {
         return Outcome(Kind::Interrupted);
     }
     ControlSession session(client);
@@ -84,27 +221,49 @@ SettingOutcome UnderControl(RegisterClient& client, const StopRequested& stopReq
         case TakeControlOutcome::Kind::Failed:
             return FailedAt(kControlChannelPrivilege, session.Taken().command);
     }
-    SettingOutcome outcome = work(session);
+    Guard guard(client, session, stops);
+    const auto run = [&]() -> SettingOutcome {
+        if (guard.Stopped()) {
+            return Outcome(Kind::Interrupted);
+        }
+        // The address may now lead elsewhere than before control was asked for (ARP can
+        // change its answer), so the camera says again who it is.
+        if (expected) {
+            const auto mac = ReadDeviceMac(client);
+            if (!mac.Done()) {
+                return Ended(guard, kDeviceMacHigh, mac.outcome);
+            }
+            if (mac.value != *expected) {
+                SettingOutcome other = Outcome(Kind::OtherCamera);
+                other.found = mac.value;
+                return other;
+            }
+        }
+        std::optional<std::uint32_t> configuration;
+        if (pendingAck && !guard.Stopped()) {
+            const auto read = client.ReadRegister(kGvcpConfiguration);
+            if (read.Done() && (read.value & kConfigurationPendingAck) == 0 && !guard.Stopped() &&
+                client.WriteRegister(kGvcpConfiguration, read.value | kConfigurationPendingAck)
+                    .kind != CommandOutcome::Kind::Stopped) {
+                configuration = read.value;
+            }
+        }
+        SettingOutcome outcome = guard.Stopped() ? Outcome(Kind::Interrupted) : work(session, guard);
+        if (configuration && !guard.Abandoned()) {
+            client.WriteRegister(kGvcpConfiguration, *configuration);
+        }
+        return outcome;
+    };
+    SettingOutcome outcome = run();
+    outcome.controlHeld = true;
     outcome.release = session.Release();
     return outcome;
 }
 
-// Before each write: whether the work may go on.
-std::optional<SettingOutcome> Halted(const ControlSession& session,
-                                     const StopRequested& stopRequested) {
-    if (stopRequested && stopRequested()) {
-        return Outcome(Kind::Interrupted);
-    }
-    if (session.Lost()) {
-        return Outcome(Kind::ControlLost);
-    }
-    return std::nullopt;
+std::uint32_t PendingAckOffer(RegisterClient& client) {
+    const auto capability = client.ReadRegister(kGvcpCapability);
+    return capability.Done() ? capability.value : 0;
 }
-
-struct RegisterWrite {
-    RegisterAddress address;
-    std::uint32_t value;
-};
 
 }  // namespace
 
@@ -134,6 +293,70 @@ CameraInfo ReadCameraInfo(RegisterClient& client) {
     return info;
 }
 
+bool AnythingRead(const CameraInfo& info) {
+    const RegisterReading* readings[] = {
+        &info.ipCapability,     &info.ipConfiguration, &info.currentIp,
+        &info.currentMask,      &info.currentGateway,  &info.persistentIp,
+        &info.persistentMask,   &info.persistentGateway, &info.linkSpeed,
+        &info.gvcpCapability,   &info.heartbeatTimeout};
+    return std::any_of(std::begin(readings), std::end(readings),
+                       [](const RegisterReading* reading) { return reading->value.has_value(); }) ||
+           info.userDefinedName.text || info.serialNumber.text;
+}
+
+MacAddress MacFromRegisters(std::uint32_t high, std::uint32_t low) {
+    return MacAddress({static_cast<std::uint8_t>(high >> 8), static_cast<std::uint8_t>(high),
+                       static_cast<std::uint8_t>(low >> 24), static_cast<std::uint8_t>(low >> 16),
+                       static_cast<std::uint8_t>(low >> 8), static_cast<std::uint8_t>(low)});
+}
+
+CommandResult<MacAddress> ReadDeviceMac(RegisterClient& client) {
+    const auto high = client.ReadRegister(kDeviceMacHigh);
+    if (!high.Done()) {
+        return {high.outcome, {}};
+    }
+    const auto low = client.ReadRegister(kDeviceMacLow);
+    if (!low.Done()) {
+        return {low.outcome, {}};
+    }
+    return {low.outcome, MacFromRegisters(high.value, low.value)};
+}
+
+Held AfterWrite(Held was, const CommandOutcome& outcome, bool puttingBack) {
+    switch (outcome.kind) {
+        case CommandOutcome::Kind::Done: return puttingBack ? Held::Before : Held::Written;
+        // The command may have arrived and taken effect with only its acknowledge lost.
+        case CommandOutcome::Kind::NoAnswer:
+        case CommandOutcome::Kind::MalformedAnswer: return Held::Unknown;
+        default: return was;  // refused, or never sent
+    }
+}
+
+Held FromReadBack(const Piece& piece, const Datagram& read) {
+    const auto same = [&](const Datagram& value) {
+        if (piece.memory || value.size() != kRegisterSize || read.size() != kRegisterSize) {
+            return value == read;
+        }
+        return (ReadU32(value, 0) & piece.compared) == (ReadU32(read, 0) & piece.compared);
+    };
+    if (same(piece.after)) {
+        return Held::Written;
+    }
+    return same(piece.before) ? Held::Before : Held::Other;
+}
+
+std::vector<Piece> PlanWriteBack(const std::vector<Piece>& pieces, const std::vector<Held>& held) {
+    std::vector<Piece> back;
+    for (std::size_t index = std::min(pieces.size(), held.size()); index-- > 0;) {
+        if (held[index] != Held::Before) {
+            Piece piece = pieces[index];
+            piece.after = piece.before;
+            back.push_back(std::move(piece));
+        }
+    }
+    return back;
+}
+
 std::uint32_t ConfigurationBitsFor(IpMode mode) {
     switch (mode) {
         case IpMode::Persistent: return kIpConfigPersistent | kIpConfigLinkLocal;
@@ -149,54 +372,42 @@ bool CapabilityRefuses(std::uint32_t capability, IpMode mode) {
 }
 
 SettingOutcome ApplyIpConfiguration(RegisterClient& client, const IpConfigurationRequest& request,
-                                    const StopRequested& stopRequested) {
+                                    const std::optional<MacAddress>& expected, const Stops& stops) {
     const auto capability =
         ReadCapability(client, kNetworkInterfaceCapability,
                        [&](std::uint32_t value) { return CapabilityRefuses(value, request.mode); });
     if (const auto* ended = std::get_if<SettingOutcome>(&capability)) {
         return *ended;
     }
+    const bool pendingAck = (PendingAckOffer(client) & kCapabilityPendingAck) != 0;
 
-    return UnderControl(client, stopRequested, [&](ControlSession& session) {
-        const auto configuration = client.ReadRegister(kNetworkInterfaceConfiguration);
-        if (!configuration.Done()) {
-            return FailedAt(kNetworkInterfaceConfiguration, configuration.outcome);
-        }
-        std::vector<RegisterWrite> writes;
+    return UnderControl(client, stops, expected, pendingAck, [&](ControlSession& session, Guard& guard) {
+        // What each register held is read before the first write, so that it can be put back.
+        std::vector<Piece> pieces;
+        std::vector<std::pair<RegisterAddress, std::uint32_t>> writes;
         if (request.mode == IpMode::Persistent) {
             writes = {{kPersistentIpAddress, request.ip},
                       {kPersistentSubnetMask, request.mask},
                       {kPersistentDefaultGateway, request.gateway}};
         }
-        // The register's other bits (pause frames and the like) are the camera's own.
-        const std::uint32_t bits = ConfigurationBitsFor(request.mode);
-        writes.push_back({kNetworkInterfaceConfiguration,
-                          (configuration.value & ~kIpConfigBits) | bits});
-
-        for (const RegisterWrite& write : writes) {
-            if (const auto halted = Halted(session, stopRequested)) {
-                return *halted;
+        writes.emplace_back(kNetworkInterfaceConfiguration, 0);
+        for (const auto& [address, value] : writes) {
+            if (guard.Stopped()) {
+                return Outcome(Kind::Interrupted);
             }
-            const CommandOutcome written = client.WriteRegister(write.address, write.value);
-            if (!written.Done()) {
-                return FailedAt(write.address, written);
+            const auto before = client.ReadRegister(address);
+            if (!before.Done()) {
+                return Ended(guard, address, before.outcome);
             }
+            Piece piece{address, Word(before.value), Word(value), false, 0xFFFFFFFF};
+            if (address == kNetworkInterfaceConfiguration) {
+                // The register's other bits (pause frames and the like) are the camera's own.
+                piece.after = Word((before.value & ~kIpConfigBits) | ConfigurationBitsFor(request.mode));
+                piece.compared = kIpConfigBits;
+            }
+            pieces.push_back(std::move(piece));
         }
-        for (const RegisterWrite& write : writes) {
-            const auto readBack = client.ReadRegister(write.address);
-            if (!readBack.Done()) {
-                return FailedAt(write.address, readBack.outcome);
-            }
-            const bool kept = write.address == kNetworkInterfaceConfiguration
-                                  ? (readBack.value & kIpConfigBits) == bits
-                                  : readBack.value == write.value;
-            if (!kept) {
-                SettingOutcome notKept = Outcome(Kind::NotKept);
-                notKept.step = write.address;
-                return notKept;
-            }
-        }
-        return Outcome(Kind::Done);
+        return WritePieces(client, session, guard, std::move(pieces));
     });
 }
 
@@ -211,7 +422,7 @@ std::optional<NameRefusal> CheckUserDefinedName(std::string_view name) {
 }
 
 SettingOutcome WriteUserDefinedName(RegisterClient& client, std::string_view name,
-                                    const StopRequested& stopRequested) {
+                                    const std::optional<MacAddress>& expected, const Stops& stops) {
     const auto read = ReadCapability(client, kGvcpCapability, [](std::uint32_t value) {
         return (value & kCapabilityUserDefinedName) == 0;
     });
@@ -222,37 +433,30 @@ SettingOutcome WriteUserDefinedName(RegisterClient& client, std::string_view nam
     Datagram padded(kUserDefinedNameSize, 0);
     std::copy(name.begin(), name.end(), padded.begin());
 
-    return UnderControl(client, stopRequested, [&](ControlSession& session) {
+    return UnderControl(client, stops, expected, (capability & kCapabilityPendingAck) != 0,
+                        [&](ControlSession& session, Guard& guard) {
+        if (guard.Stopped()) {
+            return Outcome(Kind::Interrupted);
+        }
+        const auto before = client.ReadMemory(kUserDefinedName, kUserDefinedNameSize);
+        if (!before.Done()) {
+            return Ended(guard, kUserDefinedName, before.outcome);
+        }
+        std::vector<Piece> pieces;
         if ((capability & kCapabilityWriteMemory) != 0) {
-            if (const auto halted = Halted(session, stopRequested)) {
-                return *halted;
-            }
-            const CommandOutcome written = client.WriteMemory(kUserDefinedName, padded);
-            if (!written.Done()) {
-                return FailedAt(kUserDefinedName, written);
-            }
+            pieces.push_back({kUserDefinedName, before.value, padded, true, 0xFFFFFFFF});
         } else {
+            // Without memory writes the name goes a register at a time.
             for (std::size_t at = 0; at < padded.size(); at += kRegisterSize) {
-                if (const auto halted = Halted(session, stopRequested)) {
-                    return *halted;
-                }
-                const auto address = static_cast<RegisterAddress>(kUserDefinedName + at);
-                const CommandOutcome written = client.WriteRegister(address, ReadU32(padded, at));
-                if (!written.Done()) {
-                    return FailedAt(address, written);
-                }
+                const auto offset = static_cast<std::ptrdiff_t>(at);
+                const auto end = static_cast<std::ptrdiff_t>(at + kRegisterSize);
+                pieces.push_back({static_cast<RegisterAddress>(kUserDefinedName + at),
+                                  Datagram(before.value.begin() + offset, before.value.begin() + end),
+                                  Datagram(padded.begin() + offset, padded.begin() + end), false,
+                                  0xFFFFFFFF});
             }
         }
-        const auto readBack = client.ReadMemory(kUserDefinedName, kUserDefinedNameSize);
-        if (!readBack.Done()) {
-            return FailedAt(kUserDefinedName, readBack.outcome);
-        }
-        if (readBack.value != padded) {
-            SettingOutcome notKept = Outcome(Kind::NotKept);
-            notKept.step = kUserDefinedName;
-            return notKept;
-        }
-        return Outcome(Kind::Done);
+        return WritePieces(client, session, guard, std::move(pieces));
     });
 }
 

@@ -35,26 +35,57 @@ ControlSession::ControlSession(RegisterClient& client) : client_(client) {
         heartbeat_ = std::thread([this] { Beat(); });
         return;
     }
-    // Some cameras answer a write they refuse with silence instead of a status.
-    const bool another = take.kind == CommandOutcome::Kind::NoAnswer ||
-                         (take.kind == CommandOutcome::Kind::Refused &&
-                          take.status == Status::AccessDenied);
+    if (take.kind == CommandOutcome::Kind::NoAnswer) {
+        taken_ = {Unanswered(), take};
+        return;
+    }
+    if (take.kind == CommandOutcome::Kind::Stopped) {
+        taken_ = {Kind::Failed, take};
+        return;
+    }
+    const bool another =
+        take.kind == CommandOutcome::Kind::Refused && take.status == Status::AccessDenied;
     taken_ = {another ? Kind::HeldByAnother : Kind::Failed, take};
 }
 
+// Some cameras answer a write they refuse with silence instead of a status, and some have just
+// gone silent: the privilege register, readable without control, tells which.
+TakeControlOutcome::Kind ControlSession::Unanswered() {
+    const auto privilege = client_.ReadRegister(bootstrap::kControlChannelPrivilege);
+    if (privilege.outcome.kind == CommandOutcome::Kind::NoAnswer) {
+        return Kind::Unreachable;
+    }
+    // Stopped while the write was under way: it may have taken, so control counts as held
+    // (without a heartbeat) and is given back.
+    if (privilege.outcome.kind == CommandOutcome::Kind::Stopped) {
+        return Kind::Held;
+    }
+    const std::uint32_t held = bootstrap::kPrivilegeControl | bootstrap::kPrivilegeExclusive;
+    const bool another = (privilege.Done() && (privilege.value & held) != 0) ||
+                         (privilege.outcome.kind == CommandOutcome::Kind::Refused &&
+                          privilege.outcome.status == Status::AccessDenied);
+    return another ? Kind::HeldByAnother : Kind::Failed;
+}
+
 ControlSession::~ControlSession() { Release(); }
+
+void ControlSession::Quiet() {
+    {
+        const std::lock_guard lock(wake_);
+        stopping_ = true;
+    }
+    wakeUp_.notify_all();
+    if (heartbeat_.joinable()) {
+        heartbeat_.join();
+    }
+}
 
 CommandOutcome ControlSession::Release() {
     if (!Held()) {
         return CommandOutcome{CommandOutcome::Kind::Done, Status::Success, {}};
     }
     released_ = true;
-    {
-        const std::lock_guard lock(wake_);
-        stopping_ = true;
-    }
-    wakeUp_.notify_all();
-    heartbeat_.join();
+    Quiet();
     return client_.WriteRegister(bootstrap::kControlChannelPrivilege,
                                  bootstrap::kPrivilegeReleased);
 }
@@ -65,7 +96,9 @@ void ControlSession::Beat() {
         lock.unlock();
         const auto privilege = client_.ReadRegister(bootstrap::kControlChannelPrivilege);
         const std::uint32_t held = bootstrap::kPrivilegeControl | bootstrap::kPrivilegeExclusive;
-        if (!privilege.Done() || (privilege.value & held) == 0) {
+        // A beat held back by a stop says nothing about control.
+        if (privilege.outcome.kind != CommandOutcome::Kind::Stopped &&
+            (!privilege.Done() || (privilege.value & held) == 0)) {
             lost_ = true;
         }
         lock.lock();

@@ -15,8 +15,9 @@ namespace gvcp {
 struct TakeControlOutcome {
     enum class Kind {
         Held,
-        HeldByAnother,  // refused with ACCESS_DENIED, or the privilege write went unanswered
-        Unreachable,    // the camera answered nothing at all
+        HeldByAnother,  // refused with ACCESS_DENIED, or unanswered while the privilege
+                        // register reads control held
+        Unreachable,    // the camera answered nothing at all, or went silent at the privilege
         Failed,         // see command
     };
     Kind kind = Kind::Unreachable;
@@ -41,11 +42,16 @@ public:
     // refused, and the work should stop.
     bool Lost() const { return lost_.load(); }
 
+    // Stops the heartbeat, so that after a stop only the work's own commands go out; control
+    // stays held until Release.
+    void Quiet();
+
     // Stops the heartbeat and gives control back; the outcome of that write. Later calls, and
     // a session that never held control, change nothing and report Done.
     CommandOutcome Release();
 
 private:
+    TakeControlOutcome::Kind Unanswered();
     void Beat();
 
     RegisterClient& client_;
@@ -59,7 +65,7 @@ private:
     std::mutex wake_;
     std::condition_variable wakeUp_;
     bool stopping_ = false;  // guarded by wake_
-    std::thread heartbeat_;  // joined by Release, which the destructor calls
+    std::thread heartbeat_;  // joined by Quiet or Release, which the destructor calls
 };
 
 }  // namespace gvcp

@@ -1,5 +1,6 @@
 #include "gvcp/register_client.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -13,6 +14,13 @@ constexpr std::size_t kAckBufferSize = 1024;
 
 CommandOutcome Outcome(Kind kind) { return CommandOutcome{kind, Status::Success, {}}; }
 
+// How often a wait looks whether a stop was asked for.
+constexpr std::chrono::milliseconds kStopLook{20};
+// A camera that announces more and more delays cannot hold one command for ever.
+constexpr int kMostPendingAcks = 8;
+constexpr std::size_t kPendingTimeOffset = 10;  // after two reserved bytes
+constexpr std::size_t kPendingAckSize = 12;
+
 }  // namespace
 
 bool IsAnswerTo(const RegisterRequest& request, std::span<const std::uint8_t> datagram,
@@ -21,6 +29,30 @@ bool IsAnswerTo(const RegisterRequest& request, std::span<const std::uint8_t> da
     const auto header = ParseAckHeader(datagram);
     return header && sender == camera && senderPort == port &&
            header->answerCode == request.ackCode && header->ackId == request.requestId;
+}
+
+std::chrono::milliseconds TryWindow(std::chrono::milliseconds first,
+                                    std::chrono::milliseconds longest, int attempt) {
+    std::chrono::milliseconds window = first;
+    for (int resend = 0; resend < attempt && window < longest; ++resend) {
+        window *= 2;
+    }
+    return std::max(first, std::min(window, longest));
+}
+
+std::optional<std::chrono::milliseconds> AnnouncedDelay(const RegisterRequest& request,
+                                                        std::span<const std::uint8_t> datagram,
+                                                        platform::Ipv4Value sender,
+                                                        std::uint16_t senderPort,
+                                                        platform::Ipv4Value camera,
+                                                        std::uint16_t port) {
+    const auto header = ParseAckHeader(datagram);
+    if (!header || sender != camera || senderPort != port || header->answerCode != MessageCode::PendingAck ||
+        header->ackId != request.requestId || header->status != Status::Success ||
+        datagram.size() < kPendingAckSize || header->length < kPendingAckSize - kAckHeaderSize) {
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds{ReadU16(datagram, kPendingTimeOffset)};
 }
 
 RegisterClient::RegisterClient(RegisterClientSettings settings)
@@ -66,6 +98,26 @@ CommandOutcome RegisterClient::WriteMemory(RegisterAddress address,
     return Run([&](std::uint16_t id) { return FrameWriteMemory(id, address, data); }, ack);
 }
 
+void RegisterClient::WindDown(std::chrono::steady_clock::time_point deadline) {
+    const std::lock_guard lock(exchange_);
+    windDownDeadline_ = deadline;
+    windingDown_ = true;
+}
+
+bool RegisterClient::Stopping() const {
+    return !windingDown_ && settings_.stopRequested && settings_.stopRequested();
+}
+
+std::chrono::steady_clock::time_point RegisterClient::WaitLimit(
+    std::chrono::steady_clock::time_point deadline) const {
+    if (windingDown_) {
+        return std::min(deadline, windDownDeadline_);
+    }
+    return settings_.stopRequested
+               ? std::min(deadline, std::chrono::steady_clock::now() + kStopLook)
+               : deadline;
+}
+
 CommandOutcome RegisterClient::Run(const Framer& frame, Datagram& ack) {
     const std::lock_guard lock(exchange_);
     const auto request = frame(requestIds_.Take());
@@ -76,8 +128,18 @@ CommandOutcome RegisterClient::Exchange(const RegisterRequest& request, Datagram
     if (!openStatus_) {
         return CommandOutcome{Kind::SendFailed, Status::Success, openStatus_};
     }
+    using Clock = std::chrono::steady_clock;
     std::array<std::uint8_t, kAckBufferSize> buffer{};
+    int pending = 0;
     for (int attempt = 0; attempt < settings_.tries; ++attempt) {
+        if (Stopping()) {
+            return Outcome(attempt == 0 ? Kind::Stopped : Kind::NoAnswer);
+        }
+        // The first copy of a command that puts the camera back always leaves; its resends
+        // only while the wind-down lasts.
+        if (attempt > 0 && windingDown_ && Clock::now() >= windDownDeadline_) {
+            break;
+        }
         // The same request id every time: an acknowledge of any earlier try answers this one.
         const auto sent = send_
                               ? send_(socket_, request.datagram)
@@ -85,15 +147,36 @@ CommandOutcome RegisterClient::Exchange(const RegisterRequest& request, Datagram
         if (!sent) {
             return CommandOutcome{Kind::SendFailed, Status::Success, sent};
         }
-        const auto deadline = std::chrono::steady_clock::now() + settings_.tryWindow;
-        while (socket_.WaitReadable(deadline)) {
+        auto deadline =
+            Clock::now() + TryWindow(settings_.tryWindow, settings_.longestTryWindow, attempt);
+        for (;;) {
+            if (!socket_.WaitReadable(WaitLimit(deadline))) {
+                if (Stopping()) {
+                    return Outcome(Kind::NoAnswer);
+                }
+                if (Clock::now() >= WaitLimit(deadline)) {
+                    break;
+                }
+                continue;
+            }
             const auto received = socket_.ReceiveFrom(buffer);
             if (received.status == platform::UdpSocket::ReceiveStatus::Failed) {
                 break;
             }
+            if (received.status != platform::UdpSocket::ReceiveStatus::Datagram) {
+                continue;
+            }
             const std::span<const std::uint8_t> datagram(buffer.data(), received.length);
-            if (received.status != platform::UdpSocket::ReceiveStatus::Datagram ||
-                !IsAnswerTo(request, datagram, received.sender, received.senderPort,
+            if (const auto delay = AnnouncedDelay(request, datagram, received.sender,
+                                                  received.senderPort, settings_.camera,
+                                                  settings_.port);
+                delay && ++pending <= kMostPendingAcks) {
+                // The camera is working on it: wait as long as it says, and a window more for
+                // the acknowledge's way back, instead of sending again.
+                deadline = std::max(deadline, Clock::now() + *delay + settings_.tryWindow);
+                continue;
+            }
+            if (!IsAnswerTo(request, datagram, received.sender, received.senderPort,
                             settings_.camera, settings_.port)) {
                 continue;  // late duplicates of earlier commands and strangers' datagrams
             }

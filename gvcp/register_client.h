@@ -1,7 +1,9 @@
 // Register and memory access to one camera by unicast: each command is sent again with the same
-// request id when no acknowledge comes within a short window, and an acknowledge counts only
-// when its id, its answer code and its sender match. Safe to use from two threads (the control
-// heartbeat and the work): one exchange runs at a time.
+// request id when no acknowledge comes within its window, which grows after each resend so that
+// a slow camera, answering every copy in turn, is not left behind; a PENDING_ACK from the camera
+// stretches the wait by the time it announces. An acknowledge counts only when its id, its
+// answer code and its sender match. Safe to use from two threads (the control heartbeat and the
+// work): one exchange runs at a time.
 #pragma once
 
 #include "gvcp/register_access.h"
@@ -11,6 +13,7 @@
 #include "platform/net/system_status.h"
 #include "platform/net/udp_socket.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -28,8 +31,11 @@ using CommandSender = std::function<platform::SystemStatus(
 struct RegisterClientSettings {
     platform::Ipv4Value camera = 0;
     std::uint16_t port = kGvcpPort;
-    std::chrono::milliseconds tryWindow{250};
+    std::chrono::milliseconds tryWindow{250};  // the first send's; doubled after each resend
     int tries = 4;  // the first send and its resends
+    std::chrono::milliseconds longestTryWindow{1000};
+    // True (Ctrl+C): nothing more is sent, nor sent again, and a wait ends, until WindDown.
+    std::function<bool()> stopRequested{};
 };
 
 struct CommandOutcome {
@@ -40,6 +46,7 @@ struct CommandOutcome {
         SendFailed,       // the system refused the send; see system
         MalformedAnswer,  // a matching, successful acknowledge too short for what it must hold
         NotFramed,        // an unaligned address or a bad length: nothing was sent
+        Stopped,          // a stop was asked for before the first send: nothing was sent
     };
     Kind kind = Kind::NoAnswer;
     Status status = Status::Success;  // the camera's, with Refused
@@ -61,6 +68,20 @@ bool IsAnswerTo(const RegisterRequest& request, std::span<const std::uint8_t> da
                 platform::Ipv4Value sender, std::uint16_t senderPort, platform::Ipv4Value camera,
                 std::uint16_t port);
 
+// Pure: the window of try `attempt` (0 for the first send): `first`, doubled after each resend,
+// at most `longest` (and never less than `first`).
+std::chrono::milliseconds TryWindow(std::chrono::milliseconds first,
+                                    std::chrono::milliseconds longest, int attempt);
+
+// Pure: the time to completion a PENDING_ACK for `request` announces; none for any other datagram
+// or sender, or one too short to hold it.
+std::optional<std::chrono::milliseconds> AnnouncedDelay(const RegisterRequest& request,
+                                                        std::span<const std::uint8_t> datagram,
+                                                        platform::Ipv4Value sender,
+                                                        std::uint16_t senderPort,
+                                                        platform::Ipv4Value camera,
+                                                        std::uint16_t port);
+
 class RegisterClient {
 public:
     explicit RegisterClient(RegisterClientSettings settings);
@@ -76,16 +97,26 @@ public:
     CommandResult<Datagram> ReadMemory(RegisterAddress address, std::size_t count);
     CommandOutcome WriteMemory(RegisterAddress address, std::span<const std::uint8_t> data);
 
+    // After a stop: the commands that put the camera back may still go, but none is sent again,
+    // nor waited for, past `deadline`; the stop request no longer holds them back.
+    void WindDown(std::chrono::steady_clock::time_point deadline);
+
 private:
     using Framer = std::function<std::optional<RegisterRequest>(std::uint16_t requestId)>;
     // Takes a request id and runs the command `frame` makes with it, one exchange at a time.
     CommandOutcome Run(const Framer& frame, Datagram& ack);
     // Sends `request` up to `tries` times; on Done or Refused, `ack` holds the acknowledge.
     CommandOutcome Exchange(const RegisterRequest& request, Datagram& ack);
+    bool Stopping() const;
+    // Until when one wait on the socket may last: the try's deadline, the wind-down's, and a
+    // short slice while a stop may yet be asked for.
+    std::chrono::steady_clock::time_point WaitLimit(std::chrono::steady_clock::time_point deadline) const;
 
     RegisterClientSettings settings_;
     CommandSender send_;
     std::mutex exchange_;
+    std::atomic<bool> windingDown_{false};
+    std::chrono::steady_clock::time_point windDownDeadline_{};  // guarded by exchange_
     RequestCounter requestIds_;
     platform::UdpSocket socket_;
     platform::SystemStatus openStatus_;

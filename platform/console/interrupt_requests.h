@@ -16,6 +16,8 @@ public:
     InterruptRequests& operator=(const InterruptRequests&) = delete;
 
     static bool Requested();
+    // A second request: the person will not wait for the work to be put back.
+    static bool RequestedAgain();
 };
 
 }  // namespace platform

@@ -7,13 +7,13 @@
 namespace platform {
 namespace {
 
-std::atomic<bool> requested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+std::atomic<int> requested{0};
+static_assert(std::atomic<int>::is_always_lock_free, "counted in a signal handler");
 
 struct sigaction previousInterrupt {};
 struct sigaction previousTerminate {};
 
-void NoteRequest(int) { requested.store(true); }
+void NoteRequest(int) { requested.fetch_add(1); }
 
 }  // namespace
 
@@ -30,6 +30,8 @@ InterruptRequests::~InterruptRequests() {
     ::sigaction(SIGTERM, &previousTerminate, nullptr);
 }
 
-bool InterruptRequests::Requested() { return requested.load(); }
+bool InterruptRequests::Requested() { return requested.load() > 0; }
+
+bool InterruptRequests::RequestedAgain() { return requested.load() > 1; }
 
 }  // namespace platform

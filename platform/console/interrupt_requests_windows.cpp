@@ -7,7 +7,7 @@
 namespace platform {
 namespace {
 
-std::atomic<bool> requested{false};
+std::atomic<int> requested{0};
 
 // Runs on a thread of the console's own; the work notices the request at its next step.
 BOOL WINAPI NoteRequest(DWORD event) {
@@ -15,7 +15,7 @@ BOOL WINAPI NoteRequest(DWORD event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
         case CTRL_CLOSE_EVENT:
-            requested.store(true);
+            requested.fetch_add(1);
             return TRUE;
         default:
             return FALSE;
@@ -28,6 +28,8 @@ InterruptRequests::InterruptRequests() { ::SetConsoleCtrlHandler(NoteRequest, TR
 
 InterruptRequests::~InterruptRequests() { ::SetConsoleCtrlHandler(NoteRequest, FALSE); }
 
-bool InterruptRequests::Requested() { return requested.load(); }
+bool InterruptRequests::Requested() { return requested.load() > 0; }
+
+bool InterruptRequests::RequestedAgain() { return requested.load() > 1; }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // info, config and name end to end against the device double's register map on loopback.
 #include "gvcp/control_session.h"
 #include "tests/cli/cli_fixture.h"
+#include "cli/render_text.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST_F(CameraCommands, InfoByAddressShowsWhatTheCameraSaysInTextAndTheSameInJson
     const Outcome text = Run({"info", "127.0.0.1"});
     EXPECT_EQ(text.status, ExitStatus::Done) << text.err;
     EXPECT_EQ(text.out,
-              "camera      127.0.0.1\n"
+              "camera      00:1A:2B:3C:4D:5E at 127.0.0.1\n"
               "IP config   DHCP, link-local (offers: persistent, DHCP, link-local)\n"
               "current     127.0.0.1 mask 255.0.0.0 gateway 0.0.0.0\n"
               "persistent  0.0.0.0 mask 0.0.0.0 gateway 0.0.0.0\n"
@@ -51,7 +52,7 @@ TEST_F(CameraCommands, InfoByAddressShowsWhatTheCameraSaysInTextAndTheSameInJson
               "serial      SN-0001\n");
 
     const json document = json::parse(Run({"info", "127.0.0.1", "--json"}).out);
-    EXPECT_EQ(document["mac"], nullptr);
+    EXPECT_EQ(document["mac"], kDeviceMac) << "read from its registers";
     EXPECT_EQ(document["ip"], "127.0.0.1");
     EXPECT_EQ(document["ip_config_current"]["dhcp"], true);
     EXPECT_EQ(document["ip_config_options"]["persistent"], true);
@@ -85,7 +86,7 @@ TEST_P(ConfigModes, AreStoredReadBackAndControlIsGivenBack) {
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     const Outcome text = Run(arguments);
     EXPECT_EQ(text.status, ExitStatus::Done) << text.err;
-    EXPECT_EQ(text.out, std::string("127.0.0.1: stored ") + GetParam().line +
+    EXPECT_EQ(text.out, std::string("00:1A:2B:3C:4D:5E at 127.0.0.1: stored ") + GetParam().line +
                             ", read back; the camera uses it from its next start\n");
     EXPECT_EQ(text.err, "");
     EXPECT_EQ(device_.Stored().ipConfiguration, GetParam().stored);
@@ -161,30 +162,37 @@ TEST_F(CameraCommands, AnotherApplicationInControlIsSaidAndNothingChanges) {
     const auto before = device_.Stored();
     const Outcome outcome = Run({"config", "127.0.0.1", "--dhcp"});
     EXPECT_EQ(outcome.status, ExitStatus::NotDone);
-    EXPECT_EQ(outcome.out, "127.0.0.1: DHCP (link-local as fallback) not stored: another application "
+    EXPECT_EQ(outcome.out, "00:1A:2B:3C:4D:5E at 127.0.0.1: DHCP (link-local as fallback) not stored: another application "
                            "controls the camera; nothing was changed\n");
     EXPECT_EQ(outcome.err, "");
     const json name = json::parse(Run({"name", "127.0.0.1", "Cell 7", "--json"}).out);
     EXPECT_EQ(name["outcome"], "held_by_another_application");
     EXPECT_EQ(name["command"]["status"]["name"], "GEV_STATUS_ACCESS_DENIED");
+    EXPECT_EQ(name["control_released"], nullptr) << "control was never held";
     EXPECT_EQ(device_.Stored(), before);
 }
 
-TEST_F(CameraCommands, ACtrlCStopsBeforeTheNextWriteGivesControlBackAndExits130) {
+TEST_F(CameraCommands, ACtrlCBeforeTheFirstCommandSendsNothingAndExits130) {
     stopRequested_ = [] { return true; };
-    const auto before = device_.Stored();
     const Outcome outcome = Run({"config", "127.0.0.1", "--persistent", "198.51.100.20", "255.255.255.0"});
     EXPECT_EQ(outcome.status, ExitStatus::Interrupted);
-    EXPECT_NE(outcome.out.find("not stored: interrupted before the next write"), std::string::npos)
-        << outcome.out;
-    EXPECT_EQ(device_.Stored(), before);
-    EXPECT_FALSE(device_.Controller().has_value());
+    EXPECT_EQ(outcome.err, "vantrel-cli: interrupted before anything was sent to 127.0.0.1\n");
+    EXPECT_FALSE(SentAny());
+}
+
+TEST_F(CameraCommands, ACtrlCDuringTheLookUpEndsItAndSendsNothingToTheCamera) {
+    stopRequested_ = [] { return true; };
+    const Outcome outcome = Run({"config", kDeviceMac, "--dhcp", "--wait", "30000"});
+    EXPECT_EQ(outcome.status, ExitStatus::Interrupted);
+    EXPECT_EQ(outcome.err, "vantrel-cli: interrupted while looking for the camera; nothing was sent to it\n");
+    ASSERT_TRUE(device_.WaitForReceived(1, 1s));
+    EXPECT_EQ(device_.Received().size(), 1u) << "the discovery alone";
 }
 
 TEST_F(CameraCommands, NameIsStoredZeroPaddedAndReadBack) {
     const Outcome outcome = Run({"name", "127.0.0.1", "Line 3 / Cell 12"});
     EXPECT_EQ(outcome.status, ExitStatus::Done) << outcome.err;
-    EXPECT_EQ(outcome.out, "127.0.0.1: name \"Line 3 / Cell 12\" stored, read back\n");
+    EXPECT_EQ(outcome.out, "00:1A:2B:3C:4D:5E at 127.0.0.1: name \"Line 3 / Cell 12\" stored, read back\n");
     ASSERT_EQ(Run({"name", "127.0.0.1", "Cell 7"}).status, ExitStatus::Done);
     EXPECT_EQ(device_.Stored().userDefinedName, (doubles::UserName{'C', 'e', 'l', 'l', ' ', '7'}));
     EXPECT_EQ(json::parse(Run({"info", "127.0.0.1", "--json"}).out)["user_defined_name"]["value"], "Cell 7");
@@ -195,6 +203,111 @@ TEST_F(CameraCommands, ACameraThatDoesNotAnswerIsSaidToBeSo) {
     EXPECT_EQ(outcome.status, ExitStatus::NotDone);
     EXPECT_EQ(outcome.err, "vantrel-cli: 127.0.0.3: no answer\n");
 }
+
+doubles::DeviceIdentity Showing(std::array<std::uint8_t, 6> mac) {
+    doubles::DeviceIdentity identity = OnLoopback().identity;
+    identity.mac = mac;
+    return identity;
+}
+
+struct WrongCameraCase {
+    const char* name;
+    std::vector<doubles::PlannedAnswer> discovery;
+    const char* target;
+    const char* refusal;
+};
+
+class WrongCamera : public CameraCommands, public testing::WithParamInterface<WrongCameraCase> {};
+
+TEST_P(WrongCamera, IsRefusedBeforeAnythingIsWritten) {
+    device_.SetPlan(GetParam().discovery);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"config", GetParam().target, "--link-local-only", "--wait", "300"},
+          std::vector<std::string>{"name", GetParam().target, "Cell 7", "--wait", "300"},
+          std::vector<std::string>{"info", GetParam().target, "--wait", "300"}}) {
+        const Outcome outcome = Run(command);
+        EXPECT_EQ(outcome.status, ExitStatus::NotDone) << command[0];
+        EXPECT_EQ(outcome.err, std::string("vantrel-cli: ") + GetParam().refusal + "\n") << command[0];
+        EXPECT_EQ(outcome.out, "") << command[0];
+    }
+    for (const doubles::ReceivedCommand& command : device_.Received()) {
+        EXPECT_NE(gvcp::ReadU16(command.bytes, gvcp::kCommandOffset), gvcp::kWriteRegisterCommand);
+        EXPECT_NE(gvcp::ReadU16(command.bytes, gvcp::kCommandOffset), gvcp::kWriteMemoryCommand);
+    }
+    EXPECT_EQ(device_.Stored(), doubles::StoredConfiguration{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WrongCamera,
+    testing::Values(
+        WrongCameraCase{"TwoDevicesAnswerAtItsAddress",
+                        {doubles::PlannedAnswer{},
+                         doubles::PlannedAnswer{}.Showing(Showing({0x02, 0, 0, 0, 0, 0x77}))},
+                        kDeviceMac,
+                        "two devices answer at 127.0.0.1 (00:1A:2B:3C:4D:5E, 02:00:00:00:00:77): give "
+                        "each its own address first: vantrel-cli set MAC IP MASK"},
+        WrongCameraCase{"ItsAddressLeadsToAnotherDevice",
+                        {doubles::PlannedAnswer{}.Showing(Showing({0x02, 0, 0, 0, 0, 0x66}))},
+                        "02:00:00:00:00:66",
+                        "the device answering at 127.0.0.1 is 00:1A:2B:3C:4D:5E, not 02:00:00:00:00:66: "
+                        "two devices may share the address; give each its own address first: "
+                        "vantrel-cli set MAC IP MASK; nothing was written"}),
+    testsupport::CaseName{});
+
+TEST_F(CameraCommands, InfoWhoseEveryReadIsRefusedExitsOne) {
+    gvcp::RegisterClient other({device_.Address(), device_.Port(), 100ms, 3});
+    ASSERT_TRUE(other.WriteRegister(gvcp::bootstrap::kControlChannelPrivilege,
+                                    gvcp::bootstrap::kPrivilegeControl | gvcp::bootstrap::kPrivilegeExclusive)
+                    .Done());
+    const Outcome outcome = Run({"info", "127.0.0.1"});
+    EXPECT_EQ(outcome.status, ExitStatus::NotDone);
+}
+
+struct WordingCase {
+    const char* name;
+    std::vector<gvcp::PieceLeft> left;
+    bool readBack, abandoned;
+    const char* text;
+};
+
+class UnfinishedWording : public testing::TestWithParam<WordingCase> {};
+
+TEST_P(UnfinishedWording, SaysWhatTheCameraNowHolds) {
+    gvcp::SettingOutcome outcome;
+    outcome.kind = gvcp::SettingOutcome::Kind::Interrupted;
+    outcome.left = GetParam().left;
+    outcome.readBack = GetParam().readBack;
+    outcome.abandoned = GetParam().abandoned;
+    const auto piece = [](gvcp::RegisterAddress address) {
+        return address == gvcp::bootstrap::kPersistentIpAddress   ? PieceName{"persistent IP 192.0.2.114"}
+               : address == gvcp::bootstrap::kPersistentSubnetMask ? PieceName{"mask"}
+                                                                    : PieceName{"the configuration bits", true};
+    };
+    EXPECT_EQ(UnfinishedText(outcome, piece), GetParam().text);
+}
+
+constexpr gvcp::RegisterAddress kIp = gvcp::bootstrap::kPersistentIpAddress;
+constexpr gvcp::RegisterAddress kMaskRegister = gvcp::bootstrap::kPersistentSubnetMask;
+constexpr gvcp::RegisterAddress kBits = gvcp::bootstrap::kNetworkInterfaceConfiguration;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UnfinishedWording,
+    testing::Values(
+        WordingCase{"NothingWritten", {}, false, false, "not stored: interrupted before the next write"},
+        WordingCase{"PutBack", {{kIp, gvcp::Held::Before}, {kMaskRegister, gvcp::Held::Before}}, false, false,
+                    "not stored: interrupted before the next write; what it had written is put back"},
+        WordingCase{"PartlyStored",
+                    {{kIp, gvcp::Held::Written}, {kMaskRegister, gvcp::Held::Written}, {kBits, gvcp::Held::Before}},
+                    false, true,
+                    "partly stored: interrupted before the next write; persistent IP 192.0.2.114 and mask "
+                    "are in the camera, the configuration bits are not; left so on a second Ctrl+C"},
+        WordingCase{"Unanswered", {{kIp, gvcp::Held::Unknown}, {kMaskRegister, gvcp::Held::Unknown}}, true, false,
+                    "state unknown: interrupted before the next write; persistent IP 192.0.2.114 and mask: "
+                    "state unknown (no acknowledge), read back"},
+        WordingCase{"NeitherValue", {{kBits, gvcp::Held::Other}}, true, false,
+                    "not stored: interrupted before the next write; the configuration bits: neither "
+                    "the old value nor the new, read back"}),
+    testsupport::CaseName{});
 
 class WithoutFeatures : public CameraCommands {
 protected:
@@ -210,7 +323,7 @@ protected:
 TEST_F(WithoutFeatures, WhatTheCameraCannotDoIsRefusedFromItsCapabilityAndNothingChanges) {
     const Outcome config = Run({"config", "127.0.0.1", "--persistent", "198.51.100.20", "255.255.255.0"});
     EXPECT_EQ(config.status, ExitStatus::NotDone);
-    EXPECT_EQ(config.out, "127.0.0.1: persistent IP 198.51.100.20 mask 255.255.255.0 gateway 0.0.0.0 not "
+    EXPECT_EQ(config.out, "00:1A:2B:3C:4D:5E at 127.0.0.1: persistent IP 198.51.100.20 mask 255.255.255.0 gateway 0.0.0.0 not "
                           "stored: the camera does not support it (its capability register reads "
                           "0x0004); nothing was changed\n");
     const Outcome dhcp = Run({"config", "127.0.0.1", "--dhcp", "--json"});

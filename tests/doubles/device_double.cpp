@@ -44,6 +44,11 @@ void GvcpDeviceDouble::DelayRegisterAcks(int count, std::chrono::milliseconds de
     registerAckDelay_ = delay;
 }
 
+void GvcpDeviceDouble::DelayWriteAcks(std::chrono::milliseconds delay) {
+    const std::lock_guard lock(mutex_);
+    writeAckDelay_ = delay;
+}
+
 void GvcpDeviceDouble::Restart() {
     const std::lock_guard lock(mutex_);
     registers_.Restart();
@@ -102,9 +107,15 @@ void GvcpDeviceDouble::Serve(const std::stop_token& stop) {
                 } else if (ack) {
                     const bool delayed = registerAcksToDelay_ > 0;
                     registerAcksToDelay_ -= delayed ? 1 : 0;
-                    answers.push_back(Answer{std::move(*ack),
-                                             delayed ? registerAckDelay_ : std::chrono::milliseconds{0},
-                                             false});
+                    auto delay = delayed ? registerAckDelay_ : std::chrono::milliseconds{0};
+                    if (RegisterMap::IsSettingWrite(command.bytes) && writeAckDelay_.count() > 0) {
+                        delay += writeAckDelay_;
+                        if (registers_.PendingAckEnabled()) {
+                            answers.push_back(Answer{RegisterMap::PendingAck(command.bytes, delay),
+                                                     std::chrono::milliseconds{0}, false});
+                        }
+                    }
+                    answers.push_back(Answer{std::move(*ack), delay, false});
                 }
             } else {
                 answers = AnswersTo(command.bytes, options_.identity, options_.plan);

@@ -52,6 +52,9 @@ public:
     void LoseRegisterAcks(int count);
     // The next `count` register acknowledges go `delay` after their command arrived.
     void DelayRegisterAcks(int count, std::chrono::milliseconds delay);
+    // Every write of a stored setting is acknowledged `delay` after its command arrived,
+    // announced at once with a PENDING_ACK where the controller enabled it.
+    void DelayWriteAcks(std::chrono::milliseconds delay);
     // A power cycle of the register map.
     void Restart();
     StoredConfiguration Stored() const;
@@ -78,6 +81,7 @@ private:
     int registerAcksToLose_ = 0;
     int registerAcksToDelay_ = 0;
     std::chrono::milliseconds registerAckDelay_{0};
+    std::chrono::milliseconds writeAckDelay_{0};
     std::size_t answered_ = 0;
     std::jthread thread_;  // last: stops and joins before the sockets close
 };

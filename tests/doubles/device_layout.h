@@ -64,6 +64,10 @@ inline constexpr std::uint32_t kPersistentGatewayRegister = 0x066C;
 inline constexpr std::uint32_t kLinkSpeedRegister = 0x0670;
 inline constexpr std::uint32_t kGvcpCapabilityRegister = 0x0934;
 inline constexpr std::uint32_t kHeartbeatTimeoutRegister = 0x0938;
+inline constexpr std::uint32_t kGvcpConfigurationRegister = 0x0954;
+inline constexpr std::uint32_t kPendingAckCapabilityBit = 0x00000020;
+inline constexpr std::uint32_t kPendingAckEnableBit = 0x00000002;
+inline constexpr std::uint16_t kPendingAckCode = 0x0089;
 inline constexpr std::uint32_t kPrivilegeRegister = 0x0A00;
 inline constexpr std::uint32_t kBootstrapEnd = 0x0A04;  // the double's memory ends here
 // The first stream channel, a register each (memory reads stop before them).

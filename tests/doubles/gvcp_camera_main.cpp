@@ -22,8 +22,17 @@
 //                            from the start and never lets go
 //   --serial TEXT            the serial number it reports (SN-0001), so that two cameras given
 //                            one MAC can still be told apart
+//   --slow-writes MS         each write of a stored setting is acknowledged MS later, announced
+//                            at once with a PENDING_ACK where the controller enabled it
+//   --pending-ack            offers PENDING_ACK in its GVCP capability
+//   --register-mac MAC       its MAC registers name MAC, as when ARP leads to another device
+//   --hold-after-write REG FILE
+//                            the acknowledge of the first write to register REG (hexadecimal)
+//                            waits until FILE exists
+//   --silent-after-writes N  after N acknowledged writes it answers no register command again
 //
-// It also prints a line for each discovery it answers, so that a test knows one arrived.
+// It also prints a line for each discovery it answers, so that a test knows one arrived, and
+// "write REG VALUE" and "read REG" (hexadecimal) for every register command it receives.
 #include "gvcp/wire.h"
 #include "hostnet/address_defaults.h"
 #include "platform/net/ipv4.h"
@@ -66,7 +75,20 @@ struct Options {
     int registerAcksToLose = 0;
     std::chrono::milliseconds registerAckDelay{0};
     std::optional<std::string> serialNumber;
+    std::chrono::milliseconds slowWrites{0};
+    std::optional<std::uint32_t> holdAfterWrite;
+    std::string holdFile;
+    std::optional<unsigned long> silentAfterWrites;
 };
+
+std::optional<std::uint32_t> ParseHex(const std::string& text) {
+    const std::string digits = text.rfind("0x", 0) == 0 ? text.substr(2) : text;
+    if (digits.empty() || digits.size() > 8 ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
+}
 
 std::optional<unsigned long> ParseCount(const std::string& text) {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -85,6 +107,18 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         }
         if (option == "--silent-refusals") {
             options.features.silentRefusals = true;
+            continue;
+        }
+        if (option == "--pending-ack") {
+            options.features.pendingAck = true;
+            continue;
+        }
+        if (option == "--hold-after-write" && index + 2 < argc) {
+            options.holdAfterWrite = ParseHex(argv[++index]);
+            options.holdFile = argv[++index];
+            if (!options.holdAfterWrite) {
+                return std::nullopt;
+            }
             continue;
         }
         if (index + 1 >= argc) {
@@ -115,6 +149,13 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         } else if (option == "--register-ack-delay" && count &&
                    std::chrono::milliseconds{*count} <= kLongestAckDelay) {
             options.registerAckDelay = std::chrono::milliseconds{*count};
+        } else if (option == "--slow-writes" && count &&
+                   std::chrono::milliseconds{*count} <= kLongestAckDelay) {
+            options.slowWrites = std::chrono::milliseconds{*count};
+        } else if (option == "--silent-after-writes" && count) {
+            options.silentAfterWrites = count;
+        } else if (option == "--register-mac" && doubles::ParseMac(value)) {
+            options.features.registerMac = *doubles::ParseMac(value);
         } else {
             return std::nullopt;
         }
@@ -197,6 +238,24 @@ void FireTestPacket(platform::UdpSocket& stream, const doubles::TestPacket& pack
     stream.SendTo(payload, packet.destination.address, packet.destination.port);
 }
 
+void Send(platform::UdpSocket& socket, const Interface& own,
+          const platform::UdpSocket::Received& received, const doubles::Bytes& answer) {
+    if (doubles::AnswersByBroadcast(own.configuration, received.sender)) {
+        socket.SendToVia(answer, platform::kLimitedBroadcast, received.senderPort, own.index);
+    } else {
+        socket.SendTo(answer, received.sender, received.senderPort);
+    }
+}
+
+// Holds an acknowledge back until the test says (by making FILE) that it may go.
+void WaitForFile(const std::string& file) {
+    constexpr auto kLongestHold = std::chrono::seconds{20};
+    const auto end = std::chrono::steady_clock::now() + kLongestHold;
+    while (!std::ifstream(file) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    }
+}
+
 int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& registers,
           Options& options) {
     const auto end = std::chrono::steady_clock::now() + kLongestRun;
@@ -221,6 +280,19 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
         }
 
         std::vector<doubles::Bytes> answers;
+        const bool write = doubles::RegisterMap::IsRegisterCommand(command) && command.size() >= 16 &&
+                           (gvcp::ReadU16(command, 2) == 0x0082 || gvcp::ReadU16(command, 2) == 0x0086);
+        if (write) {
+            std::printf("write 0x%04X 0x%08X\n", gvcp::ReadU32(command, 8), gvcp::ReadU32(command, 12));
+            std::fflush(stdout);
+        } else if (doubles::RegisterMap::IsRegisterCommand(command) && command.size() >= 12) {
+            std::printf("read 0x%04X\n", gvcp::ReadU32(command, 8));
+            std::fflush(stdout);
+        }
+        if (options.silentAfterWrites && *options.silentAfterWrites == 0 &&
+            doubles::RegisterMap::IsRegisterCommand(command)) {
+            continue;  // fallen silent: the command is not even taken
+        }
         if (doubles::RegisterMap::IsRegisterCommand(command)) {
             const auto controllerBefore = registers.Controller(now);
             const doubles::StoredConfiguration storedBefore = registers.Stored();
@@ -232,10 +304,26 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
                 std::printf("control %s\n", EndpointText(controller).c_str());
                 std::fflush(stdout);
             }
+            if (ack && write && options.silentAfterWrites) {
+                --*options.silentAfterWrites;
+            }
             if (ack && options.registerAcksToLose > 0) {
                 --options.registerAcksToLose;
             } else if (ack) {
-                std::this_thread::sleep_for(options.registerAckDelay);
+                auto delay = options.registerAckDelay;
+                if (doubles::RegisterMap::IsSettingWrite(command) && options.slowWrites.count() > 0) {
+                    delay += options.slowWrites;
+                    if (registers.PendingAckEnabled()) {
+                        Send(socket, own, received,
+                             doubles::RegisterMap::PendingAck(command, options.slowWrites));
+                    }
+                }
+                std::this_thread::sleep_for(delay);
+                if (write && options.holdAfterWrite && command.size() >= 12 &&
+                    gvcp::ReadU32(command, 8) == *options.holdAfterWrite) {
+                    options.holdAfterWrite.reset();
+                    WaitForFile(options.holdFile);
+                }
                 answers.push_back(std::move(*ack));
             }
         } else {
@@ -251,14 +339,8 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
             }
         }
 
-        const bool broadcast = doubles::AnswersByBroadcast(own.configuration, received.sender);
         for (const doubles::Bytes& answer : answers) {
-            if (broadcast) {
-                socket.SendToVia(answer, platform::kLimitedBroadcast, received.senderPort,
-                                 own.index);
-            } else {
-                socket.SendTo(answer, received.sender, received.senderPort);
-            }
+            Send(socket, own, received, answer);
             ++answered;
         }
         if (const auto packet = registers.TakeTestPacket()) {
@@ -276,7 +358,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantrel-fake-camera MAC MANUFACTURER MODEL [--state FILE] "
                              "[--without FEATURE] [--capability-reads-zero] [--silent-refusals] "
                              "[--heartbeat-timeout MS] [--lose-register-acks N] "
-                             "[--register-ack-delay MS] [--held-by-another 2|3] [--serial TEXT]\n");
+                             "[--register-ack-delay MS] [--held-by-another 2|3] [--serial TEXT] "
+                             "[--slow-writes MS] [--pending-ack] [--register-mac MAC] "
+                             "[--hold-after-write REG FILE] [--silent-after-writes N]\n");
         return 2;
     }
     const auto mac = doubles::ParseMac(argv[1]);

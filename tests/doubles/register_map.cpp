@@ -73,6 +73,27 @@ bool RegisterMap::IsRegisterCommand(std::span<const std::uint8_t> command) {
            code == kReadMemCommandCode || code == kWriteMemCommandCode;
 }
 
+bool RegisterMap::IsSettingWrite(std::span<const std::uint8_t> command) {
+    if (!IsRegisterCommand(command) || command.size() < kHeaderSize + kWordSize) {
+        return false;
+    }
+    const std::uint16_t code = gvcp::ReadU16(command, kCommandCodeOffset);
+    const std::uint32_t address = gvcp::ReadU32(command, kHeaderSize);
+    return (code == kWriteRegCommandCode || code == kWriteMemCommandCode) &&
+           address != kPrivilegeRegister && address != kGvcpConfigurationRegister;
+}
+
+Bytes RegisterMap::PendingAck(std::span<const std::uint8_t> command,
+                              std::chrono::milliseconds delay) {
+    Bytes ack(kHeaderSize + kWordSize, 0);  // two reserved bytes, then the time to completion
+    gvcp::WriteU16(ack, kCommandCodeOffset, kPendingAckCode);
+    gvcp::WriteU16(ack, kLengthOffset, static_cast<std::uint16_t>(kWordSize));
+    gvcp::WriteU16(ack, kRequestIdOffset, gvcp::ReadU16(command, kRequestIdOffset));
+    gvcp::WriteU16(ack, kHeaderSize + 2,
+                   static_cast<std::uint16_t>(std::min<std::int64_t>(delay.count(), 0xFFFF)));
+    return ack;
+}
+
 std::optional<Bytes> RegisterMap::Answer(std::span<const std::uint8_t> command,
                                          const Endpoint& sender, Clock::time_point now) {
     if (!IsRegisterCommand(command)) {
@@ -157,6 +178,7 @@ std::optional<Bytes> RegisterMap::Answer(std::span<const std::uint8_t> command,
 void RegisterMap::Restart() {
     controller_.reset();
     privilege_ = 0;
+    gvcpConfiguration_ = 0;
     TakeForOtherApplication();
     if ((stored_.ipConfiguration & kIpPersistentBit) != 0 && stored_.persistent.ip != 0) {
         Readdress(stored_.persistent);
@@ -230,7 +252,7 @@ std::optional<std::uint32_t> RegisterMap::ReadWord(std::uint32_t address) const 
             return TextWord(text.first(std::min(text.size(), area.size)), address - area.start);
         }
     }
-    const auto& mac = identity_.mac;
+    const auto& mac = features_.registerMac ? *features_.registerMac : identity_.mac;
     switch (address) {
         case kVersionRegister: return kGigEVisionVersion;
         case kDeviceModeRegister: return kDeviceMode;
@@ -249,8 +271,10 @@ std::optional<std::uint32_t> RegisterMap::ReadWord(std::uint32_t address) const 
         case kGvcpCapabilityRegister:
             return (features_.userDefinedName ? kUserNameCapabilityBit : 0) |
                    (features_.serialNumber ? kSerialNumberCapabilityBit : 0) |
-                   (features_.writeMemory ? kWriteMemCapabilityBit : 0);
+                   (features_.writeMemory ? kWriteMemCapabilityBit : 0) |
+                   (features_.pendingAck ? kPendingAckCapabilityBit : 0);
         case kHeartbeatTimeoutRegister: return features_.heartbeatTimeoutMs;
+        case kGvcpConfigurationRegister: return gvcpConfiguration_;
         case kPrivilegeRegister: return privilege_;
         case kStreamPortRegister: return streamPort_;
         case kStreamPacketSizeRegister: return streamPacketSize_;
@@ -309,6 +333,9 @@ RegisterMap::Write RegisterMap::WriteWord(std::uint32_t address, std::uint32_t v
                                          static_cast<std::uint16_t>(value),
                                          (value & kDoNotFragmentBit) != 0};
             }
+            return {kStatusSuccess, false};
+        case kGvcpConfigurationRegister:
+            gvcpConfiguration_ = value & (features_.pendingAck ? kPendingAckEnableBit : 0);
             return {kStatusSuccess, false};
         default:
             return {ReadWord(address) ? kStatusWriteProtect : kStatusInvalidAddress, false};

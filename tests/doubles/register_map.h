@@ -37,6 +37,8 @@ struct RegisterFeatures {
     bool serialNumber = true;
     bool writeMemory = true;           // without it, memory writes are not implemented
     bool silentRefusals = false;       // a refused write gets no acknowledge at all
+    bool pendingAck = false;           // may announce a slow answer with PENDING_ACK, once enabled
+    std::optional<std::array<std::uint8_t, 6>> registerMac;  // the MAC registers name another device than it shows
     std::uint32_t heartbeatTimeoutMs = 3000;
     std::uint32_t linkSpeedMbps = 1000;
     // The privilege bits that another application, which never lets go, holds from each start
@@ -64,6 +66,14 @@ public:
 
     // True for a datagram that opens like a register or memory command.
     static bool IsRegisterCommand(std::span<const std::uint8_t> command);
+    // True for a write command (register or memory) to a stored setting: anything but the
+    // control privilege and the GVCP configuration, which a camera handles at once.
+    static bool IsSettingWrite(std::span<const std::uint8_t> command);
+    // The PENDING_ACK to `command` that announces an answer `delay` from now.
+    static Bytes PendingAck(std::span<const std::uint8_t> command, std::chrono::milliseconds delay);
+
+    // The controller enabled PENDING_ACK in the GVCP configuration.
+    bool PendingAckEnabled() const { return (gvcpConfiguration_ & 0x2) != 0; }
 
     // The acknowledge to one register or memory command from `sender` arriving at `now`; none
     // when the camera stays silent (no acknowledge asked for, or a silent refusal).
@@ -108,6 +118,7 @@ private:
     StoredConfiguration stored_;
     std::optional<Endpoint> controller_;
     std::uint32_t privilege_ = 0;
+    std::uint32_t gvcpConfiguration_ = 0;
     Clock::time_point lastContact_{};
     std::uint32_t streamPort_ = 0;
     std::uint32_t streamPacketSize_ = 1500;  // the fire bit is never kept

@@ -58,6 +58,58 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"ShorterThanAHeader", {0, 0, 0, 0x81, 0, 4, 0}, 0x7F000001, kGvcpPort, false}),
     testsupport::CaseName{});
 
+struct WindowCase {
+    const char* name;
+    std::chrono::milliseconds first, longest;
+    int attempt;
+    std::chrono::milliseconds window;
+};
+
+class TryWindows : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(TryWindows, DoubleAfterEachResendUpToTheLongest) {
+    const WindowCase& row = GetParam();
+    EXPECT_EQ(TryWindow(row.first, row.longest, row.attempt), row.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TryWindows,
+    testing::Values(WindowCase{"FirstSend", 250ms, 1000ms, 0, 250ms},
+                    WindowCase{"FirstResend", 250ms, 1000ms, 1, 500ms},
+                    WindowCase{"ReachesTheLongest", 250ms, 1000ms, 2, 1000ms},
+                    WindowCase{"StaysAtTheLongest", 250ms, 1000ms, 9, 1000ms},
+                    WindowCase{"ShortWindowsKeepDoubling", 20ms, 1000ms, 3, 160ms},
+                    WindowCase{"AFirstWindowAboveTheLongestStays", 1500ms, 1000ms, 2, 1500ms}),
+    testsupport::CaseName{});
+
+struct PendingCase {
+    const char* name;
+    Datagram datagram;
+    platform::Ipv4Value sender;
+    std::optional<std::chrono::milliseconds> delay;
+};
+
+class PendingAcks : public testing::TestWithParam<PendingCase> {};
+
+// A write-register command with id 7, sent to 127.0.0.1:3956.
+TEST_P(PendingAcks, AnnounceTheirTimeOnlyForThisCommandFromThisCamera) {
+    const auto request = FrameWriteRegister(7, bootstrap::kPersistentIpAddress, 1);
+    const PendingCase& row = GetParam();
+    EXPECT_EQ(AnnouncedDelay(*request, row.datagram, row.sender, kGvcpPort, 0x7F000001, kGvcpPort),
+              row.delay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PendingAcks,
+    testing::Values(
+        PendingCase{"TwoAndAHalfSeconds", {0, 0, 0, 0x89, 0, 4, 0, 7, 0, 0, 0x09, 0xC4}, 0x7F000001, 2500ms},
+        PendingCase{"EarlierRequestId", {0, 0, 0, 0x89, 0, 4, 0, 6, 0, 0, 0x09, 0xC4}, 0x7F000001, std::nullopt},
+        PendingCase{"OtherHost", {0, 0, 0, 0x89, 0, 4, 0, 7, 0, 0, 0x09, 0xC4}, 0x7F000002, std::nullopt},
+        PendingCase{"TheWriteAcknowledge", {0, 0, 0, 0x83, 0, 4, 0, 7, 0, 0, 0, 1}, 0x7F000001, std::nullopt},
+        PendingCase{"WithoutItsTime", {0, 0, 0, 0x89, 0, 4, 0, 7, 0, 0}, 0x7F000001, std::nullopt},
+        PendingCase{"LengthTooShort", {0, 0, 0, 0x89, 0, 0, 0, 7, 0, 0, 0x09, 0xC4}, 0x7F000001, std::nullopt}),
+    testsupport::CaseName{});
+
 class RegisterClientTest : public testing::Test {
 protected:
     explicit RegisterClientTest(DeviceDoubleOptions options = {}) : device_(std::move(options)) {}

@@ -1,7 +1,9 @@
 // vantrel-cli's info, config and name on the test network: a persistent address that comes up
 // when the camera restarts, the configuration bits, another application holding the camera,
-// control given back after an error and after Ctrl+C, resends, names in a scan, a camera that
-// must be given an address first, and an implementation nobody here wrote.
+// control given back after an error, Ctrl+C once and twice and a camera falling silent mid-way
+// (what the camera then holds, and what it received after the stop), slow cameras, the wrong
+// camera behind an address, resends, names in a scan, a camera that must be given an address
+// first, and an implementation nobody here wrote.
 #include "gvcp/control_session.h"
 #include "tests/netlab/cli_run.h"
 #include "tests/netlab/lab_support.h"
@@ -11,7 +13,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,20 +141,186 @@ TEST_F(CliSettingsInLab, ControlIsGivenBackAfterAnError) {
     EXPECT_TRUE(gvcp::ControlSession(next).Held());
 }
 
-TEST_F(CliSettingsInLab, ControlIsGivenBackAfterCtrlC) {
-    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR",
-                   Keeping({"--register-ack-delay", "150"}));
-    ASSERT_TRUE(near.Ready()) << near.Process().Output();
-    ChildProcess cli({VANTREL_CLI, "config", "198.51.100.10", "--persistent", "198.51.100.20",
-                      "255.255.255.0"},
-                     true, SIGINT);
-    ASSERT_TRUE(near.Process().WaitForOutput("control 198.51.100.1:", 10s)) << near.Process().Output();
-    EXPECT_EQ(cli.Stop(), 130) << cli.Output();
-    EXPECT_NE(cli.Output().find("not stored: interrupted before the next write"), std::string::npos)
-        << cli.Output();
-    EXPECT_TRUE(near.Process().WaitForOutput("control nobody", 5s)) << near.Process().Output();
-    EXPECT_EQ(Info("198.51.100.10")["ip_config_current"]["persistent"], false);
+// The camera's record of the register commands it received from the line `from` on.
+std::vector<std::string> CommandsFrom(const std::string& output, const std::string& from) {
+    std::istringstream lines(output);
+    std::vector<std::string> commands;
+    bool after = false;
+    for (std::string line; std::getline(lines, line);) {
+        after = after || line == from;
+        if (after && (line.rfind("write ", 0) == 0 || line.rfind("read ", 0) == 0)) {
+            commands.push_back(line);
+        }
+    }
+    return commands;
 }
+
+struct StopCase {
+    const char* name;
+    std::vector<std::string> camera;  // options after the state file
+    int interrupts;                   // Ctrl+C while the mask's acknowledge is held back
+    int status;
+    const char* said;
+    const char* persistentAfter;
+    std::vector<std::string> allowedAfter;  // what the camera may receive once the mask's write came
+};
+
+class StopsAndFailures : public CliSettingsInLab, public testing::WithParamInterface<StopCase> {
+protected:
+    static std::string Release() { return "/tmp/" + LabPrefix() + "-release"; }
+    void TearDown() override {
+        CliSettingsInLab::TearDown();
+        std::filesystem::remove(Release());
+    }
+};
+
+TEST_P(StopsAndFailures, SayWhatTheCameraHoldsAndSendNothingButThePutBackAndTheRelease) {
+    const StopCase& row = GetParam();
+    std::vector<std::string> options = row.camera;
+    if (row.interrupts > 0) {
+        options.insert(options.end(), {"--hold-after-write", "0x065C", Release()});
+    }
+    std::optional<LabCamera> camera;
+    camera.emplace("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR",
+                   Keeping(options));
+    LabCamera& near = *camera;
+    ASSERT_TRUE(near.Ready()) << near.Process().Output();
+    ChildProcess cli({VANTREL_CLI, "config", kNearMac, "--persistent", "198.51.100.114",
+                      "255.255.255.0", "--gateway", "198.51.100.254"},
+                     true, SIGINT);
+    int status = -1;
+    if (row.interrupts > 0) {
+        ASSERT_TRUE(near.Process().WaitForOutput("write 0x065C 0xFFFFFF00", 20s)) << near.Process().Output();
+        cli.Signal();
+        if (row.interrupts > 1) {
+            ASSERT_TRUE(cli.WaitForOutput("stopping", 20s)) << cli.Output();
+            cli.Signal();
+        }
+        std::ofstream(Release()).put('\n');
+    }
+    status = cli.Finish(60s);
+    EXPECT_EQ(status, row.status) << cli.Output();
+    EXPECT_NE(cli.Output().find(row.said), std::string::npos) << cli.Output();
+    EXPECT_EQ(cli.Output().find("nothing was changed"), std::string::npos) << cli.Output();
+
+    near.Process().WaitForOutput("control nobody", 5s);
+    const std::vector<std::string> after =
+        CommandsFrom(near.Process().Output(), "write 0x065C 0xFFFFFF00");
+    for (const std::string& command : after) {
+        EXPECT_NE(std::find(row.allowedAfter.begin(), row.allowedAfter.end(), command),
+                  row.allowedAfter.end())
+            << command << " after the mask's write\n" << near.Process().Output();
+    }
+    // What the camera keeps, as it comes up again.
+    camera.reset();
+    LabCamera restarted("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR",
+                        Keeping());
+    ASSERT_TRUE(restarted.Ready()) << restarted.Process().Output();
+    const json info = Info("198.51.100.10");
+    EXPECT_EQ(info["persistent"]["ip"], row.persistentAfter);
+    EXPECT_EQ(info["ip_config_current"]["persistent"], false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StopsAndFailures,
+    testing::Values(
+        StopCase{"CtrlCPutsBackWhatWasWritten", {}, 1, 130,
+                 "not stored: interrupted before the next write; what it had written is put back",
+                 "0.0.0.0",
+                 {"write 0x065C 0xFFFFFF00", "write 0x065C 0x00000000", "write 0x064C 0x00000000",
+                  "write 0x0A00 0x00000000"}},
+        StopCase{"ASecondCtrlCLeavesItAndSaysSo", {}, 2, 130,
+                 "persistent IP 198.51.100.114 is in the camera", "198.51.100.114",
+                 {"write 0x065C 0xFFFFFF00", "write 0x065C 0x00000000", "write 0x0A00 0x00000000"}},
+        StopCase{"ACameraFallingSilentLeavesTheStateUnknown", {"--silent-after-writes", "3"}, 0, 1,
+                 "partly stored: the command on the persistent default gateway (0x066C) failed: no "
+                 "answer; persistent IP 198.51.100.114 and mask are in the camera, gateway: state "
+                 "unknown (no acknowledge)",
+                 "198.51.100.114",
+                 {"write 0x065C 0xFFFFFF00", "write 0x066C 0xC63364FE", "write 0x066C 0x00000000",
+                  "read 0x0A00", "write 0x0A00 0x00000000"}}),
+    [](const testing::TestParamInfo<StopCase>& row) { return std::string(row.param.name); });
+
+struct SlowCase {
+    const char* name;
+    std::vector<std::string> camera;
+    const char* pendingAckSwitch;  // the GVCP configuration written, or "" when never
+};
+
+class SlowCameras : public CliSettingsInLab, public testing::WithParamInterface<SlowCase> {};
+
+TEST_P(SlowCameras, CompleteConfig) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR",
+                   GetParam().camera);
+    ASSERT_TRUE(near.Ready()) << near.Process().Output();
+    const CliRun run = Cli({"config", "198.51.100.10", "--persistent", "198.51.100.20", "255.255.255.0"}, true);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("stored persistent IP 198.51.100.20"), std::string::npos) << run.output;
+    if (*GetParam().pendingAckSwitch != '\0') {
+        EXPECT_TRUE(near.Process().WaitForOutput(GetParam().pendingAckSwitch, 1s)) << near.Process().Output();
+        EXPECT_TRUE(near.Process().WaitForOutput("write 0x0954 0x00000000", 1s))
+            << "put back before control is given back\n" << near.Process().Output();
+    }
+    EXPECT_EQ(Info("198.51.100.10")["persistent"]["ip"], "198.51.100.20");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SlowCameras,
+    testing::Values(SlowCase{"EveryAnswer300MsLate", {"--register-ack-delay", "300"}, ""},
+                    SlowCase{"SlowWritesAnnouncedWithPendingAck",
+                             {"--slow-writes", "2500", "--pending-ack", "--heartbeat-timeout", "20000"},
+                             "write 0x0954 0x00000002"}),
+    [](const testing::TestParamInfo<SlowCase>& row) { return std::string(row.param.name); });
+
+struct WrongCase {
+    const char* name;
+    std::vector<std::string> camera;
+    bool twin;  // a second camera on the same address
+    const char* refusal;
+};
+
+class WrongCameras : public CliSettingsInLab, public testing::WithParamInterface<WrongCase> {};
+
+TEST_P(WrongCameras, AreRefusedAndNothingIsWritten) {
+    const WrongCase& row = GetParam();
+    LabCamera near("near", "198.51.100.20/24", "02005E100001", "Kestrel Optics", "KX-NEAR", row.camera);
+    ASSERT_TRUE(near.Ready()) << near.Process().Output();
+    std::optional<LabCamera> twin;
+    if (row.twin) {
+        const std::string prefix = LabPrefix();
+        if (!std::filesystem::exists("/run/netns/" + prefix + "-twin")) {
+            int made = -1;
+            RunToEnd({VANTREL_LAB_SH, "camera", prefix, "twin", "brA", "198.51.100.20/24"}, &made);
+            ASSERT_EQ(made, 0);
+        }
+        twin.emplace("twin", "198.51.100.20/24", "020000000077", "Kestrel Optics", "KX-TWIN");
+        ASSERT_TRUE(twin->Ready()) << twin->Process().Output();
+    }
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"config", kNearMac, "--link-local-only"},
+          std::vector<std::string>{"name", kNearMac, "Cell 7"},
+          std::vector<std::string>{"info", kNearMac}}) {
+        const CliRun run = Cli(command, true);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_EQ(run.output, std::string("vantrel-cli: ") + row.refusal + "\n");
+    }
+    EXPECT_EQ(near.Process().Output().find("write "), std::string::npos) << near.Process().Output();
+    if (twin) {
+        EXPECT_EQ(twin->Process().Output().find("write "), std::string::npos) << twin->Process().Output();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WrongCameras,
+    testing::Values(
+        WrongCase{"TwoCamerasOnOneAddress", {}, true,
+                  "two devices answer at 198.51.100.20 (02:00:00:00:00:77, 02:00:5E:10:00:01): give "
+                  "each its own address first: vantrel-cli set MAC IP MASK"},
+        WrongCase{"TheAddressLeadsToAnotherDevice", {"--register-mac", "02005E100099"}, false,
+                  "the device answering at 198.51.100.20 is 02:00:5E:10:00:99, not 02:00:5E:10:00:01: "
+                  "two devices may share the address; give each its own address first: vantrel-cli "
+                  "set MAC IP MASK; nothing was written"}),
+    [](const testing::TestParamInfo<WrongCase>& row) { return std::string(row.param.name); });
 
 struct LostCase {
     const char* name;

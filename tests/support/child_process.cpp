@@ -128,6 +128,12 @@ int ChildProcess::Finish(std::chrono::milliseconds timeout) {
     return Stop();
 }
 
+void ChildProcess::Signal() {
+    if (pid_ > 0) {
+        ::kill(pid_, stopSignal_);
+    }
+}
+
 int ChildProcess::Stop() {
     if (pid_ <= 0) {
         return -1;

@@ -33,6 +33,8 @@ public:
     const std::string& Output() const { return output_; }
     // Sends the stop signal and waits (bounded) for the exit; the exit status, or -1.
     int Stop();
+    // Sends the stop signal and goes on.
+    void Signal();
 
 private:
     using Clock = std::chrono::steady_clock;
