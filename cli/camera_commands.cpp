@@ -87,7 +87,7 @@ std::variant<ScannedCamera, ExitStatus> FindByDiscovery(const Target& target, co
                                                         std::chrono::milliseconds wait,
                                                         Reporter& reporter) {
     const Discovery discovery =
-        Discover(environment, host, wait, std::nullopt, environment.stopRequested);
+        Discover(environment, host, wait, std::nullopt);
     if (environment.stopRequested && environment.stopRequested()) {
         return reporter.Refuse(ExitStatus::Interrupted,
                                "interrupted while looking for the camera; nothing was sent to it");

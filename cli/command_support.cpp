@@ -147,14 +147,11 @@ std::variant<Preparation, ExitStatus> PrepareToSend(const Environment& environme
 }
 
 Discovery Discover(const Environment& environment, const Host& host,
-                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast,
-                   const std::function<bool()>& stop) {
+                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast) {
     Discovery discovery;
     ScanResult& result = discovery.result;
     result.wait = wait;
-    gvcp::ChannelSettings settings = SettingsFor(environment, result.wait, host.only);
-    settings.stopRequested = stop;
-    gvcp::CommandChannel channel(settings);
+    gvcp::CommandChannel channel(SettingsFor(environment, result.wait, host.only));
     const auto command = gvcp::FrameDiscoveryCommand(channel.TakeRequestId());
     const gvcp::SendResult sent =
         channel.SendCommand(command, !unicast, unicast ? unicast->value : 0);

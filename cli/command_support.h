@@ -97,10 +97,9 @@ struct Discovery {
 };
 
 // One discovery, broadcast out of the host's interfaces (or the one named) or to `unicast`,
-// and every camera that answers within `wait`, or until `stop` says so.
+// and every camera that answers within `wait`, or until the environment's stop says so.
 Discovery Discover(const Environment& environment, const Host& host,
-                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast,
-                   const std::function<bool()>& stop = {});
+                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast);
 
 // One camera's static-address command and its acknowledge, on the channel given: the first
 // acknowledge, or with Collect::All every one within the reply window, so that two devices

@@ -231,8 +231,8 @@ TEST_P(WrongCamera, IsRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(outcome.out, "") << command[0];
     }
     for (const doubles::ReceivedCommand& command : device_.Received()) {
-        EXPECT_NE(gvcp::ReadU16(command.bytes, gvcp::kCommandOffset), gvcp::kWriteRegisterCommand);
-        EXPECT_NE(gvcp::ReadU16(command.bytes, gvcp::kCommandOffset), gvcp::kWriteMemoryCommand);
+        EXPECT_NE(gvcp::ReadCode(command.bytes, gvcp::kCommandOffset), gvcp::MessageCode::WriteRegisterCommand);
+        EXPECT_NE(gvcp::ReadCode(command.bytes, gvcp::kCommandOffset), gvcp::MessageCode::WriteMemoryCommand);
     }
     EXPECT_EQ(device_.Stored(), doubles::StoredConfiguration{});
 }

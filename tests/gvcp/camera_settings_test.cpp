@@ -374,7 +374,7 @@ protected:
     }
     static bool IsWrite(const doubles::ReceivedCommand& command) {
         return command.bytes.size() >= kWriteRegisterCommandSize &&
-               ReadU16(command.bytes, kCommandOffset) == kWriteRegisterCommand;
+               ReadCode(command.bytes, kCommandOffset) == MessageCode::WriteRegisterCommand;
     }
 };
 
