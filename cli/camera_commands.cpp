@@ -58,9 +58,8 @@ std::variant<ScannedCamera, ExitStatus> FindByDiscovery(const Target& target, co
                                                         std::chrono::milliseconds wait,
                                                         Reporter& reporter) {
     const Discovery discovery = Discover(environment, host, wait, std::nullopt);
-    if (!discovery.sendStatus) {
-        return reporter.Refuse(ExitStatus::SystemError,
-                               "cannot send the discovery: " + discovery.sendStatus.Text());
+    if (!discovery.notSent.empty()) {
+        return reporter.Refuse(ExitStatus::SystemError, discovery.notSent);
     }
     reporter.Warn(discovery.result.warnings);
     std::vector<ScannedCamera> found;
