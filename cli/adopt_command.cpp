@@ -214,6 +214,9 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
         return *refused;
     }
     const auto& [wait, host] = std::get<Preparation>(prepared);
+    if (const auto reasons = CannotBroadcast(host); !reasons.empty()) {
+        return reporter.Refuse(ExitStatus::SystemError, reasons);
+    }
     PlanInput input{host.interfaces, {}, request.interfaceName, range, {}};
     const auto scope = InterfacesInScope(input);
     if (const auto* error = std::get_if<PlanError>(&scope)) {
@@ -237,9 +240,8 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
     }
 
     const Discovery before = Discover(environment, host, wait, std::nullopt);
-    if (!before.sendStatus) {
-        return reporter.Refuse(ExitStatus::SystemError,
-                               "cannot send the discovery: " + before.sendStatus.Text());
+    if (!before.notSent.empty()) {
+        return reporter.Refuse(ExitStatus::SystemError, before.notSent);
     }
     reporter.Warn(before.result.warnings);
     if (before.stopped) {
@@ -299,13 +301,12 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
     bool checkFailed = false;
     if (!stopped) {
         Discovery after = Discover(environment, host, wait, std::nullopt);
-        if (!after.sendStatus) {
-            result.warnings.push_back("cannot send the scan that checks the new addresses: " +
-                                      after.sendStatus.Text());
+        for (const std::string& reason : after.notSent) {
+            result.warnings.push_back("no scan checks the new addresses: " + reason);
         }
         result.warnings.insert(result.warnings.end(), after.result.warnings.begin(),
                                after.result.warnings.end());
-        checkFailed = !after.sendStatus || !after.receiveStatus;
+        checkFailed = !after.notSent.empty() || !after.receiveStatus;
         if (!after.stopped) {
             seenAfter = std::move(after.result.cameras);
         }

@@ -86,15 +86,13 @@ std::variant<ScannedCamera, ExitStatus> FindByDiscovery(const Target& target, co
                                                         const Environment& environment,
                                                         std::chrono::milliseconds wait,
                                                         Reporter& reporter) {
-    const Discovery discovery =
-        Discover(environment, host, wait, std::nullopt);
+    const Discovery discovery = Discover(environment, host, wait, std::nullopt);
     if (environment.stopRequested && environment.stopRequested()) {
         return reporter.Refuse(ExitStatus::Interrupted,
                                "interrupted while looking for the camera; nothing was sent to it");
     }
-    if (!discovery.sendStatus) {
-        return reporter.Refuse(ExitStatus::SystemError,
-                               "cannot send the discovery: " + discovery.sendStatus.Text());
+    if (!discovery.notSent.empty()) {
+        return reporter.Refuse(ExitStatus::SystemError, discovery.notSent);
     }
     reporter.Warn(discovery.result.warnings);
     std::vector<ScannedCamera> found;

@@ -1,6 +1,7 @@
 #include "cli/command_support.h"
 
 #include "cli/command_line.h"
+#include "cli/interface_states.h"
 #include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "gvcp/ack_header.h"
@@ -117,6 +118,10 @@ std::variant<Host, ExitStatus> ReadHost(const Environment& environment,
     return host;
 }
 
+std::vector<std::string> CannotBroadcast(const Host& host) {
+    return host.only ? std::vector<std::string>{} : NoBroadcastInterface(host.interfaces);
+}
+
 std::variant<std::chrono::milliseconds, ExitStatus> ReadWait(
     const std::optional<std::string>& text, std::chrono::milliseconds otherwise,
     Reporter& reporter) {
@@ -151,15 +156,25 @@ Discovery Discover(const Environment& environment, const Host& host,
     Discovery discovery;
     ScanResult& result = discovery.result;
     result.wait = wait;
+    if (!unicast && !host.only) {
+        // Sent all the same, the broadcast would leave the way routing picks: into a tunnel, or
+        // nowhere.
+        discovery.notSent = CannotBroadcast(host);
+        if (!discovery.notSent.empty()) {
+            return discovery;
+        }
+        result.warnings = NotScannedWarnings(host.interfaces);
+    }
     gvcp::CommandChannel channel(SettingsFor(environment, result.wait, host.only));
     const auto command = gvcp::FrameDiscoveryCommand(channel.TakeRequestId());
     const gvcp::SendResult sent =
         channel.SendCommand(command, !unicast, unicast ? unicast->value : 0);
-    discovery.sendStatus = sent.status;
     if (!sent.status) {
+        discovery.notSent = {"cannot send the discovery: " + sent.status.Text()};
         return discovery;
     }
-    result.warnings = SendWarnings(sent, "the discovery", host.interfaces);
+    const std::vector<std::string> sendWarnings = SendWarnings(sent, "the discovery", host.interfaces);
+    result.warnings.insert(result.warnings.end(), sendWarnings.begin(), sendWarnings.end());
 
     const gvcp::Replies replies = channel.WaitForReplies(gvcp::kDiscoveryReplyRule, gvcp::Collect::All);
     if (replies.droppedBySystem > 0) {

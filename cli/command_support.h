@@ -73,6 +73,10 @@ std::variant<Host, ExitStatus> ReadHost(const Environment& environment,
                                         const std::optional<std::string>& interfaceName,
                                         Reporter& reporter);
 
+// Why a broadcast out of every interface cannot leave the host, and what to do; empty when an
+// interface can carry it, or when the person named one.
+std::vector<std::string> CannotBroadcast(const Host& host);
+
 std::variant<std::chrono::milliseconds, ExitStatus> ReadWait(
     const std::optional<std::string>& text, std::chrono::milliseconds otherwise,
     Reporter& reporter);
@@ -91,13 +95,17 @@ std::variant<Preparation, ExitStatus> PrepareToSend(const Environment& environme
 
 struct Discovery {
     ScanResult result;
-    platform::SystemStatus sendStatus;     // a failure: nothing went out, the result is empty
+    // Why nothing went out (the result is then empty): no interface can broadcast, or the
+    // system refused the send. One line each.
+    std::vector<std::string> notSent;
     platform::SystemStatus receiveStatus;  // a failure that ended the wait early
     bool stopped = false;                  // a stop asked for ended the wait early
 };
 
 // One discovery, broadcast out of the host's interfaces (or the one named) or to `unicast`,
-// and every camera that answers within `wait`, or until the environment's stop says so.
+// and every camera that answers within `wait`, or until the environment's stop says so. A
+// broadcast out of every interface warns of each one passed over for being down or without a
+// carrier, and goes nowhere when none can carry it.
 Discovery Discover(const Environment& environment, const Host& host,
                    std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast);
 

@@ -60,11 +60,9 @@ ExitStatus RunScan(const ScanRequest& request, const Environment& environment,
     }
     const auto& [wait, host] = std::get<Preparation>(prepared);
 
-    const Discovery discovery =
-        Discover(environment, host, wait, target);
-    if (!discovery.sendStatus) {
-        return reporter.Refuse(ExitStatus::SystemError,
-                               "cannot send the discovery: " + discovery.sendStatus.Text());
+    const Discovery discovery = Discover(environment, host, wait, target);
+    if (!discovery.notSent.empty()) {
+        return reporter.Refuse(ExitStatus::SystemError, discovery.notSent);
     }
     ScanResult result = discovery.result;
     if (discovery.stopped) {
@@ -113,6 +111,9 @@ ExitStatus RunSet(const SetRequest& request, const Environment& environment, Rep
         return *refused;
     }
     const auto& [wait, host] = std::get<Preparation>(prepared);
+    if (const auto reasons = CannotBroadcast(host); !reasons.empty()) {
+        return reporter.Refuse(ExitStatus::SystemError, reasons);
+    }
     if (const auto refused =
             RefuseHostAddresses(cameras, request.fromFile.value_or(""), host, reporter)) {
         return *refused;
@@ -160,6 +161,9 @@ ExitStatus RunReset(const ResetRequest& request, const Environment& environment,
         return *refused;
     }
     const Host& host = std::get<Host>(read);
+    if (const auto reasons = CannotBroadcast(host); !reasons.empty()) {
+        return reporter.Refuse(ExitStatus::SystemError, reasons);
+    }
 
     ResetResult result{std::get<gvcp::MacAddress>(mac), {}};
     gvcp::CommandChannel channel(SettingsFor(environment, kSetWait, host.only));

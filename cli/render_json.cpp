@@ -243,6 +243,7 @@ std::string InterfacesJson(const InterfacesResult& result) {
                                   {"mask", Dotted({entry.mask})},
                                   {"prefix_length", prefix ? json(*prefix) : json(nullptr)},
                                   {"up", entry.up},
+                                  {"carrier", entry.carrier},
                                   {"loopback", entry.loopback},
                                   {"broadcast", entry.broadcast}});
     }
@@ -278,6 +279,7 @@ std::string ScanJson(const ScanResult& result) {
             {"device_mode", ack.deviceMode},
             {"interfaces", seenOn},
             {"off_subnet", camera.offSubnet},
+            {"host_outside_mask", camera.hostOutsideMask},
             {"duplicate_ip", camera.duplicateAddress},
             {"shared_mac", camera.sharedMac}});
     }

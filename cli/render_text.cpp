@@ -1,5 +1,6 @@
 #include "cli/render_text.h"
 
+#include "cli/interface_states.h"
 #include "cli/register_names.h"
 #include "cli/text_encoding.h"
 
@@ -75,15 +76,15 @@ std::string InterfaceNames(const std::vector<SeenOn>& seenOn) {
 
 std::string Notes(const ScannedCamera& camera) {
     std::string notes;
-    if (camera.offSubnet) {
-        notes = "OFF-SUBNET";
-    }
-    if (camera.duplicateAddress) {
-        notes += notes.empty() ? "DUPLICATE-IP" : ",DUPLICATE-IP";
-    }
-    if (camera.sharedMac) {
-        notes += notes.empty() ? "SHARED-MAC" : ",SHARED-MAC";
-    }
+    const auto mark = [&notes](bool marked, const char* name) {
+        if (marked) {
+            notes += notes.empty() ? name : std::string(",") + name;
+        }
+    };
+    mark(camera.offSubnet, "OFF-SUBNET");
+    mark(camera.hostOutsideMask, "HOST-OUTSIDE-MASK");
+    mark(camera.duplicateAddress, "DUPLICATE-IP");
+    mark(camera.sharedMac, "SHARED-MAC");
     return notes.empty() ? "-" : notes;
 }
 
@@ -119,10 +120,10 @@ std::string StatusText(gvcp::Status status) {
 }
 
 std::string InterfacesText(const InterfacesResult& result) {
-    Table table({"NAME", "INDEX", "ADDRESS", "MASK", "BROADCAST"});
+    Table table({"NAME", "INDEX", "ADDRESS", "MASK", "STATE", "BROADCAST"});
     for (const platform::Ipv4Interface& entry : result.interfaces) {
         table.Add({entry.name, std::to_string(entry.index), Dotted({entry.address}),
-                   Dotted({entry.mask}), entry.broadcast ? "yes" : "no"});
+                   Dotted({entry.mask}), InterfaceStateText(entry), entry.broadcast ? "yes" : "no"});
     }
     return table.Text();
 }
@@ -134,6 +135,7 @@ std::string ScanText(const ScanResult& result) {
     Table table({"INTERFACE", "MAC", "IP", "MASK", "GATEWAY", "IP CONFIG", "MANUFACTURER",
                  "MODEL", "VERSION", "SERIAL", "NAME", "NOTES"});
     std::size_t offSubnet = 0;
+    std::size_t hostOutside = 0;
     std::size_t duplicates = 0;
     std::size_t sharedMacs = 0;
     for (const ScannedCamera& camera : result.cameras) {
@@ -143,6 +145,7 @@ std::string ScanText(const ScanResult& result) {
                    Shown(ack.manufacturer), Shown(ack.model), Shown(ack.deviceVersion),
                    Shown(ack.serialNumber), Shown(ack.userDefinedName), Notes(camera)});
         offSubnet += camera.offSubnet ? 1 : 0;
+        hostOutside += camera.hostOutsideMask ? 1 : 0;
         duplicates += camera.duplicateAddress ? 1 : 0;
         sharedMacs += camera.sharedMac ? 1 : 0;
     }
@@ -150,6 +153,10 @@ std::string ScanText(const ScanResult& result) {
     if (offSubnet > 0) {
         text += "; OFF-SUBNET: " + std::to_string(offSubnet) +
                 " not reachable from the subnet of the interface it answered on";
+    }
+    if (hostOutside > 0) {
+        text += "; HOST-OUTSIDE-MASK: " + std::to_string(hostOutside) +
+                " whose own mask leaves out the host's address, so it cannot answer a unicast command";
     }
     if (duplicates > 0) {
         text += "; DUPLICATE-IP: " + std::to_string(duplicates) + " sharing an address";

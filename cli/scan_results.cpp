@@ -30,6 +30,18 @@ SeenOn Describe(platform::InterfaceIndex index, gvcp::Ipv4Address camera,
     return seen;
 }
 
+// Whether the camera's own subnet holds a host address from which the host reaches it: an
+// address on an interface it answered on, whose subnet holds the camera.
+bool HostInsideMask(const ScannedCamera& camera, const std::vector<platform::Ipv4Interface>& host) {
+    const platform::Ipv4Value ip = camera.ack.ip.value;
+    return std::any_of(camera.seenOn.begin(), camera.seenOn.end(), [&](const SeenOn& seen) {
+        return std::any_of(host.begin(), host.end(), [&](const platform::Ipv4Interface& entry) {
+            return entry.index == seen.index && hostnet::InSubnet(ip, entry.address, entry.mask) &&
+                   hostnet::InSubnet(entry.address, ip, camera.ack.mask.value);
+        });
+    });
+}
+
 }  // namespace
 
 std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings,
@@ -60,6 +72,7 @@ std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings
                   [](const SeenOn& a, const SeenOn& b) { return a.index < b.index; });
         camera.offSubnet = std::none_of(camera.seenOn.begin(), camera.seenOn.end(),
                                         [](const SeenOn& seen) { return seen.inSubnet; });
+        camera.hostOutsideMask = !camera.offSubnet && !HostInsideMask(camera, host);
         if (camera.ack.ip.value != 0) {
             ++holders[camera.ack.ip];
         }

@@ -27,6 +27,9 @@ struct ScannedCamera {
     gvcp::DiscoveryAck ack;
     std::vector<SeenOn> seenOn;     // by interface index
     bool offSubnet = false;         // reachable from no interface it answered on
+    // Reachable, but its own mask leaves out every host address it is reached from, so that its
+    // answer to a unicast command goes to its gateway, or nowhere.
+    bool hostOutsideMask = false;
     bool duplicateAddress = false;  // another camera answered with the same address
     bool sharedMac = false;         // another device answered with the same MAC
 };

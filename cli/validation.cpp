@@ -1,5 +1,6 @@
 #include "cli/validation.h"
 
+#include "cli/interface_states.h"
 #include "cli/text_encoding.h"
 #include "gvcp/camera_settings.h"
 #include "hostnet/address_defaults.h"
@@ -236,10 +237,10 @@ Checked<platform::Ipv4Interface> CheckInterface(std::string_view name,
     if (found != host.end()) {
         return *found;
     }
-    const bool known = std::any_of(host.begin(), host.end(),
-                                   [&](const auto& candidate) { return candidate.name == name; });
-    return known ? "interface " + Quoted(name) + " is not up or cannot broadcast"
-                 : "no IPv4 interface " + Quoted(name) + " (see vantrel-cli interfaces)";
+    const auto known = std::find_if(host.begin(), host.end(),
+                                    [&](const auto& candidate) { return candidate.name == name; });
+    return known != host.end() ? CannotBroadcastThrough(name, *known)
+                               : "no IPv4 interface " + Quoted(name) + " (see vantrel-cli interfaces)";
 }
 
 }  // namespace cli

@@ -82,7 +82,8 @@ Checked<std::chrono::milliseconds> CheckWait(std::string_view text);
 // The unicast target of a scan: any address one host can have, loopback included.
 Checked<gvcp::Ipv4Address> CheckUnicastTarget(std::string_view text);
 
-// The broadcast interface of that name, from the host's interface list.
+// The broadcast interface of that name, from the host's interface list; refused with what keeps
+// it from broadcasting.
 Checked<platform::Ipv4Interface> CheckInterface(std::string_view name,
                                                 const std::vector<platform::Ipv4Interface>& host);
 

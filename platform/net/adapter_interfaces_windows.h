@@ -12,7 +12,8 @@
 namespace platform {
 
 // One entry per IPv4 unicast address of each adapter, in list order. The name is the adapter's
-// friendly name ("Ethernet 2"), the one a person sees in the system's settings.
+// friendly name ("Ethernet 2"), the one a person sees in the system's settings. Up and the
+// carrier come from the adapter's operational state.
 std::vector<Ipv4Interface> Ipv4InterfacesOfAdapters(const IP_ADAPTER_ADDRESSES* first);
 
 }  // namespace platform

@@ -32,8 +32,12 @@ std::vector<Ipv4Interface> Ipv4InterfacesOf(
         found.address = AddressOf(entry->ifa_addr);
         found.mask = AddressOf(entry->ifa_netmask);
         found.up = (entry->ifa_flags & IFF_UP) != 0;
+        // Linux sets RUNNING only while the link is operational: with a carrier, and not
+        // waiting for an authentication (dormant).
+        found.carrier = found.up && (entry->ifa_flags & IFF_RUNNING) != 0;
         found.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
-        found.broadcast = found.up && !found.loopback && (entry->ifa_flags & IFF_BROADCAST) != 0;
+        found.broadcast = found.carrier && !found.loopback &&
+                          (entry->ifa_flags & IFF_BROADCAST) != 0;
         interfaces.push_back(std::move(found));
     }
     return interfaces;

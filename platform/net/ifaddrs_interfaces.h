@@ -12,7 +12,8 @@
 namespace platform {
 
 // One entry per IPv4 address of the list, in list order; an interface with two addresses is
-// listed twice. `indexOf` names the index of an interface.
+// listed twice. Up is IFF_UP, the carrier IFF_RUNNING. `indexOf` names the index of an
+// interface.
 std::vector<Ipv4Interface> Ipv4InterfacesOf(
     const ifaddrs* first, const std::function<InterfaceIndex(const char*)>& indexOf);
 
@@ -20,8 +21,8 @@ std::vector<Ipv4Interface> Ipv4InterfacesOf(
 // address left out.
 std::vector<Ipv4Value> Ipv4AddressesOf(const ifaddrs* first);
 
-// The names of the interfaces that are up, can broadcast, are not loopback and carry an IPv4
-// address; each name once, in list order.
+// The names of the interfaces that are up with a carrier, can broadcast, are not loopback and
+// carry an IPv4 address; each name once, in list order.
 std::vector<std::string> BroadcastInterfaceNamesOf(const ifaddrs* first);
 
 }  // namespace platform

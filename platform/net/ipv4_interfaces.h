@@ -1,5 +1,5 @@
-// The host's IPv4 interfaces with what a command needs of each: name, index, address, mask and
-// whether a broadcast can leave through it.
+// The host's IPv4 interfaces with what a command needs of each: name, index, address, mask, its
+// state, and whether a broadcast can leave through it.
 #pragma once
 
 #include "platform/net/ipv4.h"
@@ -15,9 +15,11 @@ struct Ipv4Interface {
     InterfaceIndex index = 0;
     Ipv4Value address = 0;
     Ipv4Value mask = 0;
-    bool up = false;
+    bool up = false;  // switched on
     bool loopback = false;
-    bool broadcast = false;  // up, able to broadcast and not loopback: where a broadcast leaves
+    // Up with a carrier, able to broadcast and not loopback: where a broadcast leaves.
+    bool broadcast = false;
+    bool carrier = false;  // its link works: a cable to a switch or a camera, or a live peer
 
     friend bool operator==(const Ipv4Interface&, const Ipv4Interface&) = default;
 };

@@ -117,8 +117,8 @@ protected:
     std::function<bool()> stopRequested_;
     std::size_t parallelSets_ = 8;
     std::vector<platform::Ipv4Interface> host_{
-        {"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false},
-        {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true}};
+        {"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false, true},
+        {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true, true}};
     FakeLinks links_;
     FakeFramesByMac byMac_;
 };

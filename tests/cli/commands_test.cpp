@@ -45,11 +45,14 @@ DeviceIdentity Camera(std::uint8_t macLast, platform::Ipv4Value ip) {
 class Commands : public CliFixture {};
 
 TEST_F(Commands, ScanListsEveryCameraOnceWithItsMarksInTextAndTheSameInJson) {
+    DeviceIdentity narrow = Camera(5, 0x7F00001E);  // 127.0.0.30/32: lo's 127.0.0.1 is outside
+    narrow.mask = 0xFFFFFFFF;
     device_.SetPlan({PlannedAnswer().Showing(Camera(2, 0x7F000014)), PlannedAnswer(AnswerKind::Junk),
                      PlannedAnswer().Showing(Camera(1, 0x7F00000A)),
                      PlannedAnswer().FromOtherAddress().Showing(Camera(3, 0x0A000005)),
                      PlannedAnswer().Showing(Camera(4, 0x7F000014)),
-                     PlannedAnswer().Showing(Camera(1, 0x7F00000A))});
+                     PlannedAnswer().Showing(Camera(1, 0x7F00000A)),
+                     PlannedAnswer().Showing(narrow)});
     const Outcome text = Run({"scan", "--wait", "300"});
     EXPECT_EQ(text.status, ExitStatus::Done);
     EXPECT_EQ(text.err, "");
@@ -58,7 +61,7 @@ TEST_F(Commands, ScanListsEveryCameraOnceWithItsMarksInTextAndTheSameInJson) {
     for (std::string row; std::getline(lines, row);) {
         rows.push_back(row);
     }
-    ASSERT_EQ(rows.size(), 6u) << text.out;
+    ASSERT_EQ(rows.size(), 7u) << text.out;
     EXPECT_EQ(rows[0].substr(0, 14), "INTERFACE  MAC");
     EXPECT_NE(rows[1].find("02:00:5E:10:00:03  10.0.0.5"), std::string::npos) << rows[1];
     EXPECT_NE(rows[1].find("OFF-SUBNET"), std::string::npos);
@@ -68,14 +71,19 @@ TEST_F(Commands, ScanListsEveryCameraOnceWithItsMarksInTextAndTheSameInJson) {
     EXPECT_NE(rows[3].find("02:00:5E:10:00:02  127.0.0.20"), std::string::npos);
     EXPECT_NE(rows[3].find("DUPLICATE-IP"), std::string::npos);
     EXPECT_NE(rows[4].find("02:00:5E:10:00:04  127.0.0.20"), std::string::npos);
-    EXPECT_EQ(rows[5], "4 cameras; OFF-SUBNET: 1 not reachable from the subnet of the interface it "
-                       "answered on; DUPLICATE-IP: 2 sharing an address");
+    EXPECT_EQ(rows[4].find("HOST-OUTSIDE-MASK"), std::string::npos);
+    EXPECT_NE(rows[5].find("02:00:5E:10:00:05  127.0.0.30  255.255.255.255"), std::string::npos);
+    EXPECT_EQ(rows[5].substr(rows[5].size() - 19), "  HOST-OUTSIDE-MASK") << rows[5];
+    EXPECT_EQ(rows[6], "5 cameras; OFF-SUBNET: 1 not reachable from the subnet of the interface it "
+                       "answered on; HOST-OUTSIDE-MASK: 1 whose own mask leaves out the host's "
+                       "address, so it cannot answer a unicast command; DUPLICATE-IP: 2 sharing "
+                       "an address");
 
     const Outcome asJson = Run({"scan", "--wait", "300", "--json"});
     EXPECT_EQ(asJson.status, ExitStatus::Done);
     const json document = json::parse(asJson.out);
-    ASSERT_EQ(document["cameras"].size(), 4u);
-    EXPECT_EQ(document["count"], 4);
+    ASSERT_EQ(document["cameras"].size(), 5u);
+    EXPECT_EQ(document["count"], 5);
     const json& first = document["cameras"][0];
     EXPECT_EQ(first["mac"], "02:00:5E:10:00:03");
     EXPECT_EQ(first["ip"], "10.0.0.5");
@@ -92,6 +100,9 @@ TEST_F(Commands, ScanListsEveryCameraOnceWithItsMarksInTextAndTheSameInJson) {
     EXPECT_EQ(second["ip_config_current"]["persistent"], true);
     EXPECT_EQ(second["ip_config_current"]["dhcp"], false);
     EXPECT_EQ(document["cameras"][2]["duplicate_ip"], true);
+    for (std::size_t at = 0; at < 5; ++at) {
+        EXPECT_EQ(document["cameras"][at]["host_outside_mask"], at == 4) << at;
+    }
     EXPECT_EQ(device_.Received().size(), 2u);
 }
 
@@ -128,6 +139,103 @@ TEST_F(Commands, ScanWithoutAnswerSaysSoAndExitsOne) {
     EXPECT_EQ(outcome.out, "no camera answered within 50 ms\n");
     EXPECT_EQ(json::parse(Run({"scan", "--wait", "50", "--json"}).out)["cameras"].size(), 0u);
 }
+
+// The host's interfaces in each state a broadcast meets: lo, eth7 up, eth8 up without a carrier,
+// eth9 down.
+const platform::Ipv4Interface kLo{"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001,
+                                  0xFF000000, true, true, false, true};
+const platform::Ipv4Interface kUp{"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true, true};
+const platform::Ipv4Interface kNoCarrier{"eth8", 4243, 0xC0000201, 0xFFFFFF00,
+                                         true, false, false, false};
+const platform::Ipv4Interface kDown{"eth9", 4244, 0xCB007101, 0xFFFFFF00,
+                                    false, false, false, false};
+
+constexpr const char* kWhatToDo =
+    "vantrel-cli: connect a NIC to the cameras' network, switch it on and give it an IPv4 address; "
+    "vantrel-cli interfaces shows the state of each\n";
+const std::string kNothingCanBroadcast =
+    "vantrel-cli: no interface can broadcast: none is up, with a carrier, an IPv4 address and a "
+    "broadcast address (lo: loopback, eth8: no carrier, eth9: down)\n" +
+    std::string(kWhatToDo);
+
+struct HostCase {
+    const char* name;
+    std::vector<platform::Ipv4Interface> host;
+    std::vector<std::string> arguments;
+    bool cameraAnswers;
+    ExitStatus status;
+    std::string err;
+    std::string outStart;  // what standard output starts with
+    bool sent;
+    friend void PrintTo(const HostCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class OnAHost : public Commands, public testing::WithParamInterface<HostCase> {};
+
+TEST_P(OnAHost, ABroadcastSaysWhichInterfacesItPassesOverAndWhyWhenNoneCanCarryIt) {
+    const HostCase& row = GetParam();
+    host_ = row.host;
+    if (!row.cameraAnswers) {
+        device_.SetPlan({});
+    }
+    const Outcome outcome = Run(row.arguments);
+    EXPECT_EQ(outcome.status, row.status);
+    EXPECT_EQ(outcome.err, row.err);
+    EXPECT_EQ(outcome.out.substr(0, row.outStart.size()), row.outStart) << outcome.out;
+    if (row.sent) {
+        EXPECT_TRUE(device_.WaitForReceived(1, 2s));
+    } else {
+        EXPECT_FALSE(device_.WaitForReceived(1, 100ms));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OnAHost,
+    testing::Values(
+        HostCase{"NothingCanBroadcast", {kLo, kNoCarrier, kDown}, {"scan", "--wait", "50"},
+                 true, ExitStatus::SystemError, kNothingCanBroadcast, "", false},
+        HostCase{"NothingCanBroadcastAsJson", {kLo, kNoCarrier, kDown},
+                 {"scan", "--wait", "50", "--json"}, true, ExitStatus::SystemError,
+                 kNothingCanBroadcast, "{\n  \"error\": \"system_error\"", false},
+        HostCase{"NoIpv4Interface", {}, {"scan", "--wait", "50"}, true, ExitStatus::SystemError,
+                 "vantrel-cli: no interface can broadcast: none is up, with a carrier, an IPv4 "
+                 "address and a broadcast address (the host has no IPv4 interface)\n" +
+                     std::string(kWhatToDo),
+                 "", false},
+        HostCase{"SetWhereNothingCanBroadcast", {kLo, kNoCarrier, kDown},
+                 {"set", kDeviceMac, "192.168.0.7", "255.255.255.0", "--wait", "50"}, true,
+                 ExitStatus::SystemError, kNothingCanBroadcast, "", false},
+        HostCase{"ResetWhereNothingCanBroadcast", {kLo, kNoCarrier, kDown},
+                 {"reset", kDeviceMac}, true, ExitStatus::SystemError, kNothingCanBroadcast, "",
+                 false},
+        HostCase{"InfoByMacWhereNothingCanBroadcast", {kLo, kNoCarrier, kDown},
+                 {"info", kDeviceMac, "--wait", "50"}, true, ExitStatus::SystemError,
+                 kNothingCanBroadcast, "", false},
+        HostCase{"AdoptWhereNothingCanBroadcast", {kLo, kNoCarrier, kDown},
+                 {"adopt", "--wait", "50"}, true, ExitStatus::SystemError, kNothingCanBroadcast,
+                 "", false},
+        HostCase{"UnicastNeedsNoBroadcast", {kLo, kDown},
+                 {"scan", "--unicast", "127.0.0.1", "--wait", "300"}, true, ExitStatus::Done, "",
+                 "INTERFACE", true},
+        HostCase{"InterfaceDown", {kLo, kUp, kDown}, {"scan", "--wait", "300"}, true,
+                 ExitStatus::Done, "vantrel-cli: warning: eth9: down, not scanned\n", "INTERFACE",
+                 true},
+        HostCase{"InterfaceWithoutCarrier", {kLo, kNoCarrier, kUp}, {"scan", "--wait", "300"},
+                 true, ExitStatus::Done,
+                 "vantrel-cli: warning: eth8: no carrier, not scanned\n", "INTERFACE", true},
+        HostCase{"UpWithoutCamera", {kLo, kUp}, {"scan", "--wait", "50"}, false,
+                 ExitStatus::NotDone, "", "no camera answered within 50 ms\n", true},
+        HostCase{"NamedInterfaceDown", {kLo, kUp, kDown}, {"scan", "--interface", "eth9"}, true,
+                 ExitStatus::BadInput,
+                 "vantrel-cli: interface \"eth9\" is down: switch it on, or name another (see "
+                 "vantrel-cli interfaces)\n",
+                 "", false},
+        HostCase{"NamedInterfaceWithoutCarrier", {kLo, kUp, kNoCarrier},
+                 {"scan", "--interface", "eth8"}, true, ExitStatus::BadInput,
+                 "vantrel-cli: interface \"eth8\" is up but has no carrier: connect it to the "
+                 "cameras' network, or name another (see vantrel-cli interfaces)\n",
+                 "", false}),
+    testsupport::CaseName());
 
 TEST_F(Commands, ScanUnicastAsksOnlyTheTarget) {
     const Outcome outcome = Run({"scan", "--unicast", "127.0.0.1", "--wait", "100", "--json"});
@@ -313,7 +421,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"ScanUnicastZero", {"scan", "--unicast", "0.0.0.0"},
                      "vantrel-cli: --unicast 0.0.0.0 is not the address of one camera\n"},
         BadInputCase{"ScanInterfaceThatCannotBroadcast", {"scan", "--interface", "lo"},
-                     "vantrel-cli: interface \"lo\" is not up or cannot broadcast\n"},
+                     "vantrel-cli: interface \"lo\" is up but is the loopback interface, which "
+                     "reaches no camera: name another (see vantrel-cli interfaces)\n"},
         BadInputCase{"ScanUnicastAndInterface", {"scan", "--unicast", "127.0.0.1", "--interface", "eth7"},
                      "vantrel-cli: --unicast asks one address, --interface broadcasts: give one\n"},
         BadInputCase{"HostsOwnAddress", {"set", kDeviceMac, "198.51.100.1", "255.255.255.0"},
@@ -362,7 +471,10 @@ TEST_F(Commands, ASendTheSystemRefusesIsASystemErrorWithItsReason) {
     Environment environment;
     environment.channel.destinationPort = 0;  // refused by the system before anything leaves
     environment.channel.broadcastAddress = doubles::kLoopback;
-    environment.queryInterfaces = [] { return platform::Ipv4InterfaceQuery{}; };
+    environment.queryInterfaces = [] {
+        return platform::Ipv4InterfaceQuery{
+            {{"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true, true}}, {}};
+    };
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(cli::Run(*line.request, environment, out, err), ExitStatus::SystemError);
@@ -380,14 +492,30 @@ TEST_F(Commands, ASendTheSystemRefusesIsASystemErrorWithItsReason) {
     EXPECT_NE(platform::SystemStatus::Failure(testsupport::kOutOfMemory).Text(), "");
 }
 
-TEST_F(Commands, InterfacesListsTheHostsInterfacesByIndex) {
+TEST_F(Commands, InterfacesListsTheHostsInterfacesByIndexWithTheirState) {
+    host_.push_back({"eth9", 4244, 0xCB007101, 0xFFFFFF00, false, false, false, false});
+    host_.push_back({"eth8", 4243, 0xC0000201, 0xFFFFFF00, true, false, false, false});
     const Outcome text = Run({"interfaces"});
     EXPECT_EQ(text.status, ExitStatus::Done);
-    EXPECT_NE(text.out.find("eth7  4242   198.51.100.1  255.255.255.0  yes"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("NAME  INDEX  ADDRESS       MASK           STATE       BROADCAST"),
+              std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("eth7  4242   198.51.100.1  255.255.255.0  up          yes"),
+              std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("eth8  4243   192.0.2.1     255.255.255.0  no carrier  no"),
+              std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("eth9  4244   203.0.113.1   255.255.255.0  down        no"),
+              std::string::npos) << text.out;
     const json document = json::parse(Run({"interfaces", "--json"}).out);
     EXPECT_EQ(document["interfaces"][1]["name"], "eth7");
     EXPECT_EQ(document["interfaces"][1]["prefix_length"], 24);
     EXPECT_EQ(document["interfaces"][0]["broadcast"], false);
+    const auto state = [&document](std::size_t at) {
+        const json& entry = document["interfaces"][at];
+        return std::vector<bool>{entry["up"], entry["carrier"], entry["broadcast"]};
+    };
+    EXPECT_EQ(state(1), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(state(2), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(state(3), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(Commands, AnInterfaceNameThatIsNotUtf8IsShownWithAReplacementCharacter) {

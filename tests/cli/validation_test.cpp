@@ -161,17 +161,50 @@ TEST(UnicastTargetCheck, TakesTheAddressOfOneHostLoopbackIncluded) {
     EXPECT_EQ(*RefusalOf(CheckUnicastTarget("camera")), "--unicast \"camera\" is not a dotted IPv4 address");
 }
 
-TEST(InterfaceCheck, FindsABroadcastInterfaceByName) {
+struct InterfaceCase {
+    const char* name;
+    const char* interfaceName;
+    const char* refusal;  // none: found
+    friend void PrintTo(const InterfaceCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class InterfaceCheck : public testing::TestWithParam<InterfaceCase> {};
+
+// Each state an interface can be in, and what the person is told to do about it.
+TEST_P(InterfaceCheck, FindsABroadcastInterfaceByNameOrSaysWhatKeepsItFromBroadcasting) {
     const std::vector<platform::Ipv4Interface> host{
-        {"lo", 1, 0x7F000001, 0xFF000000, true, true, false},
-        {"eth0", 2, 0xC6336401, 0xFFFFFF00, true, false, true},
-        {"eth1", 3, 0xCB007101, 0xFFFFFF00, false, false, false}};
-    EXPECT_EQ(std::get<platform::Ipv4Interface>(CheckInterface("eth0", host)).index, 2u);
-    EXPECT_EQ(*RefusalOf(CheckInterface("eth1", host)), "interface \"eth1\" is not up or cannot broadcast");
-    EXPECT_EQ(*RefusalOf(CheckInterface("lo", host)), "interface \"lo\" is not up or cannot broadcast");
-    EXPECT_EQ(*RefusalOf(CheckInterface("eth9", host)),
-              "no IPv4 interface \"eth9\" (see vantrel-cli interfaces)");
+        {"lo", 1, 0x7F000001, 0xFF000000, true, true, false, true},
+        {"eth0", 2, 0xC6336401, 0xFFFFFF00, true, false, true, true},
+        {"eth1", 3, 0xCB007101, 0xFFFFFF00, false, false, false, false},
+        {"eth2", 4, 0xC0000201, 0xFFFFFF00, true, false, false, false},
+        {"tun0", 5, 0xC6120001, 0xFFFFFFFF, true, false, false, true}};
+    const auto checked = CheckInterface(GetParam().interfaceName, host);
+    if (GetParam().refusal == nullptr) {
+        EXPECT_EQ(std::get<platform::Ipv4Interface>(checked).index, 2u);
+    } else {
+        ASSERT_NE(RefusalOf(checked), nullptr);
+        EXPECT_EQ(*RefusalOf(checked), GetParam().refusal);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InterfaceCheck,
+    testing::Values(
+        InterfaceCase{"UpWithACarrier", "eth0", nullptr},
+        InterfaceCase{"Down", "eth1",
+                      "interface \"eth1\" is down: switch it on, or name another (see vantrel-cli "
+                      "interfaces)"},
+        InterfaceCase{"NoCarrier", "eth2",
+                      "interface \"eth2\" is up but has no carrier: connect it to the cameras' "
+                      "network, or name another (see vantrel-cli interfaces)"},
+        InterfaceCase{"Loopback", "lo",
+                      "interface \"lo\" is up but is the loopback interface, which reaches no "
+                      "camera: name another (see vantrel-cli interfaces)"},
+        InterfaceCase{"PointToPoint", "tun0",
+                      "interface \"tun0\" is up but cannot broadcast (a point-to-point link or a "
+                      "tunnel): name another (see vantrel-cli interfaces)"},
+        InterfaceCase{"Unknown", "eth9", "no IPv4 interface \"eth9\" (see vantrel-cli interfaces)"}),
+    testsupport::CaseName());
 
 }  // namespace
 }  // namespace cli

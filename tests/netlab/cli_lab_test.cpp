@@ -1,8 +1,11 @@
 // vantrel-cli as a user runs it on a host with two NICs: every camera listed once on the NIC it
 // answered on, with its marks; cameras re-addressed one by one and from a file; a reset that
-// does not wait; bad input that sends nothing; and tshark's GVCP dissector judging every command.
+// does not wait; bad input that sends nothing; what a scan says of NICs that are down or
+// without a carrier; and tshark's GVCP dissector judging every command.
 #include "tests/netlab/cli_run.h"
 #include "tests/netlab/lab_support.h"
+#include "tests/support/case_name.h"
+#include "tests/support/patient_wait.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,11 +14,14 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
-#include <iterator>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace netlab {
@@ -245,6 +251,121 @@ TEST_F(CliInLab, ConfigPersistentFromStandardInputStoresEveryCamerasAddress) {
     ::unlink(farState.c_str());
     EXPECT_EQ(AddressOf("near"), "198.51.100.21/24");
     EXPECT_EQ(AddressOf("far"), "203.0.113.22/24");
+}
+
+// The host's NICs in the states a commissioning engineer meets: switched off (down), or without
+// a carrier because the switch port at the other end is off; each put back afterwards.
+class HostStates : public LabTest {
+protected:
+    void TearDown() override {
+        Ip({"link", "set", "eth1", "up"});
+        for (const char* port : {"h0", "h1"}) {
+            Ip({"-n", LabPrefix() + "-sw", "link", "set", port, "up"});
+        }
+        EXPECT_TRUE(WaitForState("eth0", "up"));
+        EXPECT_TRUE(WaitForState("eth1", "up"));
+    }
+
+    static int Ip(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "ip");
+        int status = -1;
+        RunToEnd(arguments, &status);
+        return status;
+    }
+
+    // The kernel takes a carrier lost or back into the interface's state a moment later, on its
+    // own. `state` is the operational state waited for; "-up" waits for any other.
+    static bool WaitForState(const std::string& nic, const std::string& state) {
+        const auto deadline = Clock::now() + testsupport::kPatientWait;
+        for (;;) {
+            std::string now;
+            std::ifstream("/sys/class/net/" + nic + "/operstate") >> now;
+            if (state == "-up" ? !now.empty() && now != "up" : now == state) {
+                return true;
+            }
+            if (Clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    static void SwitchOff(const std::string& nic) {
+        ASSERT_EQ(Ip({"link", "set", nic, "down"}), 0);
+        ASSERT_TRUE(WaitForState(nic, "down"));
+    }
+
+    static void Unplug(const std::string& nic) {
+        const std::string port = nic == "eth0" ? "h0" : "h1";
+        ASSERT_EQ(Ip({"-n", LabPrefix() + "-sw", "link", "set", port, "down"}), 0);
+        ASSERT_TRUE(WaitForState(nic, "-up"));
+    }
+};
+
+struct HostStateCase {
+    const char* name;
+    std::vector<std::string> switchedOff;  // host NICs set down
+    std::vector<std::string> unplugged;    // host NICs whose switch port is down
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<std::string> said;  // lines of the output, standard error merged
+    friend void PrintTo(const HostStateCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class HostState : public HostStates, public testing::WithParamInterface<HostStateCase> {};
+
+TEST_P(HostState, ScanSaysWhatItPassesOverAndWhyNothingCanBroadcast) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    ASSERT_TRUE(near.Ready()) << near.Process().Output();
+    for (const std::string& nic : GetParam().switchedOff) {
+        ASSERT_NO_FATAL_FAILURE(SwitchOff(nic));
+    }
+    for (const std::string& nic : GetParam().unplugged) {
+        ASSERT_NO_FATAL_FAILURE(Unplug(nic));
+    }
+    const CliRun run = Cli(GetParam().arguments, true);
+    EXPECT_EQ(run.status, GetParam().status) << run.output;
+    for (const std::string& line : GetParam().said) {
+        EXPECT_NE(run.output.find(line + "\n"), std::string::npos) << line << "\n" << run.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HostState,
+    testing::Values(
+        HostStateCase{"InterfaceDown", {"eth1"}, {}, {"scan"}, 0,
+                      {"vantrel-cli: warning: eth1: down, not scanned"}},
+        HostStateCase{"InterfaceWithoutCarrier", {}, {"eth1"}, {"scan"}, 0,
+                      {"vantrel-cli: warning: eth1: no carrier, not scanned"}},
+        HostStateCase{"NothingCanBroadcast", {"eth1"}, {"eth0"}, {"scan"}, 3,
+                      {"vantrel-cli: no interface can broadcast: none is up, with a carrier, an "
+                       "IPv4 address and a broadcast address (lo: loopback, eth0: no carrier, "
+                       "eth1: down)",
+                       "vantrel-cli: connect a NIC to the cameras' network, switch it on and give "
+                       "it an IPv4 address; vantrel-cli interfaces shows the state of each"}},
+        HostStateCase{"UpWithoutCamera", {}, {}, {"scan", "--interface", "eth1", "--wait", "300"},
+                      1, {"no camera answered within 300 ms"}},
+        HostStateCase{"NamedLoopback", {}, {}, {"scan", "--interface", "lo"}, 2,
+                      {"vantrel-cli: interface \"lo\" is up but is the loopback interface, which "
+                       "reaches no camera: name another (see vantrel-cli interfaces)"}},
+        HostStateCase{"NamedWithoutCarrier", {}, {"eth1"}, {"scan", "--interface", "eth1"}, 2,
+                      {"vantrel-cli: interface \"eth1\" is up but has no carrier: connect it to "
+                       "the cameras' network, or name another (see vantrel-cli interfaces)"}}),
+    testsupport::CaseName());
+
+TEST_F(HostStates, InterfacesShowsEachNicsStateAsTheSystemHasIt) {
+    ASSERT_NO_FATAL_FAILURE(SwitchOff("eth1"));
+    ASSERT_NO_FATAL_FAILURE(Unplug("eth0"));
+    const CliRun run = Cli({"interfaces", "--json"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::map<std::string, std::vector<bool>> states;
+    const json document = json::parse(run.output);
+    for (const json& entry : document["interfaces"]) {
+        states[entry["name"]] = {entry["up"], entry["carrier"], entry["broadcast"]};
+    }
+    EXPECT_EQ(states, (std::map<std::string, std::vector<bool>>{{"lo", {true, true, false}},
+                                                                 {"eth0", {true, false, false}},
+                                                                 {"eth1", {false, false, false}}}));
 }
 
 TEST_F(CliInLab, BadInputGivesItsMessageAndStatusAndSendsNothing) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,41 +80,47 @@ TEST(Ipv4InterfacesOfAdapters, OneEntryPerIpv4AddressWithItsFriendlyNameIndexAnd
 
     EXPECT_EQ(Ipv4InterfacesOfAdapters(list.First()),
               (std::vector<Ipv4Interface>{
-                  {"Loopback Pseudo-Interface 1", 1, 0x7F000001, 0xFF000000, true, true, false},
-                  {"Ethernet 2", 7, 0xC6336401, 0xFFFFFF00, true, false, true},
-                  {"Ethernet 2", 7, 0xC0000201, 0xFFFFFFFC, true, false, true},
-                  {"Kamera-Netz \xC3\x9C", 9, 0xCB007101, 0xFFFFFFFF, true, false, true}}));
+                  {"Loopback Pseudo-Interface 1", 1, 0x7F000001, 0xFF000000, true, true, false, true},
+                  {"Ethernet 2", 7, 0xC6336401, 0xFFFFFF00, true, false, true, true},
+                  {"Ethernet 2", 7, 0xC0000201, 0xFFFFFFFC, true, false, true, true},
+                  {"Kamera-Netz \xC3\x9C", 9, 0xCB007101, 0xFFFFFFFF, true, false, true, true}}));
     EXPECT_TRUE(Ipv4InterfacesOfAdapters(nullptr).empty());
 }
 
-struct BroadcastCase {
+struct StateCase {
     const char* name;
     IFTYPE type;
     IF_OPER_STATUS status;
-    bool broadcast;
+    bool up, carrier, broadcast;
+    friend void PrintTo(const StateCase& row, std::ostream* out) { *out << row.name; }
 };
 
-class AdapterBroadcast : public testing::TestWithParam<BroadcastCase> {};
+class AdapterState : public testing::TestWithParam<StateCase> {};
 
-TEST_P(AdapterBroadcast, LeavesOnlyThroughUpAdaptersOfABroadcastMedium) {
+TEST_P(AdapterState, ComesFromTheOperationalStateAndABroadcastLeavesOnlyAnUpLinkOfABroadcastMedium) {
     AdapterList list;
     list.Adapter(L"adapter", 3, GetParam().type, GetParam().status).Ipv4(0xC0000202, 24);
     const std::vector<Ipv4Interface> interfaces = Ipv4InterfacesOfAdapters(list.First());
     ASSERT_EQ(interfaces.size(), 1u);
+    EXPECT_EQ(interfaces[0].up, GetParam().up);
+    EXPECT_EQ(interfaces[0].carrier, GetParam().carrier);
     EXPECT_EQ(interfaces[0].broadcast, GetParam().broadcast);
-    EXPECT_EQ(interfaces[0].up, GetParam().status == IfOperStatusUp);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, AdapterBroadcast,
-    testing::Values(BroadcastCase{"EthernetUp", IF_TYPE_ETHERNET_CSMACD, IfOperStatusUp, true},
-                    BroadcastCase{"WirelessUp", IF_TYPE_IEEE80211, IfOperStatusUp, true},
-                    BroadcastCase{"EthernetDown", IF_TYPE_ETHERNET_CSMACD, IfOperStatusDown, false},
-                    BroadcastCase{"Disconnected", IF_TYPE_ETHERNET_CSMACD,
-                                  IfOperStatusLowerLayerDown, false},
-                    BroadcastCase{"PointToPoint", IF_TYPE_PPP, IfOperStatusUp, false},
-                    BroadcastCase{"Tunnel", IF_TYPE_TUNNEL, IfOperStatusUp, false},
-                    BroadcastCase{"Loopback", IF_TYPE_SOFTWARE_LOOPBACK, IfOperStatusUp, false}),
+    Rows, AdapterState,
+    testing::Values(
+        StateCase{"EthernetUp", IF_TYPE_ETHERNET_CSMACD, IfOperStatusUp, true, true, true},
+        StateCase{"WirelessUp", IF_TYPE_IEEE80211, IfOperStatusUp, true, true, true},
+        StateCase{"CablePulled", IF_TYPE_ETHERNET_CSMACD, IfOperStatusDown, true, false, false},
+        StateCase{"LowerLayerDown", IF_TYPE_ETHERNET_CSMACD, IfOperStatusLowerLayerDown, true,
+                  false, false},
+        StateCase{"WirelessNotJoined", IF_TYPE_IEEE80211, IfOperStatusDormant, true, false, false},
+        StateCase{"HardwareGone", IF_TYPE_ETHERNET_CSMACD, IfOperStatusNotPresent, false, false,
+                  false},
+        StateCase{"PointToPoint", IF_TYPE_PPP, IfOperStatusUp, true, true, false},
+        StateCase{"Tunnel", IF_TYPE_TUNNEL, IfOperStatusUp, true, true, false},
+        StateCase{"Loopback", IF_TYPE_SOFTWARE_LOOPBACK, IfOperStatusUp, true, true, false}),
     testsupport::CaseName());
 
 TEST(QueryIpv4Interfaces, ListsTheLoopbackAdapter) {

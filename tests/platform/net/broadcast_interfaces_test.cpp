@@ -15,15 +15,16 @@
 namespace platform {
 namespace {
 
-constexpr unsigned kBroadcastUp = IFF_UP | IFF_BROADCAST;
+constexpr unsigned kBroadcastUp = IFF_UP | IFF_RUNNING | IFF_BROADCAST;
 
-TEST(BroadcastInterfaceNamesOf, KeepsUpBroadcastIpv4InterfacesOnceInListOrder) {
+TEST(BroadcastInterfaceNamesOf, KeepsUpBroadcastIpv4InterfacesWithACarrierOnceInListOrder) {
     InterfaceList list;
     list.Ipv4("lo", 0x7F000001, IFF_UP | IFF_LOOPBACK)
         .Ipv4("eth1", 0xC6336401, kBroadcastUp)
         .Ipv6("eth2")
         .WithoutAddress("eth3")
         .Ipv4("eth4", 0xC0000201, IFF_BROADCAST)          // down
+        .Ipv4("eth5", 0xC6120001, IFF_UP | IFF_BROADCAST)  // no carrier
         .Ipv4("tun0", 0xCB007101, IFF_UP | IFF_POINTOPOINT)  // cannot broadcast
         .Ipv4("eth0", 0xC0000202, kBroadcastUp)
         .Ipv4("eth1", 0xC6336402, kBroadcastUp)  // a second address on eth1
@@ -34,7 +35,7 @@ TEST(BroadcastInterfaceNamesOf, KeepsUpBroadcastIpv4InterfacesOnceInListOrder) {
     EXPECT_TRUE(BroadcastInterfaceNamesOf(nullptr).empty());
 }
 
-TEST_F(OwnInterfaces, QueryBroadcastInterfacesGivesTheUpInterfacesThatCanBroadcastButLoopback) {
+TEST_F(OwnInterfaces, QueryBroadcastInterfacesGivesTheUpInterfacesWithACarrierButLoopback) {
     std::vector<std::string> names;
     for (const InterfaceIndex index : QueryBroadcastInterfaces()) {
         char name[IF_NAMESIZE] = {};

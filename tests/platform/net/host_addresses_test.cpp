@@ -43,7 +43,7 @@ TEST_F(OwnInterfaces, QueryHostIpv4AddressesGivesEveryAddressButLoopback) {
     }
     std::vector<Ipv4Value> sorted = *addresses;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<Ipv4Value>{0xC0000201, 0xC6336401, 0xCB007101}));
+    EXPECT_EQ(sorted, (std::vector<Ipv4Value>{0xC0000201, 0xC6120001, 0xC6336401, 0xCB007101}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Interfaces of the test's own, in a network namespace of its own: beside loopback, the veth
-// pair vt0 (198.51.100.1/24) and vt1 (203.0.113.1/24), both up, and the pair vt2
-// (192.0.2.1/24) and vt3 (no address), both down. Nothing is sent on them.
+// pair vt0 (198.51.100.1/24) and vt1 (203.0.113.1/24), both up; the pair vt2 (192.0.2.1/24)
+// and vt3 (no address), both down; and vt4 (198.18.0.1/24), up without a carrier, since its
+// peer vt5 (no address) is down. Nothing is sent on them.
 #pragma once
 
 #include "tests/support/own_network_namespace.h"
@@ -26,6 +27,9 @@ protected:
             {"link", "set", "vt1", "up"},
             {"link", "add", "vt2", "type", "veth", "peer", "name", "vt3"},
             {"addr", "add", "192.0.2.1/24", "broadcast", "+", "dev", "vt2"},
+            {"link", "add", "vt4", "type", "veth", "peer", "name", "vt5"},
+            {"addr", "add", "198.18.0.1/24", "broadcast", "+", "dev", "vt4"},
+            {"link", "set", "vt4", "up"},
         };
         for (const auto& command : commands) {
             if (!namespace_.Ip(command)) {
