@@ -102,12 +102,7 @@ private:
     }
 
     std::string NameOf(platform::InterfaceIndex index) const {
-        for (const platform::Ipv4Interface& entry : request_.interfaces) {
-            if (entry.index == index) {
-                return entry.name;
-            }
-        }
-        return "#" + std::to_string(index);
+        return InterfaceNameOf(index, request_.interfaces);
     }
 
     void Found(const CameraRef& camera) {

@@ -239,6 +239,19 @@ Finding CheckAnswers(const std::string& name, const AnswerWatch& watch) {
     return finding;
 }
 
+std::string InterfaceNameOf(platform::InterfaceIndex index,
+                            const std::vector<platform::Ipv4Interface>& interfaces) {
+    for (const platform::Ipv4Interface& entry : interfaces) {
+        if (entry.index == index) {
+            return entry.name;
+        }
+    }
+    // Built piece by piece: GCC 12 at -O3 takes "#" + string for an overlapping copy.
+    std::string name = "#";
+    name += std::to_string(index);
+    return name;
+}
+
 Finding CheckCameraRoute(const CameraRef& camera, std::optional<platform::InterfaceIndex> route,
                          const std::vector<platform::Ipv4Interface>& interfaces) {
     Finding finding = Make(Check::CameraRoute, Verdict::Ok, Cause::None, camera.interfaceName);
@@ -252,9 +265,7 @@ Finding CheckCameraRoute(const CameraRef& camera, std::optional<platform::Interf
     if (*route == camera.interfaceIndex) {
         return finding;
     }
-    const auto other = std::find_if(interfaces.begin(), interfaces.end(),
-                                    [&](const auto& entry) { return entry.index == *route; });
-    finding.otherInterface = other != interfaces.end() ? other->name : "#" + std::to_string(*route);
+    finding.otherInterface = InterfaceNameOf(*route, interfaces);
     finding.verdict = Verdict::Problem;
     finding.cause = Cause::RouteElsewhere;
     finding.fix = HostRouteFix{camera.ip, camera.interfaceName};

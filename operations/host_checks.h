@@ -58,6 +58,10 @@ struct AnswerWatch {
 Finding CheckAnswers(const std::string& name, const AnswerWatch& watch);
 
 // The camera's route: the interface the kernel picks against the one it answered on.
+// An interface's name among `interfaces`, or "#index" for one the list does not hold.
+std::string InterfaceNameOf(platform::InterfaceIndex index,
+                            const std::vector<platform::Ipv4Interface>& interfaces);
+
 Finding CheckCameraRoute(const CameraRef& camera, std::optional<platform::InterfaceIndex> route,
                          const std::vector<platform::Ipv4Interface>& interfaces);
 Finding CheckCameraLinkSpeed(const CameraRef& camera, std::optional<std::uint32_t> mbps);

@@ -8,6 +8,7 @@
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
 #include "tests/support/loopback.h"
+#include "tests/support/second_sender.h"
 #include "tests/support/system_errors.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +323,7 @@ TEST_F(Commands, ResetSendsAddressZeroAndDoesNotWait) {
 }
 
 TEST_F(Commands, SetSaysWhenTwoDevicesAcknowledgeOneMacAndExitsOne) {
+    SKIP_WITHOUT_SECOND_LOOPBACK_SENDER();
     device_.SetPlan({PlannedAnswer(), PlannedAnswer().FromOtherAddress(), PlannedAnswer()});
     const Outcome text = Run({"set", kDeviceMac, "192.168.0.77", "255.255.255.0", "--wait", "300"});
     EXPECT_EQ(text.status, ExitStatus::NotDone);
@@ -726,6 +728,8 @@ protected:
 };
 
 TEST_P(AdoptInUse, TheControlRegisterReadByMacDecidesWhetherTheCameraMoves) {
+    // The double answers from 127.0.0.10, which the read's sender check must see as such.
+    SKIP_WITHOUT_SECOND_LOOPBACK_SENDER();
     const InUseCase& row = GetParam();
     const Outcome dryRun = Run({"adopt", "--no-probe", "--wait", "200", "--dry-run"});
     EXPECT_EQ(dryRun.status, row.dryRun) << dryRun.out;
