@@ -116,7 +116,7 @@ private:
                 return entry.name;
             }
         }
-        return "#" + std::to_string(index);
+        return IndexName(index);
     }
 
     void Found(const CameraRef& camera) {

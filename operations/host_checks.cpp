@@ -253,6 +253,14 @@ Finding CheckAnswers(const std::string& name, const AnswerWatch& watch) {
     return finding;
 }
 
+std::string IndexName(platform::InterfaceIndex index) {
+    // Not "#" + std::to_string(): GCC 12 at -O2 takes that for an overlapping copy and, with
+    // warnings as errors, refuses it.
+    std::string name = std::to_string(index);
+    name.insert(name.begin(), '#');
+    return name;
+}
+
 Finding CheckCameraRoute(const CameraRef& camera, std::optional<platform::InterfaceIndex> route,
                          const std::vector<platform::Ipv4Interface>& interfaces) {
     Finding finding = Make(Check::CameraRoute, Verdict::Ok, Cause::None, camera.interfaceName);
@@ -268,7 +276,7 @@ Finding CheckCameraRoute(const CameraRef& camera, std::optional<platform::Interf
     }
     const auto other = std::find_if(interfaces.begin(), interfaces.end(),
                                     [&](const auto& entry) { return entry.index == *route; });
-    finding.otherInterface = other != interfaces.end() ? other->name : "#" + std::to_string(*route);
+    finding.otherInterface = other != interfaces.end() ? other->name : IndexName(*route);
     finding.verdict = Verdict::Problem;
     finding.cause = Cause::RouteElsewhere;
     finding.fix = HostRouteFix{camera.ip, camera.interfaceName};

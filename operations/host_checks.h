@@ -62,6 +62,9 @@ struct AnswerWatch {
 };
 Finding CheckAnswers(const std::string& name, const AnswerWatch& watch);
 
+// An interface known only by its index: "#3".
+std::string IndexName(platform::InterfaceIndex index);
+
 // The camera's route: the interface the kernel picks against the one it answered on.
 Finding CheckCameraRoute(const CameraRef& camera, std::optional<platform::InterfaceIndex> route,
                          const std::vector<platform::Ipv4Interface>& interfaces);

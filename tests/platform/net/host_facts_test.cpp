@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -177,14 +179,16 @@ TEST(NetstatCounter, FindsACounterOnlyInItsGroupAndOnlyWhenTheLinesAgree) {
 // A 20-byte IPv4 header from 192.0.2.20 to 255.255.255.255, then UDP 3956 -> 50000.
 std::vector<std::uint8_t> UdpPacket(std::uint8_t versionAndLength = 0x45, std::uint8_t protocol = 17,
                                     std::uint16_t fragment = 0) {
-    std::vector<std::uint8_t> packet{versionAndLength, 0, 0, 36, 0, 0,
-                                     static_cast<std::uint8_t>(fragment >> 8),
-                                     static_cast<std::uint8_t>(fragment), 64, protocol, 0, 0,
-                                     192, 0, 2, 20, 255, 255, 255, 255};
-    packet.resize(std::size_t{versionAndLength & 0x0Fu} * 4, 0);
-    for (const std::uint8_t byte : std::initializer_list<std::uint8_t>{0x0F, 0x74, 0xC3, 0x50, 0, 16, 0, 0}) {
-        packet.push_back(byte);
-    }
+    const std::uint8_t header[] = {versionAndLength, 0, 0, 36, 0, 0,
+                                   static_cast<std::uint8_t>(fragment >> 8),
+                                   static_cast<std::uint8_t>(fragment), 64, protocol, 0, 0,
+                                   192, 0, 2, 20, 255, 255, 255, 255};
+    const std::uint8_t udp[] = {0x0F, 0x74, 0xC3, 0x50, 0, 16, 0, 0};
+    // Made at its full size at once: GCC 12 at -O2 warns, wrongly, of growing it afterwards.
+    const std::size_t headerLength = std::size_t{versionAndLength & 0x0Fu} * 4;
+    std::vector<std::uint8_t> packet(headerLength + sizeof udp, 0);
+    std::copy_n(header, std::min(headerLength, sizeof header), packet.begin());
+    std::copy(std::begin(udp), std::end(udp), packet.begin() + static_cast<std::ptrdiff_t>(headerLength));
     return packet;
 }
 
