@@ -17,6 +17,18 @@ using operations::Verdict;
 
 // The file that keeps the kernel settings the fixes name across a restart.
 constexpr const char* kSysctlFile = "/etc/sysctl.d/90-gige-vision.conf";
+// The name of the firewall rule the fix adds, so that it can be found and removed again.
+constexpr const char* kFirewallRuleName = "Vantrel: UDP from cameras";
+
+// The profile as netsh names it.
+const char* ProfileName(platform::FirewallProfile profile) {
+    switch (profile) {
+        case platform::FirewallProfile::Domain: return "domain";
+        case platform::FirewallProfile::Private: return "private";
+        case platform::FirewallProfile::Public: return "public";
+    }
+    return "public";
+}
 
 std::string Number(const std::optional<std::uint64_t>& value) {
     return value ? std::to_string(*value) : std::string("unknown");
@@ -43,6 +55,37 @@ std::string Senders(const std::vector<platform::Ipv4Value>& senders) {
         text += (text.empty() ? "" : ", ") + Dotted(gvcp::Ipv4Address{sender});
     }
     return text;
+}
+
+// netsh changes the stored settings, which last; a Group Policy that manages the firewall
+// overrides them, and there the same change belongs in the policy.
+void WindowsFirewallWords(const operations::WindowsFirewallFix& fix, FindingWords& words) {
+    const std::string profile = ProfileName(fix.profile);
+    const std::string admin = "   (in an administrator's command prompt)";
+    if (fix.blockAll) {
+        words.now.push_back("netsh advfirewall set " + profile +
+                            "profile firewallpolicy blockinbound,allowoutbound" + admin +
+                            ": inbound stays blocked by default, but rules take effect again");
+    }
+    if (!fix.blockingRule.empty()) {
+        words.now.push_back("netsh advfirewall firewall set rule name=\"" + fix.blockingRule +
+                            "\" dir=in new enable=no" + admin);
+    }
+    if (fix.allowRule) {
+        const std::string program =
+            fix.program.empty() ? std::string("<path of vantrel-cli.exe>") : fix.program;
+        words.now.push_back("netsh advfirewall firewall add rule name=\"" +
+                            std::string(kFirewallRuleName) +
+                            "\" dir=in action=allow protocol=UDP program=\"" + program +
+                            "\" profile=" + profile + admin);
+        words.now.push_back("the application that receives a camera's stream needs the same "
+                            "rule with its own program=\"...\"");
+    }
+    words.lasting.push_back(
+        "netsh keeps the change across restarts; where a Group Policy manages the firewall "
+        "(the change does not take, or comes undone), make it in the policy instead: Computer "
+        "Configuration > Windows Settings > Security Settings > Windows Defender Firewall with "
+        "Advanced Security, " + profile + " profile and Inbound Rules");
 }
 
 // The fix's commands, now and lasting.
@@ -107,6 +150,8 @@ void FixWords(const operations::Fix& fix, FindingWords& words) {
                 "switch ports, bridges) to " + std::to_string(path->nicMtu) +
                 ", the host NIC's, so that packets of that size pass");
         }
+    } else if (const auto* windows = std::get_if<operations::WindowsFirewallFix>(&fix)) {
+        WindowsFirewallWords(*windows, words);
     } else if (const auto* release = std::get_if<operations::ReleaseFix>(&fix)) {
         words.now.push_back("close the application that holds the camera, or let it give "
                             "control back; the camera frees itself " +
@@ -196,6 +241,57 @@ void AnswersWords(const Finding& finding, FindingWords& words) {
         default:
             words.what = name + ": every answer that reached the interface reached the program";
             return;
+    }
+}
+
+void FirewallWords(const Finding& finding, FindingWords& words) {
+    const operations::FirewallDetail detail = finding.firewall.value_or(operations::FirewallDetail{});
+    if (finding.verdict == Verdict::Skipped) {
+        words.what = finding.cause == Cause::FirewallUnreadable
+                         ? "firewall: cannot read the firewall's settings: " + detail.failure.Text()
+                         : std::string("firewall: no profile in force");
+        return;
+    }
+    const std::string subject =
+        std::string("firewall, ") + ProfileName(detail.profile.profile) + " profile: ";
+    const std::string rule = "the rule '" + detail.rule + "'";
+    const std::string dropped =
+        "a stateful firewall lets in only answers from where the host sent to: a camera's "
+        "answer by broadcast or from an address the discovery was not sent to, and a stream to "
+        "a port the host never sent from, are dropped";
+    switch (finding.cause) {
+        case Cause::FirewallRuleBlocks:
+            words.what = subject + rule + " blocks UDP to this program";
+            words.why = "a block rule wins over every rule that allows: no answer to a discovery "
+                        "and no stream packet reaches the program (Windows makes such rules when "
+                        "its question whether to let a program in is dismissed or answered no)";
+            return;
+        case Cause::FirewallBlocksAll:
+            words.what = subject + "blocks all incoming traffic, even what rules allow";
+            words.why = "no answer to a discovery and no stream packet reaches the program";
+            return;
+        case Cause::FirewallNoAllowRule:
+            words.what = subject + "blocks inbound traffic by default, and no rule lets this "
+                                   "program's UDP in";
+            words.why = dropped + (detail.profile.unicastResponsesBlocked
+                                       ? "; here even unicast answers to a broadcast are blocked, "
+                                         "so no discovery finds a camera"
+                                       : "; only unicast answers in the few seconds after a "
+                                         "discovery pass");
+            return;
+        case Cause::FirewallAnswersOnly:
+            words.what = subject + rule + " lets in UDP from port 3956 but not from other ports";
+            words.why = "the answers pass, but a stream (and the packet-size test's packets) "
+                        "comes from another port and is dropped";
+            return;
+        default: break;
+    }
+    if (!detail.profile.enabled) {
+        words.what = subject + "off";
+    } else if (detail.profile.inboundAllowedByDefault) {
+        words.what = subject + "lets inbound traffic in by default";
+    } else {
+        words.what = subject + rule + " lets this program's UDP in";
     }
 }
 
@@ -400,6 +496,7 @@ FindingWords WordsFor(const Finding& finding) {
             }
             break;
         case Check::Answers: AnswersWords(finding, words); break;
+        case Check::Firewall: FirewallWords(finding, words); break;
         default: CameraWords(finding, words); break;
     }
     FixWords(finding.fix, words);
@@ -431,6 +528,7 @@ const char* CheckName(Check check) {
         case Check::SocketBufferLimit: return "rmem_max";
         case Check::Backlog: return "netdev_max_backlog";
         case Check::Answers: return "answers";
+        case Check::Firewall: return "firewall";
         case Check::CameraRoute: return "camera_route";
         case Check::CameraAnswers: return "camera_answers";
         case Check::CameraControl: return "camera_control";
@@ -470,8 +568,39 @@ const char* CauseName(Cause cause) {
         case Cause::PathSmaller: return "path_smaller";
         case Cause::SkippedOnRequest: return "skipped_on_request";
         case Cause::NoCameraFound: return "no_camera_found";
+        case Cause::FirewallUnreadable: return "firewall_unreadable";
+        case Cause::FirewallRuleBlocks: return "firewall_rule_blocks";
+        case Cause::FirewallBlocksAll: return "firewall_blocks_all";
+        case Cause::FirewallNoAllowRule: return "firewall_no_allow_rule";
+        case Cause::FirewallAnswersOnly: return "firewall_answers_only";
     }
     return nullptr;
+}
+
+// A check that this system does not have, as the closing line of the text names it.
+const char* AbsentCheck(Check check) {
+    switch (check) {
+        case Check::Ipv4Address: return "hardware interfaces without an IPv4 address";
+        case Check::ReversePath: return "the reverse-path filter";
+        case Check::ReceiveRing: return "the NIC's receive ring";
+        case Check::SocketBufferLimit: return "the receive buffer limit";
+        case Check::Backlog: return "the input backlog";
+        case Check::Answers: return "the watch of where the answers go";
+        default: return CheckName(check);
+    }
+}
+
+nlohmann::json FirewallJson(const operations::FirewallDetail& detail, Cause cause) {
+    if (cause == Cause::FirewallUnreadable) {
+        return {{"reason", detail.failure.Text()}};
+    }
+    const platform::FirewallProfileState& profile = detail.profile;
+    return {{"profile", ProfileName(profile.profile)},
+            {"enabled", profile.enabled},
+            {"block_all_inbound", profile.blockAllInbound},
+            {"inbound_allowed_by_default", profile.inboundAllowedByDefault},
+            {"unicast_responses_blocked", profile.unicastResponsesBlocked},
+            {"rule", detail.rule.empty() ? nlohmann::json(nullptr) : nlohmann::json(detail.rule)}};
 }
 
 std::size_t Count(const operations::DoctorReport& report, Verdict verdict) {
@@ -510,6 +639,15 @@ std::string DoctorText(const operations::DoctorReport& report) {
     if (report.stopped) {
         text << "stopped before every check ran\n";
     }
+    if (!report.notOnThisSystem.empty()) {
+        text << "not on this system:";
+        const char* separator = " ";
+        for (const Check check : report.notOnThisSystem) {
+            text << separator << AbsentCheck(check);
+            separator = ", ";
+        }
+        text << "\n";
+    }
     text << report.cameras.size() << (report.cameras.size() == 1 ? " camera" : " cameras")
          << " found; " << Count(report, Verdict::Problem) << " problems, "
          << Count(report, Verdict::Warning) << " warnings\n";
@@ -547,6 +685,9 @@ std::string DoctorJson(const operations::DoctorReport& report) {
             }
             entry["senders"] = senders;
         }
+        if (finding.firewall) {
+            entry["firewall"] = FirewallJson(*finding.firewall, finding.cause);
+        }
         findings.push_back(std::move(entry));
     }
     json cameras = json::array();
@@ -560,7 +701,12 @@ std::string DoctorJson(const operations::DoctorReport& report) {
     for (const operations::CameraRef& camera : report.notRestored) {
         notRestored.push_back(Dotted(gvcp::Ipv4Address{camera.ip}));
     }
+    json absent = json::array();
+    for (const Check check : report.notOnThisSystem) {
+        absent.push_back(CheckName(check));
+    }
     const json document{{"findings", findings},
+                        {"not_on_this_system", absent},
                         {"cameras", cameras},
                         {"not_restored", notRestored},
                         {"stopped", report.stopped},

@@ -5,6 +5,7 @@
 #include "gvcp/register_client.h"
 #include "gvcp/status.h"
 #include "hostnet/subnet.h"
+#include "operations/firewall_checks.h"
 #include "operations/host_checks.h"
 #include "operations/stream_probe.h"
 #include "platform/net/udp_arrivals.h"
@@ -30,6 +31,7 @@ public:
         : request_(request), settings_(settings), facts_(facts) {}
 
     DoctorReport Run() {
+        report_.notOnThisSystem = ChecksNotOnThisSystem();
         Show(DoctorStep::Host, std::nullopt);
         CheckHost();
         if (Stopped()) {
@@ -99,6 +101,13 @@ private:
         const platform::ReceiveLimits limits = facts_.Limits();
         Add(CheckSocketBuffer(limits.socketBufferMost));
         Add(CheckBacklog(limits.backlog));
+        // Only Windows has a firewall whose settings can be asked; elsewhere the watch of the
+        // answers finds what a firewall drops.
+        if constexpr (platform::kFirewallPolicy) {
+            for (Finding& finding : CheckFirewall(platform::ReadFirewallPolicy())) {
+                Add(std::move(finding));
+            }
+        }
     }
 
     std::string NameOf(platform::InterfaceIndex index) const {

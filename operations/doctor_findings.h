@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gvcp/addresses.h"
+#include "platform/net/firewall_policy.h"
 #include "platform/net/ipv4.h"
 #include "platform/net/system_status.h"
 
@@ -27,6 +28,7 @@ enum class Check {
     // On the host, once.
     SocketBufferLimit,  // net.core.rmem_max
     Backlog,            // net.core.netdev_max_backlog
+    Firewall,           // per profile in force, where the firewall's settings can be read
     // Per interface, by a discovery watched below the host's filters.
     Answers,
     // Per camera found.
@@ -68,6 +70,11 @@ enum class Cause {
     PathSmaller,           // something between camera and host carries less than the NIC
     SkippedOnRequest,
     NoCameraFound,
+    FirewallUnreadable,    // the firewall's settings could not be read
+    FirewallRuleBlocks,    // a block rule keeps the program's UDP out, whatever allows it
+    FirewallBlocksAll,     // the profile blocks every inbound packet, even what rules allow
+    FirewallNoAllowRule,   // inbound blocked by default and no rule lets the program's UDP in
+    FirewallAnswersOnly,   // a rule lets in UDP from port 3956 but not a stream from any port
 };
 
 // The camera a finding is about.
@@ -122,8 +129,24 @@ struct ReleaseFix {  // off the host: the application holding the camera
     std::uint32_t heartbeatTimeoutMs = 0;
     friend bool operator==(const ReleaseFix&, const ReleaseFix&) = default;
 };
+struct WindowsFirewallFix {
+    platform::FirewallProfile profile = platform::FirewallProfile::Public;
+    std::string program;       // the program a new rule lets in; empty when unknown
+    std::string blockingRule;  // a block rule to turn off first
+    bool blockAll = false;     // the profile's blocking of everything inbound comes off first
+    bool allowRule = true;     // a rule letting the program's UDP in is still needed
+    friend bool operator==(const WindowsFirewallFix&, const WindowsFirewallFix&) = default;
+};
 using Fix = std::variant<std::monostate, SysctlFix, RemoveAddressFix, RingFix, FirewallFix,
-                         HostRouteFix, LinkUpFix, AddAddressFix, PathMtuFix, ReleaseFix>;
+                         HostRouteFix, LinkUpFix, AddAddressFix, PathMtuFix, ReleaseFix,
+                         WindowsFirewallFix>;
+
+// What the firewall check read for one profile.
+struct FirewallDetail {
+    platform::FirewallProfileState profile;
+    std::string rule;                // the rule that decided the verdict, allowing or blocking
+    platform::SystemStatus failure;  // why the settings could not be read
+};
 
 struct Finding {
     Check check = Check::Link;
@@ -135,6 +158,7 @@ struct Finding {
     std::optional<std::uint64_t> found;  // the value read
     std::optional<std::uint64_t> limit;  // what it was held against
     std::vector<platform::Ipv4Value> senders;  // the cameras whose answers were lost or filtered
+    std::optional<FirewallDetail> firewall;
     Fix fix;
 };
 
@@ -145,6 +169,8 @@ struct DoctorReport {
     platform::SystemStatus discoveryStatus;  // a failure: no discovery went out
     // Cameras whose stream channel could not be put back as it was after the packet-size test.
     std::vector<CameraRef> notRestored;
+    // The checks this system does not have, named once for the whole report.
+    std::vector<Check> notOnThisSystem;
 };
 
 bool AnyProblem(const DoctorReport& report);

@@ -158,6 +158,20 @@ Finding CheckReversePath(const platform::Ipv4Interface& entry, std::optional<int
     return finding;
 }
 
+std::vector<Check> ChecksNotOnThisSystem() {
+    std::vector<Check> missing;
+    if (!platform::kKernelTunables) {
+        for (const Check check : {Check::Ipv4Address, Check::ReversePath, Check::ReceiveRing,
+                                  Check::SocketBufferLimit, Check::Backlog}) {
+            missing.push_back(check);
+        }
+    }
+    if (!platform::kArrivalWatch) {
+        missing.push_back(Check::Answers);
+    }
+    return missing;
+}
+
 Finding CheckSocketBuffer(std::optional<std::uint64_t> rmemMax) {
     Finding finding = Make(Check::SocketBufferLimit, Verdict::Ok, Cause::None);
     finding.found = rmemMax;

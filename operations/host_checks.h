@@ -43,6 +43,11 @@ struct OffSubnetSender {
 Finding CheckReversePath(const platform::Ipv4Interface& entry, std::optional<int> all,
                          std::optional<int> own, const std::vector<OffSubnetSender>& senders);
 
+// The checks that do not exist on this system: the Linux kernel's settings and counters (the
+// list of every interface, hardware or not, comes from the same files), and the watch of an
+// interface below the host's filters.
+std::vector<Check> ChecksNotOnThisSystem();
+
 Finding CheckSocketBuffer(std::optional<std::uint64_t> rmemMax);
 Finding CheckBacklog(std::optional<std::uint64_t> backlog);
 Finding CheckRing(const std::string& name, std::optional<platform::ReceiveRing> ring);
@@ -57,10 +62,11 @@ struct AnswerWatch {
 };
 Finding CheckAnswers(const std::string& name, const AnswerWatch& watch);
 
-// The camera's route: the interface the kernel picks against the one it answered on.
 // An interface's name among `interfaces`, or "#index" for one the list does not hold.
 std::string InterfaceNameOf(platform::InterfaceIndex index,
                             const std::vector<platform::Ipv4Interface>& interfaces);
+
+// The camera's route: the interface the kernel picks against the one it answered on.
 
 Finding CheckCameraRoute(const CameraRef& camera, std::optional<platform::InterfaceIndex> route,
                          const std::vector<platform::Ipv4Interface>& interfaces);

@@ -58,7 +58,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "ip route add 192.0.2.50/32 dev eth1", "+ipv4.routes 192.0.2.50/32"},
         FixCase{"PathMtu", operations::PathMtuFix{1500, 9000},
                 "set the camera's packet size (GevSCPSPacketSize) to at most 1500", "to 9000"},
-        FixCase{"Release", operations::ReleaseFix{3000}, "close the application", ""}),
+        FixCase{"Release", operations::ReleaseFix{3000}, "close the application", ""},
+        FixCase{"WindowsAllowRule",
+                operations::WindowsFirewallFix{platform::FirewallProfile::Public,
+                                               "C:\\Program Files\\Vantrel\\vantrel-cli.exe",
+                                               "", false, true},
+                "netsh advfirewall firewall add rule name=\"Vantrel: UDP from cameras\" dir=in "
+                "action=allow protocol=UDP program=\"C:\\Program Files\\Vantrel\\vantrel-cli.exe\" "
+                "profile=public ",
+                "a Group Policy manages the firewall"},
+        FixCase{"WindowsBlockRule",
+                operations::WindowsFirewallFix{platform::FirewallProfile::Private, "C:\\v.exe",
+                                               "vantrel-cli.exe", false, false},
+                "netsh advfirewall firewall set rule name=\"vantrel-cli.exe\" dir=in new enable=no",
+                "private profile and Inbound Rules"},
+        FixCase{"WindowsBlockAll",
+                operations::WindowsFirewallFix{platform::FirewallProfile::Domain, "", "", true,
+                                               true},
+                "netsh advfirewall set domainprofile firewallpolicy blockinbound,allowoutbound",
+                "Windows Defender Firewall with Advanced Security"}),
     [](const testing::TestParamInfo<FixCase>& row) { return std::string(row.param.name); });
 
 TEST(DoctorText, AnOkFindingIsOneLineAndAProblemCarriesWhyAndFix) {
@@ -88,6 +106,46 @@ TEST(DoctorText, AnOkFindingIsOneLineAndAProblemCarriesWhyAndFix) {
     EXPECT_EQ(json["findings"][1]["cause"], "strict_reverse_path");
     EXPECT_EQ(json["findings"][1]["senders"], nlohmann::json::array({"192.0.2.50"}));
     EXPECT_EQ(json["findings"][1]["fix_now"][0], "sysctl -w net.ipv4.conf.eth1.rp_filter=2");
+}
+
+TEST(DoctorWords, EachStepOfAWindowsFirewallFixIsACommandInTurn) {
+    Finding finding;
+    finding.check = operations::Check::Firewall;
+    finding.verdict = operations::Verdict::Problem;
+    finding.cause = operations::Cause::FirewallRuleBlocks;
+    finding.firewall = operations::FirewallDetail{{}, "vantrel-cli.exe", {}};
+    finding.fix = operations::WindowsFirewallFix{platform::FirewallProfile::Public, "", "vantrel-cli.exe",
+                                                 true, true};
+    const FindingWords words = WordsFor(finding);
+    EXPECT_EQ(words.what, "firewall, public profile: the rule 'vantrel-cli.exe' blocks UDP to this "
+                          "program");
+    ASSERT_EQ(words.now.size(), 4u);
+    EXPECT_EQ(words.now[0].rfind("netsh advfirewall set publicprofile firewallpolicy", 0), 0u);
+    EXPECT_EQ(words.now[1].rfind("netsh advfirewall firewall set rule name=\"vantrel-cli.exe\"", 0), 0u);
+    EXPECT_NE(words.now[2].find("program=\"<path of vantrel-cli.exe>\""), std::string::npos);
+    EXPECT_NE(words.now[3].find("receives a camera's stream"), std::string::npos);
+}
+
+TEST(DoctorText, AFirewallThatCannotBeReadIsSkippedWithTheReasonAndAbsentChecksAreNamed) {
+    operations::DoctorReport report;
+    Finding unreadable;
+    unreadable.check = operations::Check::Firewall;
+    unreadable.verdict = operations::Verdict::Skipped;
+    unreadable.cause = operations::Cause::FirewallUnreadable;
+    unreadable.firewall = operations::FirewallDetail{{}, {}, platform::SystemStatus::Failure(5)};
+    report.findings.push_back(unreadable);
+    report.notOnThisSystem = {operations::Check::ReversePath, operations::Check::Answers};
+    const std::string reason = platform::SystemStatus::Failure(5).Text();
+    EXPECT_EQ(DoctorText(report),
+              "skipped  firewall: cannot read the firewall's settings: " + reason + "\n"
+              "not on this system: the reverse-path filter, the watch of where the answers go\n"
+              "0 cameras found; 0 problems, 0 warnings\n");
+    const auto json = nlohmann::json::parse(DoctorJson(report));
+    EXPECT_EQ(json["findings"][0]["check"], "firewall");
+    EXPECT_EQ(json["findings"][0]["cause"], "firewall_unreadable");
+    EXPECT_EQ(json["findings"][0]["firewall"]["reason"], reason);
+    EXPECT_EQ(json["not_on_this_system"],
+              nlohmann::json::array({"reverse_path_filter", "answers"}));
 }
 
 TEST(DoctorCommand, ABadCameraIsRefusedBeforeAnythingIsSentAndTheStreamTestTakesControl) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <chrono>
 #include <sstream>
@@ -222,6 +223,52 @@ TEST_F(DoctorInLab, ACameraAnotherApplicationControlsIsNotTouchedUntilItIsGivenB
     const json size = FindingOf(free, "stream_packet_size", "198.51.100.10");
     EXPECT_EQ(size["verdict"], "ok");
     EXPECT_EQ(size["found"], 1500);
+}
+
+// The Windows build, as a Windows user runs it: the firewall's settings are read or the check
+// says why not (Wine has the policy object but not its settings), the checks Windows does not
+// have are named, and the camera is checked all the same.
+TEST_F(DoctorInLab, TheWindowsProgramUnderWineNamesWhatItCannotCheckAndChecksTheCamera) {
+    LabCamera camera("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    ASSERT_TRUE(camera.Ready()) << camera.Process().Output();
+    if (::access(VANTREL_WINDOWS_CLI, F_OK) != 0) {
+        GTEST_SKIP() << "no Windows build at " VANTREL_WINDOWS_CLI " (make windows)";
+    }
+
+    ChildProcess wine({VANTREL_RUN_UNDER_WINE, "--here", VANTREL_WINE_DIR, VANTREL_WINDOWS_CLI,
+                       "doctor", "--interface", "eth0", "--no-stream-test", "--json"});
+    const int status = wine.Finish(120s);
+    if (status == 77) {
+        GTEST_SKIP() << wine.Output();
+    }
+    EXPECT_LE(status, 1) << wine.Output();
+    const json report = json::parse(wine.Output());
+
+    EXPECT_EQ(report["not_on_this_system"],
+              json::array({"ipv4_address", "reverse_path_filter", "receive_ring", "rmem_max",
+                           "netdev_max_backlog", "answers"}));
+    std::vector<json> firewall;
+    for (const json& finding : report["findings"]) {
+        if (finding["check"] == "firewall") {
+            firewall.push_back(finding);
+        }
+    }
+    ASSERT_FALSE(firewall.empty()) << report.dump(2);
+    if (firewall[0]["verdict"] == "skipped") {
+        EXPECT_EQ(firewall.size(), 1u);
+        EXPECT_EQ(firewall[0]["cause"], "firewall_unreadable");
+        const std::string reason = firewall[0]["firewall"]["reason"];
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(firewall[0]["what"], "firewall: cannot read the firewall's settings: " + reason);
+    } else {
+        for (const json& finding : firewall) {
+            EXPECT_TRUE(finding["firewall"].contains("profile")) << finding.dump(2);
+        }
+    }
+    ASSERT_EQ(report["cameras"].size(), 1u) << report.dump(2);
+    EXPECT_EQ(report["cameras"][0]["mac"], "02:00:5E:10:00:01");
+    EXPECT_EQ(FindingOf(report, "camera_answers", "198.51.100.10")["verdict"], "ok");
+    EXPECT_EQ(FindingOf(report, "camera_route", "198.51.100.10")["verdict"], "ok");
 }
 
 }  // namespace
