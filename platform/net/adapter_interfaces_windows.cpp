@@ -19,11 +19,6 @@ bool CanBroadcast(IFTYPE type) {
     return type != IF_TYPE_SOFTWARE_LOOPBACK && type != IF_TYPE_PPP && type != IF_TYPE_TUNNEL;
 }
 
-// Windows leaves adapters that are switched off out of the list. Of those it lists, one whose
-// hardware is gone is not present; any other state but up means that its link does not work: a
-// cable pulled (down), a lower layer down, a wireless network not joined (dormant).
-bool IsUp(IF_OPER_STATUS status) { return status != IfOperStatusNotPresent; }
-
 }  // namespace
 
 std::vector<Ipv4Interface> Ipv4InterfacesOfAdapters(const IP_ADAPTER_ADDRESSES* first) {
@@ -47,8 +42,8 @@ std::vector<Ipv4Interface> Ipv4InterfacesOfAdapters(const IP_ADAPTER_ADDRESSES* 
             found.address =
                 ntohl(reinterpret_cast<const sockaddr_in*>(address.lpSockaddr)->sin_addr.s_addr);
             found.mask = MaskOfPrefix(unicast->OnLinkPrefixLength);
-            found.up = IsUp(adapter->OperStatus);
-            found.carrier = adapter->OperStatus == IfOperStatusUp;
+            found.up = AdapterIsUp(adapter->OperStatus);
+            found.carrier = AdapterHasCarrier(adapter->OperStatus);
             found.loopback = adapter->IfType == IF_TYPE_SOFTWARE_LOOPBACK;
             found.broadcast = found.carrier && !found.loopback && CanBroadcast(adapter->IfType);
             interfaces.push_back(std::move(found));

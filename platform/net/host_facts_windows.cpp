@@ -3,8 +3,7 @@
 // IP Helper API.
 #include "platform/net/host_facts.h"
 
-#include <winsock2.h>
-#include <iphlpapi.h>
+#include "platform/net/adapter_interfaces_windows.h"
 
 #include <vector>
 
@@ -16,29 +15,15 @@ bool HostFacts::IsHardware(const std::string&) const { return false; }
 
 LinkFacts HostFacts::Link(const std::string&, InterfaceIndex index) const {
     LinkFacts facts;
-    constexpr ULONG kFlags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST |
-                             GAA_FLAG_SKIP_DNS_SERVER | GAA_FLAG_SKIP_UNICAST;
-    ULONG size = 16 * 1024;
-    std::vector<ULONGLONG> storage;
-    ULONG result = ERROR_BUFFER_OVERFLOW;
-    for (int attempt = 0; attempt < 4 && result == ERROR_BUFFER_OVERFLOW; ++attempt) {
-        storage.assign(size / sizeof(ULONGLONG) + 1, 0);
-        size = static_cast<ULONG>(storage.size() * sizeof(ULONGLONG));
-        result = ::GetAdaptersAddresses(AF_INET, kFlags, nullptr,
-                                        reinterpret_cast<IP_ADAPTER_ADDRESSES*>(storage.data()),
-                                        &size);
-    }
-    if (result != ERROR_SUCCESS) {
-        return facts;
-    }
-    for (auto* adapter = reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(storage.data());
-         adapter != nullptr; adapter = adapter->Next) {
+    const AdapterList list = ReadAdapterList(GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST |
+                                             GAA_FLAG_SKIP_DNS_SERVER | GAA_FLAG_SKIP_UNICAST);
+    for (const IP_ADAPTER_ADDRESSES* adapter = list.First(); adapter != nullptr;
+         adapter = adapter->Next) {
         if (adapter->IfIndex != index) {
             continue;
         }
-        facts.up = adapter->OperStatus == IfOperStatusUp;
-        facts.carrier = adapter->OperStatus != IfOperStatusDown &&
-                        adapter->OperStatus != IfOperStatusNotPresent;
+        facts.up = AdapterIsUp(adapter->OperStatus);
+        facts.carrier = AdapterHasCarrier(adapter->OperStatus);
         // Bits per second; all ones where the adapter does not know it.
         if (adapter->ReceiveLinkSpeed != 0 && adapter->ReceiveLinkSpeed != ~ULONG64{0}) {
             facts.speedMbps = static_cast<std::uint32_t>(adapter->ReceiveLinkSpeed / 1'000'000);

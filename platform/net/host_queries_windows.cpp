@@ -9,30 +9,32 @@ namespace platform {
 
 Ipv4InterfaceQuery QueryIpv4Interfaces() {
     Ipv4InterfaceQuery query;
-    constexpr ULONG kFlags =
-        GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
+    const AdapterList list = ReadAdapterList(GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST |
+                                             GAA_FLAG_SKIP_DNS_SERVER);
+    // A host without any adapter gives an empty list and no error.
+    if (list.result == ERROR_NO_DATA) {
+        return query;
+    }
+    if (list.result != ERROR_SUCCESS) {
+        query.status = SystemStatus::Failure(static_cast<int>(list.result));
+        return query;
+    }
+    query.interfaces = Ipv4InterfacesOfAdapters(list.First());
+    return query;
+}
+
+AdapterList ReadAdapterList(ULONG flags) {
+    AdapterList list;
     // The size the system asks for can grow between two calls when an adapter appears.
     ULONG size = 16 * 1024;
-    std::vector<ULONGLONG> storage;  // aligned for the list's structures
-    ULONG result = ERROR_BUFFER_OVERFLOW;
-    for (int attempt = 0; attempt < 4 && result == ERROR_BUFFER_OVERFLOW; ++attempt) {
-        storage.assign(size / sizeof(ULONGLONG) + 1, 0);
-        size = static_cast<ULONG>(storage.size() * sizeof(ULONGLONG));
-        result = ::GetAdaptersAddresses(AF_INET, kFlags, nullptr,
-                                        reinterpret_cast<IP_ADAPTER_ADDRESSES*>(storage.data()),
-                                        &size);
+    for (int attempt = 0; attempt < 4 && list.result == ERROR_BUFFER_OVERFLOW; ++attempt) {
+        list.storage.assign(size / sizeof(ULONGLONG) + 1, 0);
+        size = static_cast<ULONG>(list.storage.size() * sizeof(ULONGLONG));
+        list.result = ::GetAdaptersAddresses(
+            AF_INET, flags, nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(list.storage.data()),
+            &size);
     }
-    // A host without any adapter gives an empty list and no error.
-    if (result == ERROR_NO_DATA) {
-        return query;
-    }
-    if (result != ERROR_SUCCESS) {
-        query.status = SystemStatus::Failure(static_cast<int>(result));
-        return query;
-    }
-    query.interfaces =
-        Ipv4InterfacesOfAdapters(reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(storage.data()));
-    return query;
+    return list;
 }
 
 std::optional<std::vector<Ipv4Value>> QueryHostIpv4Addresses() {
