@@ -1,12 +1,25 @@
-// The application object: starts the one dialog and ends the program when it closes.
+// The application object: starts the socket layer and the one dialog, and ends the program when
+// the dialog closes.
 #pragma once
 
 #include "platform/dialog/win_app.h"
+#include "platform/net/socket_layer.h"
+#include "platform/net/system_status.h"
+
+#include <functional>
+#include <utility>
 
 class CVantrelApp : public CWinApp {
 public:
-    CVantrelApp() = default;
+    using SocketLayerStart = std::function<platform::SystemStatus()>;
+
+    // Tests give a start-up that fails; the program uses the system's.
+    explicit CVantrelApp(SocketLayerStart startSocketLayer = platform::StartSocketLayer)
+        : startSocketLayer_(std::move(startSocketLayer)) {}
     ~CVantrelApp() override = default;
 
     bool InitInstance() override;
+
+private:
+    SocketLayerStart startSocketLayer_;
 };

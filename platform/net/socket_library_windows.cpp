@@ -1,5 +1,7 @@
 #include "platform/net/socket_library_windows.h"
 
+#include "platform/net/socket_layer.h"
+
 #include <winsock2.h>
 
 namespace platform {
@@ -27,5 +29,7 @@ const SocketLibrary& ProcessSocketLibrary() {
     static const SocketLibrary library;
     return library;
 }
+
+SystemStatus StartSocketLayer() { return ProcessSocketLibrary().Status(); }
 
 }  // namespace platform
