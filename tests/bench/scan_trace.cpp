@@ -1,9 +1,13 @@
 // Loaded with LD_PRELOAD into a program that scans for GVCP cameras, whichever program it is:
 // notes when the program first sends a discovery command and when its receive calls hand it
 // discovery acknowledges. At exit it writes one line to the file VANTREL_SCAN_TRACE names:
-//   acks=COUNT first_ack_us=MICROSECONDS last_ack_us=MICROSECONDS
-// with both times counted from the first discovery sent (-1 when none was sent or received).
+//   acks=COUNT first_ack_us=MICROSECONDS last_ack_us=MICROSECONDS cpu_us=MICROSECONDS
+//   peak_rss_kb=KB minor_faults=COUNT
+// with both times counted from the first discovery sent (-1 when none was sent or received),
+// and the process's own CPU time, peak resident memory and minor page faults so far, as the
+// kernel counts them (to the microsecond, and without a measuring parent's own pages).
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -86,9 +90,16 @@ __attribute__((destructor)) void WriteTrace() {
     if (path == nullptr) {
         return;
     }
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1'000'000L +
+                     usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
     if (std::FILE* file = std::fopen(path, "w")) {
-        std::fprintf(file, "acks=%ld first_ack_us=%.1f last_ack_us=%.1f\n", acks.load(),
-                     MicrosecondsAfterSend(firstAck.load()), MicrosecondsAfterSend(lastAck.load()));
+        std::fprintf(file,
+                     "acks=%ld first_ack_us=%.1f last_ack_us=%.1f cpu_us=%ld peak_rss_kb=%ld "
+                     "minor_faults=%ld\n",
+                     acks.load(), MicrosecondsAfterSend(firstAck.load()),
+                     MicrosecondsAfterSend(lastAck.load()), cpu, usage.ru_maxrss, usage.ru_minflt);
         std::fclose(file);
     }
 }
