@@ -48,7 +48,7 @@ foreach(layer IN LISTS VANTREL_LAYERS)
     list(SORT sources)
     foreach(source IN LISTS sources)
         # One list element per line: the characters that a CMake list reads as separators,
-        # escapes or brackets are neutral here, since only the quoted include path matters.
+        # escapes or brackets are neutral here, since only the include's path matters.
         file(READ ${ROOT}/${source} text)
         string(REPLACE "\\" "/" text "${text}")
         string(REPLACE ";" "," text "${text}")
