@@ -1,6 +1,6 @@
 #include "cli/adopt_plan.h"
 
-#include "hostnet/address_defaults.h"
+#include "hostnet/dotted_address.h"
 #include "hostnet/subnet.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "cli/interface_states.h"
 #include "cli/text_encoding.h"
 #include "gvcp/camera_settings.h"
-#include "hostnet/address_defaults.h"
+#include "hostnet/dotted_address.h"
 #include "hostnet/subnet.h"
 #include "platform/net/ipv4.h"
 

@@ -108,7 +108,7 @@ void CVantrelDlg::OnScan() {
     SetDlgItemText(IDC_MAC_ADDRESS, outcome.macText);
     // The suggestion follows the adapter the camera answered on, so that Set gives it an
     // address on its own LAN.
-    if (hostnet::SelectAdapter(nicList_, outcome.arrivedAt)) {
+    if (ui::SelectAdapter(nicList_, outcome.arrivedAt)) {
         ApplyAddressDefaults();
     }
 }
@@ -128,9 +128,9 @@ void CVantrelDlg::OnNicSelChange() { ApplyAddressDefaults(); }
 
 void CVantrelDlg::FillAdapterList() {
     hostAddresses_ = queryHostAddresses_();
-    hostnet::FillAdapterList(nicList_, hostAddresses_);
+    ui::FillAdapterList(nicList_, hostAddresses_);
 }
 
 void CVantrelDlg::ApplyAddressDefaults() {
-    hostnet::ApplyAddressDefaults(nicList_, ipAddress_, netMask_);
+    ui::ApplyAddressDefaults(nicList_, ipAddress_, netMask_);
 }

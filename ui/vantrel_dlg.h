@@ -3,11 +3,11 @@
 #pragma once
 
 #include "gvcp/command_channel.h"
-#include "hostnet/adapter_list.h"
 #include "platform/dialog/combo_box.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/icon.h"
 #include "platform/dialog/ip_address_ctrl.h"
+#include "ui/adapter_list.h"
 
 #include <functional>
 
@@ -15,7 +15,7 @@
 // at a device double on loopback and hand in the host's addresses.
 struct VantrelDlgEnvironment {
     gvcp::ChannelSettings channel;
-    std::function<hostnet::HostAddressAnswer()> queryHostAddresses;  // empty: the host's own
+    std::function<ui::HostAddressAnswer()> queryHostAddresses;  // empty: the host's own
 };
 
 class CVantrelDlg : public CDialog {
@@ -41,8 +41,8 @@ private:
     void ApplyAddressDefaults();
 
     HICON icon_;  // IDR_MAINFRAME, shared by the caption, the taskbar and the minimised window
-    std::function<hostnet::HostAddressAnswer()> queryHostAddresses_;
-    hostnet::HostAddressAnswer hostAddresses_;  // read once, for the adapter list and Set
+    std::function<ui::HostAddressAnswer()> queryHostAddresses_;
+    ui::HostAddressAnswer hostAddresses_;  // read once, for the adapter list and Set
     gvcp::CommandChannel channel_;  // the request counter and the local endpoint record
     CComboBox nicList_;
     CIPAddressCtrl ipAddress_;

@@ -1,6 +1,6 @@
 #include "cli/adopt_plan.h"
 
-#include "hostnet/address_defaults.h"
+#include "hostnet/dotted_address.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>

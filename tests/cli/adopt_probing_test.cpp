@@ -1,6 +1,6 @@
 #include "cli/adopt_probing.h"
 
-#include "hostnet/address_defaults.h"
+#include "hostnet/dotted_address.h"
 
 #include <gtest/gtest.h>
 

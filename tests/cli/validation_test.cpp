@@ -1,7 +1,7 @@
 // Every value a person gives, checked before anything is sent; a refusal names the bad value.
 #include "cli/validation.h"
 
-#include "hostnet/address_defaults.h"
+#include "hostnet/dotted_address.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>

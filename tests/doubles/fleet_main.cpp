@@ -8,7 +8,7 @@
 // address on the interface. It prints "camera MAC ADDRESS SERIAL" for each camera, then
 // "ready N".
 #include "gvcp/wire.h"
-#include "hostnet/address_defaults.h"
+#include "hostnet/dotted_address.h"
 #include "platform/net/ipv4.h"
 #include "tests/doubles/camera_readdress.h"
 #include "tests/doubles/device_answers.h"

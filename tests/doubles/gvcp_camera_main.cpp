@@ -34,7 +34,7 @@
 // It also prints a line for each discovery it answers, so that a test knows one arrived, and
 // "write REG VALUE" and "read REG" (hexadecimal) for every register command it receives.
 #include "gvcp/wire.h"
-#include "hostnet/address_defaults.h"
+#include "hostnet/dotted_address.h"
 #include "platform/net/ipv4.h"
 #include "platform/net/udp_socket.h"
 #include "tests/doubles/camera_readdress.h"

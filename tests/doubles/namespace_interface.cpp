@@ -1,6 +1,6 @@
 #include "tests/doubles/namespace_interface.h"
 
-#include "hostnet/address_defaults.h"
+#include "hostnet/dotted_address.h"
 #include "platform/net/interface_list.h"
 #include "tests/doubles/test_network.h"
 

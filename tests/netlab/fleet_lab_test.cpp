@@ -5,7 +5,7 @@
 #include "gvcp/addresses.h"
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
-#include "hostnet/address_defaults.h"
+#include "hostnet/dotted_address.h"
 #include "tests/netlab/fleet_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tests/netlab/fleet_support.h"
 
 #include "gvcp/wire.h"
-#include "hostnet/address_defaults.h"
+#include "hostnet/dotted_address.h"
 #include "platform/net/ipv4.h"
 #include "tests/doubles/mac_text.h"
 

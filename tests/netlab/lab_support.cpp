@@ -2,7 +2,7 @@
 
 #include "gvcp/command_channel.h"
 #include "gvcp/discovery.h"
-#include "hostnet/address_defaults.h"
+#include "hostnet/dotted_address.h"
 #include "platform/net/interface_list.h"
 #include "tests/doubles/test_network.h"
 #include "tests/support/patient_wait.h"

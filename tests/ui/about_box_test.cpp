@@ -59,7 +59,7 @@ protected:
         environment.channel.broadcastAddress = doubles::kLoopback;
         environment.channel.replyWindow = testsupport::kPatientWait;  // the camera answers
         environment.queryHostAddresses = [] {
-            return hostnet::HostAddressAnswer{std::vector<platform::Ipv4Value>{0xC000020Au}};
+            return ui::HostAddressAnswer{std::vector<platform::Ipv4Value>{0xC000020Au}};
         };
         CVantrelDlg dialog(std::move(environment));
         const ScopedModalHook hook([&](CDialog& shown) {

@@ -144,7 +144,7 @@ TEST_P(DialogFlowTest, RunsAsTheOperatorSeesIt) {
     environment.channel.broadcastAddress = doubles::kLoopback;
     environment.channel.replyWindow = row.cameraAnswers ? testsupport::kPatientWait : kNoReplyWindow;
     environment.queryHostAddresses = [] {
-        return hostnet::HostAddressAnswer{std::vector<platform::Ipv4Value>{kHostAddress}};
+        return ui::HostAddressAnswer{std::vector<platform::Ipv4Value>{kHostAddress}};
     };
     CVantrelDlg dialog(std::move(environment));
     const std::unique_ptr<DialogDriver> driver = MakeDriver();

@@ -142,7 +142,7 @@ protected:
 
     GvcpDeviceDouble camera_;
     GvcpDeviceDouble unicastCamera_;
-    hostnet::HostAddressAnswer hostAddresses_{std::vector<platform::Ipv4Value>{0xC000020Au}};
+    ui::HostAddressAnswer hostAddresses_{std::vector<platform::Ipv4Value>{0xC000020Au}};
     std::chrono::milliseconds replyWindow_ = testsupport::kPatientWait;
     std::vector<std::string> messages_;
     std::vector<bool> visibleAtMessage_;

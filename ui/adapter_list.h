@@ -3,14 +3,15 @@
 // offering them (the dialog's wrappers, a test's fake) can be driven.
 #pragma once
 
-#include "hostnet/address_defaults.h"
+#include "hostnet/dotted_address.h"
+#include "ui/address_defaults.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace hostnet {
+namespace ui {
 
 inline constexpr std::size_t kMaxAdapterEntries = 10;
 
@@ -38,7 +39,7 @@ bool SelectAdapter(ComboBox& adapterList, Ipv4Value address) {
     if (address == 0) {
         return false;
     }
-    const std::string text = FormatDottedAddress(address);
+    const std::string text = hostnet::FormatDottedAddress(address);
     for (int item = 0; item < adapterList.GetCount(); ++item) {
         if (adapterList.GetLBText(item) == text) {
             if (item == adapterList.GetCurSel()) {
@@ -61,7 +62,7 @@ void ApplyAddressDefaults(const ComboBox& adapterList, AddressControl& addressFi
         return;
     }
     const std::optional<Ipv4Value> adapterAddress =
-        ParseDottedAddress(adapterList.GetLBText(current));
+        hostnet::ParseDottedAddress(adapterList.GetLBText(current));
     if (!adapterAddress) {
         return;
     }
@@ -70,4 +71,4 @@ void ApplyAddressDefaults(const ComboBox& adapterList, AddressControl& addressFi
     maskField.SetAddress(ClassMask(suggested));
 }
 
-}  // namespace hostnet
+}  // namespace ui

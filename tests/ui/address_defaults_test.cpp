@@ -1,12 +1,18 @@
-#include "hostnet/address_defaults.h"
+#include "ui/address_defaults.h"
+
+#include "hostnet/dotted_address.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
-namespace hostnet {
+namespace ui {
 namespace {
+
+using hostnet::FormatDottedAddress;
+using hostnet::ParseDottedAddress;
 
 struct DefaultsCase {
     const char* name;
@@ -41,20 +47,5 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultsCase{"FirstClassBAddress", "127.255.255.255", "128.0.0.0", "255.255.0.0"}),
     testsupport::CaseName());
 
-TEST(DottedAddressTest, FormatsOctetsWithoutLeadingZeros) {
-    EXPECT_EQ(FormatDottedAddress(0xC0A8000Au), "192.168.0.10");
-    EXPECT_EQ(FormatDottedAddress(0u), "0.0.0.0");
-    EXPECT_EQ(FormatDottedAddress(0xFFFFFFFFu), "255.255.255.255");
-}
-
-TEST(DottedAddressTest, ParsesOnlyFourDecimalOctets) {
-    EXPECT_EQ(ParseDottedAddress("192.168.0.10"), 0xC0A8000Au);
-    EXPECT_EQ(ParseDottedAddress("255.255.255.255"), 0xFFFFFFFFu);
-    for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "1..2.3", "1.2.3.4 ", " 1.2.3.4",
-                            "a.b.c.d", "1.2.3.-4", "1.2.3.4x"}) {
-        EXPECT_FALSE(ParseDottedAddress(bad).has_value()) << '"' << bad << '"';
-    }
-}
-
 }  // namespace
-}  // namespace hostnet
+}  // namespace ui

@@ -1,8 +1,8 @@
-#include "hostnet/adapter_list.h"
+#include "ui/adapter_list.h"
 
 #include <algorithm>
 
-namespace hostnet {
+namespace ui {
 
 std::vector<std::string> AdapterListTexts(const HostAddressAnswer& answer) {
     std::vector<std::string> texts;
@@ -12,9 +12,9 @@ std::vector<std::string> AdapterListTexts(const HostAddressAnswer& answer) {
     const std::size_t count = std::min(answer->size(), kMaxAdapterEntries);
     texts.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        texts.push_back(FormatDottedAddress((*answer)[i]));
+        texts.push_back(hostnet::FormatDottedAddress((*answer)[i]));
     }
     return texts;
 }
 
-}  // namespace hostnet
+}  // namespace ui

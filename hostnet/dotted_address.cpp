@@ -1,4 +1,4 @@
-#include "hostnet/address_defaults.h"
+#include "hostnet/dotted_address.h"
 
 #include <charconv>
 #include <cstdint>

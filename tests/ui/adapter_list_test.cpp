@@ -1,4 +1,4 @@
-#include "hostnet/adapter_list.h"
+#include "ui/adapter_list.h"
 
 #include "tests/support/case_name.h"
 
@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-namespace hostnet {
+namespace ui {
 namespace {
+
+using hostnet::ParseDottedAddress;
 
 // Behaves like a sorting drop-down list: an item added at a position stays there.
 struct FakeComboBox {
@@ -131,4 +133,4 @@ TEST(AdapterListTest, FailedOrEmptyAnswerLeavesListEmptyAndFieldsUntouched) {
 }
 
 }  // namespace
-}  // namespace hostnet
+}  // namespace ui

@@ -1,0 +1,88 @@
+# Checks every #include of the layers' sources against the layer table (layer_table.cmake). Names
+# each one that crosses a layer the wrong way, as
+#   <file>:<line>: <layer> may not include <other layer> (<header>)
+# and fails when it found one; else touches the stamp.
+#   cmake -DROOT=<source tree> [-DSTAMP=<file>] -P check_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT DEFINED ROOT)
+    message(FATAL_ERROR "check_layers.cmake: give the source tree as -DROOT=<folder>")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/layer_table.cmake)
+
+# What each layer may include: itself and everything its arrows reach.
+foreach(layer IN LISTS VANTREL_LAYERS)
+    set(reached ${layer})
+    set(pending ${VANTREL_LAYER_ARROWS_${layer}})
+    while(pending)
+        list(POP_FRONT pending next)
+        if(NOT next IN_LIST reached)
+            list(APPEND reached ${next})
+            list(APPEND pending ${VANTREL_LAYER_ARROWS_${next}})
+        endif()
+    endwhile()
+    set(reach_${layer} ${reached})
+endforeach()
+
+# The layer of a path relative to ROOT; the forbidden folder's own name; empty for anything else.
+function(layer_of path out)
+    foreach(layer IN LISTS VANTREL_LAYERS)
+        if(path MATCHES "^${VANTREL_LAYER_FOLDER_${layer}}/")
+            set(${out} ${layer} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    foreach(folder IN LISTS VANTREL_LAYER_FORBIDDEN_FOLDERS)
+        if(path MATCHES "^${folder}/")
+            set(${out} ${folder} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    set(${out} "" PARENT_SCOPE)
+endfunction()
+
+set(violations 0)
+foreach(layer IN LISTS VANTREL_LAYERS)
+    file(GLOB_RECURSE sources RELATIVE ${ROOT}
+        ${ROOT}/${VANTREL_LAYER_FOLDER_${layer}}/*.h ${ROOT}/${VANTREL_LAYER_FOLDER_${layer}}/*.cpp)
+    list(SORT sources)
+    foreach(source IN LISTS sources)
+        # One list element per line: the characters that a CMake list reads as separators,
+        # escapes or brackets are neutral here, since only the include's path matters.
+        file(READ ${ROOT}/${source} text)
+        string(REPLACE "\\" "/" text "${text}")
+        string(REPLACE ";" "," text "${text}")
+        string(REPLACE "[" "(" text "${text}")
+        string(REPLACE "]" ")" text "${text}")
+        string(REPLACE "\n" ";" lines "${text}")
+        get_filename_component(source_folder ${source} DIRECTORY)
+        set(number 0)
+        foreach(line IN LISTS lines)
+            math(EXPR number "${number} + 1")
+            if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">]")
+                continue()
+            endif()
+            set(header ${CMAKE_MATCH_2})
+            # A quoted include is looked for beside the file first; both kinds then on the
+            # include path, whose root is the source tree.
+            if(CMAKE_MATCH_1 STREQUAL "\"" AND EXISTS ${ROOT}/${source_folder}/${header})
+                cmake_path(SET resolved NORMALIZE "${source_folder}/${header}")
+            else()
+                cmake_path(SET resolved NORMALIZE "${header}")
+            endif()
+            layer_of("${resolved}" included)
+            if(included STREQUAL "" OR included IN_LIST reach_${layer})
+                continue()
+            endif()
+            message(NOTICE "${source}:${number}: ${layer} may not include ${included} (${header})")
+            math(EXPR violations "${violations} + 1")
+        endforeach()
+    endforeach()
+endforeach()
+
+if(violations GREATER 0)
+    message(FATAL_ERROR "${violations} include(s) cross the layers (cmake/layer_table.cmake)")
+endif()
+if(DEFINED STAMP)
+    file(TOUCH ${STAMP})
+endif()
