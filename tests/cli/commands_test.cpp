@@ -729,7 +729,9 @@ protected:
 
 TEST_P(AdoptInUse, TheControlRegisterReadByMacDecidesWhetherTheCameraMoves) {
     // The double answers from 127.0.0.10, which the read's sender check must see as such.
-    SKIP_WITHOUT_SECOND_LOOPBACK_SENDER();
+    if (!GetParam().framesCannotBeSent) {
+        SKIP_WITHOUT_SECOND_LOOPBACK_SENDER();
+    }
     const InUseCase& row = GetParam();
     const Outcome dryRun = Run({"adopt", "--no-probe", "--wait", "200", "--dry-run"});
     EXPECT_EQ(dryRun.status, row.dryRun) << dryRun.out;
