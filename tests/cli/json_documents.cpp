@@ -73,7 +73,6 @@ doubles::RegisterFeatures Lacking() {
     doubles::RegisterFeatures features;
     features.ipCapability = 0x4;
     features.userDefinedName = false;
-    features.capabilityReadsZero = false;
     return features;
 }
 
