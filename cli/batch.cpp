@@ -100,6 +100,12 @@ BatchPlan PlanBatch(const CsvDocument& document) {
     const auto refuse = [&plan](std::size_t line, std::string message) {
         plan.errors.push_back(CsvLineError{line, std::move(message)});
     };
+    // The reader's errors come first, in line order; the planner's may name earlier lines.
+    const auto inLineOrder = [&plan] {
+        std::stable_sort(plan.errors.begin(), plan.errors.end(),
+                         [](const CsvLineError& a, const CsvLineError& b) { return a.line < b.line; });
+        return std::move(plan);
+    };
 
     if (document.records.empty()) {
         if (plan.errors.empty()) {
@@ -113,7 +119,7 @@ BatchPlan PlanBatch(const CsvDocument& document) {
         for (const std::string& refusal : *refusals) {
             refuse(header.line, refusal);
         }
-        return plan;
+        return inLineOrder();
     }
     const Layout& layout = std::get<Layout>(read);
     const auto field = [&layout](const CsvRecord& record, Column column) -> std::optional<std::string_view> {
@@ -157,9 +163,7 @@ BatchPlan PlanBatch(const CsvDocument& document) {
     if (plan.cameras.empty() && plan.errors.empty()) {
         refuse(header.line, "no camera after the header line");
     }
-    std::stable_sort(plan.errors.begin(), plan.errors.end(),
-                     [](const CsvLineError& a, const CsvLineError& b) { return a.line < b.line; });
-    return plan;
+    return inLineOrder();
 }
 
 }  // namespace cli

@@ -63,13 +63,11 @@ std::string BatchJson(const std::vector<RowOutcome>& rows, bool interrupted) {
                  {"result", row.json.empty() ? json(nullptr) : json::parse(row.json)}});
     }
     const Counts counts = CountsOf(rows);
-    return json{{"cameras", cameras},
-                {"summary", {{"stored", counts.stored},
-                             {"not_stored", counts.notStored},
-                             {"not_started", counts.notStarted}}},
-                {"interrupted", interrupted}}
-               .dump(2) +
-           "\n";
+    return JsonDocument(json{{"cameras", cameras},
+                             {"summary", {{"stored", counts.stored},
+                                          {"not_stored", counts.notStored},
+                                          {"not_started", counts.notStarted}}},
+                             {"interrupted", interrupted}});
 }
 
 // The exit status of the whole file: Ctrl+C first, then the worst of the cameras.

@@ -1,5 +1,6 @@
 #include "cli/doctor_words.h"
 
+#include "cli/render_json.h"
 #include "cli/validation.h"
 
 #include <nlohmann/json.hpp>
@@ -705,14 +706,13 @@ std::string DoctorJson(const operations::DoctorReport& report) {
     for (const Check check : report.notOnThisSystem) {
         absent.push_back(CheckName(check));
     }
-    const json document{{"findings", findings},
-                        {"not_on_this_system", absent},
-                        {"cameras", cameras},
-                        {"not_restored", notRestored},
-                        {"stopped", report.stopped},
-                        {"problems", Count(report, Verdict::Problem)},
-                        {"warnings", Count(report, Verdict::Warning)}};
-    return document.dump(2) + "\n";
+    return JsonDocument(json{{"findings", findings},
+                             {"not_on_this_system", absent},
+                             {"cameras", cameras},
+                             {"not_restored", notRestored},
+                             {"stopped", report.stopped},
+                             {"problems", Count(report, Verdict::Problem)},
+                             {"warnings", Count(report, Verdict::Warning)}});
 }
 
 }  // namespace cli

@@ -14,12 +14,6 @@ namespace {
 
 using nlohmann::json;
 
-// Interface names and the system's messages need not be UTF-8: what is not becomes U+FFFD
-// rather than ending the program.
-std::string Document(const json& document) {
-    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-}
-
 json Text(const std::optional<std::string>& bytes) {
     return bytes ? json(ToUtf8(*bytes)) : json(nullptr);
 }
@@ -168,6 +162,13 @@ const char* ModeName(gvcp::IpMode mode) {
 
 }  // namespace
 
+// Interface names and the system's messages need not be UTF-8: what is not becomes U+FFFD
+// rather than ending the program.
+std::string JsonDocument(json document) {
+    document["format_version"] = kJsonFormatVersion;
+    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 std::string InfoJson(const InfoResult& result) {
     const gvcp::CameraInfo& info = result.info;
     const auto config = [](const gvcp::RegisterReading& reading) {
@@ -195,7 +196,7 @@ std::string InfoJson(const InfoResult& result) {
             unread.push_back(entry);
         }
     }
-    return Document(json{
+    return JsonDocument(json{
         {"mac", result.camera.mac ? json(MacText(*result.camera.mac)) : json(nullptr)},
         {"ip", Dotted(result.camera.ip)},
         // A capability register reading 0 states nothing.
@@ -224,13 +225,13 @@ std::string ConfigJson(const ConfigResult& result) {
         document["set_first"] = AssignmentJson(result.setFirst->assignment);
         document["set_first"]["outcome"] = OutcomeName(result.setFirst->kind);
     }
-    return Document(document);
+    return JsonDocument(document);
 }
 
 std::string NameJson(const NameResult& result) {
     json document = SettingJson(result.camera, result.outcome);
     document["name"] = result.name;
-    return Document(document);
+    return JsonDocument(document);
 }
 
 std::string InterfacesJson(const InterfacesResult& result) {
@@ -247,7 +248,7 @@ std::string InterfacesJson(const InterfacesResult& result) {
                                   {"loopback", entry.loopback},
                                   {"broadcast", entry.broadcast}});
     }
-    return Document(json{{"interfaces", interfaces}});
+    return JsonDocument(json{{"interfaces", interfaces}});
 }
 
 std::string ScanJson(const ScanResult& result) {
@@ -283,7 +284,7 @@ std::string ScanJson(const ScanResult& result) {
             {"duplicate_ip", camera.duplicateAddress},
             {"shared_mac", camera.sharedMac}});
     }
-    return Document(json{{"cameras", cameras},
+    return JsonDocument(json{{"cameras", cameras},
                          {"count", result.cameras.size()},
                          {"wait_ms", result.wait.count()},
                          {"warnings", result.warnings}});
@@ -315,7 +316,7 @@ std::string SetJson(const SetResult& result) {
         entry["may_share_mac"] = camera.MayShareMac();
         cameras.push_back(entry);
     }
-    return Document(json{{"cameras", cameras},
+    return JsonDocument(json{{"cameras", cameras},
                          {"summary", summary},
                          {"interrupted", result.interrupted},
                          {"wait_ms", result.wait.count()},
@@ -323,14 +324,14 @@ std::string SetJson(const SetResult& result) {
 }
 
 std::string ResetJson(const ResetResult& result) {
-    return Document(json{{"mac", MacText(result.mac)},
+    return JsonDocument(json{{"mac", MacText(result.mac)},
                          {"outcome", "sent"},
                          {"answer_awaited", false},
                          {"warnings", result.warnings}});
 }
 
 std::string ErrorJson(const std::string& kind, const std::vector<std::string>& messages) {
-    return Document(json{{"error", kind}, {"messages", messages}});
+    return JsonDocument(json{{"error", kind}, {"messages", messages}});
 }
 
 namespace {
@@ -432,7 +433,7 @@ std::string AdoptJson(const AdoptResult& result) {
     for (const platform::Ipv4Value address : result.answered) {
         answered.push_back(Dotted({address}));
     }
-    return Document(json{{"dry_run", result.dryRun},
+    return JsonDocument(json{{"dry_run", result.dryRun},
                          {"persistent", result.persistent},
                          {"probe", json{{"done", result.probed}, {"answered", answered}}},
                          {"cameras", cameras},

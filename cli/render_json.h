@@ -4,10 +4,21 @@
 #include "cli/csv.h"
 #include "cli/results.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
 #include <vector>
 
 namespace cli {
+
+// The version of the documents' shape, which every document names as "format_version". It goes
+// up when a field goes, is renamed, or changes its type or meaning; a field may be added within
+// a version.
+inline constexpr int kJsonFormatVersion = 1;
+
+// `document` as written on standard output: with its format version, indented, one line feed
+// at its end.
+std::string JsonDocument(nlohmann::json document);
 
 std::string InterfacesJson(const InterfacesResult& result);
 std::string ScanJson(const ScanResult& result);

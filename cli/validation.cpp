@@ -12,9 +12,11 @@
 
 namespace cli {
 
+// A value with a line break or a terminal's control byte would break the one line of a
+// refusal, or steer the terminal it is shown on.
 std::string Quoted(std::string_view text) {
     std::string quoted(1, '"');
-    quoted.append(text);
+    quoted.append(Printable(ToUtf8(text)));
     quoted += '"';
     return quoted;
 }
@@ -198,10 +200,10 @@ std::optional<std::string> UserDefinedNameRefusal(std::string_view text) {
         return std::nullopt;
     }
     if (*refusal == gvcp::NameRefusal::TooLong) {
-        return "NAME " + Quoted(Printable(ToUtf8(text))) + " is " + std::to_string(text.size()) +
+        return "NAME " + Quoted(text) + " is " + std::to_string(text.size()) +
                " bytes; a camera keeps at most 16";
     }
-    return "NAME " + Quoted(Printable(ToUtf8(text))) +
+    return "NAME " + Quoted(text) +
            " holds a character that is not printable ASCII (space to '~')";
 }
 

@@ -29,7 +29,7 @@ std::string Dotted(gvcp::Ipv4Address address);
 std::string MacText(const gvcp::MacAddress& mac);
 // "198.51.100.0/24": the subnet of `address` under a contiguous `mask`.
 std::string SubnetText(gvcp::Ipv4Address address, gvcp::Ipv4Address mask);
-// A value the person gave, in double quotes.
+// A value the person gave, in double quotes, as UTF-8 with each control character shown as '?'.
 std::string Quoted(std::string_view text);
 
 Checked<gvcp::MacAddress> CheckMac(std::string_view text);

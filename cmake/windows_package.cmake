@@ -1,6 +1,6 @@
-# The Windows zip: vantrel.exe, vantrel-cli.exe, and the page on Windows followed by the
-# command-line reference (docs/windows.md, docs/cli.md) as README.txt, in a folder named after the
-# package. Windows has no manual pages, so these pages are the whole reference there.
+# The Windows zip: vantrel.exe, vantrel-cli.exe, the schemas of vantrel-cli's JSON in schemas\
+# (schemas/CMakeLists.txt puts them there), and the page on Windows followed by the command-line
+# reference (docs/windows.md, docs/cli.md) as README.txt, in a folder named after the package. Windows has no manual pages, so these pages are the whole reference there.
 set(windows_page ${PROJECT_SOURCE_DIR}/docs/windows.md)
 set(reference ${PROJECT_SOURCE_DIR}/docs/cli.md)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${windows_page} ${reference})

@@ -35,14 +35,15 @@ lab_packages="
 # firewall rule that doctor's test makes and names (nftables); the
 # desktop entry's check; the packages' checks (lintian) and their install in a clean Debian root
 # (debootstrap); the Windows build of vantrel-cli (make windows: MinGW-w64, GoogleTest's
-# sources) and its tests under Wine; python3 for the summary of skipped tests.
+# sources) and its tests under Wine; python3 for the summary of skipped tests, and its jsonschema
+# for the check of vantrel-cli's JSON against its schemas.
 test_packages="
     clang libclang-rt-14-dev
     tshark aravis-tools-cli nftables
     desktop-file-utils
     lintian debootstrap
     g++-mingw-w64-x86-64-posix googletest wine64
-    python3
+    python3 python3-jsonschema
 "
 
 case "${1:-}" in

@@ -98,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"ColumnTwice", "mac,ip,mask,IP\n02005E100001,198.51.100.11,255.255.255.0,198.51.100.12\n",
                    {"1: the header names column ip twice"}},
         HeaderCase{"TrailingSeparatorNamesNoColumn", "mac,ip,mask,\n02005E100001,198.51.100.11,255.255.255.0,\n",
-                   {"1: unknown column \"\" in the header (the columns are mac, ip, mask and gateway)"}}),
+                   {"1: unknown column \"\" in the header (the columns are mac, ip, mask and gateway)"}},
+        HeaderCase{"ARefusedHeaderComesBeforeALaterLinesError", "mac,ip,mask,extra\n\"02005E100001,198.51.100.11\n",
+                   {"1: unknown column \"extra\" in the header (the columns are mac, ip, mask and gateway)",
+                    "2: a quoted field is not closed"}}),
     testsupport::CaseName());
 
 TEST(BatchPlan, RefusesAFileWithoutHeaderOrWithoutCamera) {

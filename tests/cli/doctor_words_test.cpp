@@ -2,6 +2,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/doctor_words.h"
+#include "cli/render_json.h"
 #include "operations/host_checks.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,20 @@ TEST(DoctorText, AnOkFindingIsOneLineAndAProblemCarriesWhyAndFix) {
     EXPECT_EQ(json["findings"][1]["cause"], "strict_reverse_path");
     EXPECT_EQ(json["findings"][1]["senders"], nlohmann::json::array({"192.0.2.50"}));
     EXPECT_EQ(json["findings"][1]["fix_now"][0], "sysctl -w net.ipv4.conf.eth1.rp_filter=2");
+}
+
+// Linux lets an interface be named with any bytes; the document stays valid UTF-8 all the same.
+TEST(DoctorJson, AnInterfaceNameThatIsNotUtf8IsWrittenWithAReplacementCharacter) {
+    operations::DoctorReport report;
+    Finding down;
+    down.check = operations::Check::Link;
+    down.verdict = operations::Verdict::Problem;
+    down.cause = operations::Cause::Down;
+    down.interfaceName = "eth\xFF";
+    report.findings.push_back(down);
+    const auto json = nlohmann::json::parse(DoctorJson(report));
+    EXPECT_EQ(json["findings"][0]["interface"], "eth\uFFFD");
+    EXPECT_EQ(json["format_version"], kJsonFormatVersion);
 }
 
 TEST(DoctorWords, EachStepOfAWindowsFirewallFixIsACommandInTurn) {

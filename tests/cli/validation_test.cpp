@@ -81,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "gateway 192.168.1.1 is outside the subnet 192.168.0.0/24"},
         AssignmentCase{"GatewayIsTheBroadcastAddress", "02005E100001", "192.168.0.10", "255.255.255.0", "192.168.0.255",
                        "gateway 192.168.0.255 is the broadcast address of 192.168.0.0/24"},
+        AssignmentCase{"ALineBreakInAValueKeepsTheRefusalOneLine", "02:00:5E\n10:00:01", "192.168.0.10",
+                       "255.255.255.0", std::nullopt,
+                       "MAC \"02:00:5E?10:00:01\" is not twelve hexadecimal digits (bare, or in pairs between ':' or '-')"},
+        AssignmentCase{"AnEscapeAndALatin1ByteAreShownNotPassedOn", "02005E100001", "\x1B[2J192.168.0.\xE9",
+                       "255.255.255.0", std::nullopt, "IP \"?[2J192.168.0.\u00E9\" is not a dotted IPv4 address"},
         AssignmentCase{"FirstBadValueIsNamed", "nope", "nope", "nope", "nope",
                        "MAC \"nope\" is not twelve hexadecimal digits (bare, or in pairs between ':' or '-')"}),
     testsupport::CaseName());

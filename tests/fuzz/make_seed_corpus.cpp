@@ -12,6 +12,8 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,6 +199,84 @@ void WriteRegisterAckSeeds(const std::filesystem::path& folder) {
     }
 }
 
+Bytes TextBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// Batch files as operators write them and spreadsheets export them, and the ways they go wrong.
+void WriteCsvSeeds(const std::filesystem::path& folder) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"plain", "mac,ip,mask,gateway\n00:1a:2b:3c:4d:5e,192.168.0.20,255.255.255.0,192.168.0.1\n"
+                  "00-1A-2B-3C-4D-5F,192.168.0.21,255.255.255.0,\n"},
+        {"spreadsheet_semicolons", "\xEF\xBB\xBFGateway;Mask;MAC;IP\r\n192.168.0.1;255.255.255.0;001A2B3C4D5E;192.168.0.78\r\n"},
+        {"quoted_fields", "\"mac\",\"ip\",\"mask\"\n\"00:1A:2B:3C:4D:5E\" , \"192.168.0.20\",\"255.255.\"\"255.0\"\n"
+                          "\"a\nb\",1,2\n"},
+        {"duplicates", "mac,ip,mask\n001A2B3C4D5E,10.0.0.5,255.0.0.0\n001a2b3c4d5e,10.0.0.6,255.0.0.0\n"
+                       "02005E100001,10.0.0.5,255.0.0.0\n"},
+        {"bad_lines", "MAC,IP,MASK,GATEWAY,extra\nnope,1.2.3.4\n\"open\n"},
+        {"utf16", std::string("\xFF\xFEm\0a\0c\0", 8)},
+        {"blank_lines_and_cr", "\r\n  \r\nmac,ip,mask\r\r\n02:00:5E:10:00:01,198.51.100.7,255.255.255.0"},
+    };
+    for (const auto& [name, text] : files) {
+        Write(folder, name, TextBytes(text));
+    }
+}
+
+// One byte choosing the check, then the values as typed, NUL between them.
+std::string Values(char check, const std::vector<std::string>& values) {
+    std::string text(1, check);
+    for (std::size_t at = 0; at < values.size(); ++at) {
+        text += (at == 0 ? "" : std::string(1, '\0')) + values[at];
+    }
+    return text;
+}
+
+void WriteValueSeeds(const std::filesystem::path& folder) {
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"mac_pairs", std::string("\x00") + "00:1a:2b:3c:4d:5e"},
+        {"mac_multicast", std::string("\x00") + "01-00-5E-00-00-01"},
+        {"assignment", Values('\x01', {"001A2B3C4D5E", "192.168.0.20", "255.255.255.0", "192.168.0.1"})},
+        {"assignment_bad_gateway", Values('\x01', {"001A2B3C4D5E", "10.0.0.5", "255.0.0.0", "11.0.0.1"})},
+        {"target_mac", std::string("\x02") + "001A2B3C4D5E"},
+        {"target_address", std::string("\x02") + "192.0.2.255"},
+        {"unicast_loopback", std::string("\x03") + "127.0.0.1"},
+        {"wait", std::string("\x04") + "60000"},
+        {"wait_too_long", std::string("\x04") + "60001"},
+        {"name", std::string("\x05") + "line3-left"},
+        {"name_control_byte", std::string("\x05") + "cell\x1B[2J"},
+        {"interface_down", std::string("\x06") + "eth1"},
+        {"addressing_host", Values('\x07', {"192.0.2.1", "255.255.255.0"})},
+    };
+    for (const auto& [name, text] : values) {
+        Write(folder, name, TextBytes(text));
+    }
+}
+
+// The number of cameras, each as the last byte of its MAC and its address, then the range.
+void WriteRangeSeeds(const std::filesystem::path& folder) {
+    struct Seed {
+        std::string name;
+        std::vector<std::pair<std::uint8_t, fuzz::Ipv4>> cameras;
+        std::string range;
+    };
+    const std::vector<Seed> seeds = {
+        {"default_range", {{0x01, 0x0A0000C8}, {0x02, 0}, {0x03, 0xA9FE0101}}, ""},
+        {"range_on_eth0", {{0x00, 0x0A000005}, {0x03, 0xC0000205}}, "192.0.2.200-192.0.2.210"},
+        {"range_of_one", {{0x00, 0x0A000005}, {0x03, 0x0A000006}}, "192.0.2.200-192.0.2.200"},
+        {"empty_range", {}, "192.0.2.9-192.0.2.1"},
+        {"range_over_the_broadcast", {{0x00, 0x0A000005}}, "192.0.2.250-192.0.2.255"},
+        {"wide_range", {{0x02, 0xC0000205}, {0x05, 0xC0000205}}, "10.0.0.0-10.255.255.255"},
+        {"not_a_range", {}, "192.0.2.1"},
+    };
+    for (const Seed& seed : seeds) {
+        Bytes bytes{static_cast<std::uint8_t>(seed.cameras.size())};
+        for (const auto& [mac, address] : seed.cameras) {
+            bytes.push_back(mac);
+            fuzz::PutU32(bytes, address);
+        }
+        bytes.insert(bytes.end(), seed.range.begin(), seed.range.end());
+        Write(folder, seed.name, bytes);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,5 +290,8 @@ int main(int argc, char** argv) {
     WriteStaticAddressSeeds(corpus / "static_address_fuzzer");
     WriteAckSeeds(corpus / "discovery_ack_fuzzer");
     WriteRegisterAckSeeds(corpus / "register_ack_fuzzer");
+    WriteCsvSeeds(corpus / "csv_batch_fuzzer");
+    WriteValueSeeds(corpus / "value_checks_fuzzer");
+    WriteRangeSeeds(corpus / "address_range_fuzzer");
     return 0;
 }

@@ -10,7 +10,8 @@ set -eu
 build=$1
 seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
-targets="reply_acceptance_fuzzer discovery_report_fuzzer static_address_fuzzer discovery_ack_fuzzer register_ack_fuzzer"
+targets="reply_acceptance_fuzzer discovery_report_fuzzer static_address_fuzzer discovery_ack_fuzzer register_ack_fuzzer
+         csv_batch_fuzzer value_checks_fuzzer address_range_fuzzer"
 
 if [ $# -ge 3 ]; then
     work=$3

@@ -42,6 +42,9 @@ expected_files() {
         echo ./usr/bin/vantrel-cli
         echo ./usr/share/bash-completion/completions/vantrel-cli
         echo ./usr/share/man/man1/vantrel-cli.1.gz
+        for schema in "$(dirname "$0")"/../../schemas/*.json; do
+            echo "./usr/share/vantrel-cli/schemas/$(basename "$schema")"
+        done
         ;;
     esac
     echo "./usr/share/doc/$1/changelog.gz"
