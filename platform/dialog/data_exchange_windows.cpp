@@ -3,6 +3,7 @@
 #include "platform/dialog/combo_box.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/ip_address_ctrl.h"
+#include "platform/dialog/progress_ctrl.h"
 #include "platform/dialog/native_windows.h"
 
 #include <cstdio>
@@ -43,4 +44,9 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CComboBox& rControl)
 void DDX_Control(CDataExchange* pDX, int nIDC, CIPAddressCtrl& rControl)
 {
     rControl.Attach(ControlOfClass(pDX, nIDC, L"SysIPAddress32", "IP-address control"));
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CProgressCtrl& rControl)
+{
+    rControl.Attach(ControlOfClass(pDX, nIDC, L"msctls_progress32", "progress bar"));
 }

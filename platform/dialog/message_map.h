@@ -54,6 +54,26 @@ struct MessageMapEntry {
                 }};
     }
 
+    // WM_TIMER: the member takes the timer's identifier.
+    template <class Dialog>
+    static MessageMapEntry ForWindow(unsigned message, void (Dialog::*member)(UINT_PTR))
+    {
+        return {message, 0, 0, [member](CDialog& dialog, WPARAM wParam, LPARAM) -> LRESULT {
+                    (static_cast<Dialog&>(dialog).*member)(static_cast<UINT_PTR>(wParam));
+                    return 0;
+                }};
+    }
+
+    // A message of the program's own (WM_APP + n): the member takes both parameters and gives
+    // the result.
+    template <class Dialog>
+    static MessageMapEntry ForMessage(unsigned message, LRESULT (Dialog::*member)(WPARAM, LPARAM))
+    {
+        return {message, 0, 0, [member](CDialog& dialog, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                    return (static_cast<Dialog&>(dialog).*member)(wParam, lParam);
+                }};
+    }
+
     bool Matches(unsigned msg, WPARAM wParam) const
     {
         if (msg != message) {

@@ -7,6 +7,7 @@
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
+using UINT_PTR = std::uintptr_t;
 
 // Control identifiers that are also the end codes of a modal run and of a message box.
 inline constexpr int IDOK = 1;
@@ -20,6 +21,9 @@ inline constexpr unsigned WM_QUERYDRAGICON = 0x0037;
 inline constexpr unsigned WM_SETICON = 0x0080;  // wParam: ICON_BIG or ICON_SMALL; lParam: HICON
 inline constexpr unsigned WM_COMMAND = 0x0111;   // wParam: control id and notification
 inline constexpr unsigned WM_SYSCOMMAND = 0x0112;  // wParam: the system command
+inline constexpr unsigned WM_TIMER = 0x0113;       // wParam: the timer's identifier
+// The first of the messages a program defines for itself, e.g. WM_APP + 1 for a worker's result.
+inline constexpr unsigned WM_APP = 0x8000;
 
 // Control notifications carried by WM_COMMAND.
 inline constexpr unsigned BN_CLICKED = 0;
