@@ -3,6 +3,7 @@
 #include "platform/dialog/combo_box.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/ip_address_ctrl.h"
+#include "platform/dialog/list_ctrl.h"
 #include "platform/dialog/progress_ctrl.h"
 #include "platform/dialog/native_windows.h"
 
@@ -49,4 +50,9 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CIPAddressCtrl& rControl)
 void DDX_Control(CDataExchange* pDX, int nIDC, CProgressCtrl& rControl)
 {
     rControl.Attach(ControlOfClass(pDX, nIDC, L"msctls_progress32", "progress bar"));
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CListCtrl& rControl)
+{
+    rControl.Attach(ControlOfClass(pDX, nIDC, L"SysListView32", "list view"));
 }

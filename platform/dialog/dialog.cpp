@@ -20,7 +20,7 @@ LRESULT CDialog::WindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
         ~Leave() { --depth; }
     } leave{dispatching_};
     for (const MessageMapEntry& entry : GetMessageMap()) {
-        if (entry.Matches(message, wParam)) {
+        if (entry.Matches(message, wParam, lParam)) {
             return entry.handler(*this, wParam, lParam);
         }
     }

@@ -4,6 +4,7 @@
 #include "platform/dialog/dialog_units.h"
 #include "platform/dialog/dialog_window.h"
 #include "platform/dialog/latin1_text.h"
+#include "platform/dialog/list_view.h"
 #include "platform/dialog/qt_handles.h"
 
 #include <QCheckBox>
@@ -309,6 +310,13 @@ void CDialog::CreateWindowFromTemplate()
         SendMessage(WM_COMMAND, CommandWParam(controlId, notification));
     };
     for (const ControlTemplate& control : template_.controls) {
-        native_->controls.push_back(CreateControl(control, window, notify));
+        QWidget* created = CreateControl(control, window, notify);
+        native_->controls.push_back(created);
+        if (auto* list = dynamic_cast<ListView*>(created)) {
+            QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [this, list, id = control.id] {
+                NotifyHeader header{HandleOf(list), static_cast<UINT_PTR>(id), LVN_ITEMCHANGED};
+                SendMessage(WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&header));
+            });
+        }
     }
 }

@@ -22,6 +22,17 @@ struct CDialog::Native final : native::DialogEvents {
         return owner.WindowProc(message, wParam, lParam);
     }
 
+    // The dialog holds no handle of a gone window: a modeless one whose owner went first is
+    // closed, and a modal run ends.
+    void OnDestroyed() override
+    {
+        const native::Handle gone = std::exchange(window, nullptr);
+        owner.CloseMailbox();
+        native::RemoveModelessWindow(gone);
+        owner.systemMenu_.reset();
+        owner.ended_ = true;
+    }
+
     CDialog& owner;
     native::Handle window = nullptr;
 };
@@ -80,8 +91,8 @@ int CDialog::DoModal()
         native::Activate(owner);
     }
     CloseMailbox();
-    if (window != nullptr) {
-        native::Destroy(window);
+    if (native_->window != nullptr) {
+        native::Destroy(native_->window);
     }
     systemMenu_.reset();
     native_.reset();
@@ -113,9 +124,10 @@ void CDialog::CreateWindowFromTemplate()
 
 bool CDialog::Create()
 {
-    if (native_) {
+    if (native_ && native_->window != nullptr) {
         return false;
     }
+    native_.reset();
     modeless_ = true;
     ended_ = false;
     native::InitCommonControls();

@@ -1,5 +1,7 @@
 #include "platform/dialog/native_windows.h"
 
+#include "platform/dialog/native_list_view_windows.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -31,7 +33,14 @@ LRESULT CALLBACK FrameworkWindowProc(HWND window, UINT message, WPARAM wParam, L
         if (message == WM_NCDESTROY) {
             RemovePropW(window, kEventsProperty);
             RemovePropW(window, kDialogManagerProperty);
+            // Also when the system destroys the window with its owner: the dialog lets go of it.
+            if (events != nullptr) {
+                events->OnDestroyed();
+            }
         }
+        return result;
+    }
+    if (LRESULT result = 0; message == WM_NOTIFY && HandleListNotification(lParam, result)) {
         return result;
     }
     return events->OnMessage(message, wParam, lParam);

@@ -25,6 +25,8 @@ public:
     virtual bool OnInitDialog(Handle window) = 0;
     // Every later message to the window.
     virtual LResult OnMessage(unsigned message, WParam wParam, LParam lParam) = 0;
+    // WM_NCDESTROY, the window's last message, whoever destroyed it.
+    virtual void OnDestroyed() = 0;
 
 protected:
     ~DialogEvents() = default;

@@ -1,7 +1,5 @@
 #include "list_dialog.h"
 
-#include <QEventLoop>
-
 namespace {
 
 constexpr StyleFlags kChild = WS_CHILD | WS_VISIBLE;
@@ -37,6 +35,7 @@ const MessageMap& ListDialog::GetMessageMap() const
         MessageMapEntry::ForControl(IDC_APPLY_LIST, BN_CLICKED, &ListDialog::OnApply),
         MessageMapEntry::ForWindow(WM_TIMER, &ListDialog::OnTimer),
         MessageMapEntry::ForMessage(WM_APP_RESULT, &ListDialog::OnResult),
+        MessageMapEntry::ForNotify(IDC_LIST, LVN_ITEMCHANGED, &ListDialog::OnSelectionChange),
     };
     return map;
 }
@@ -74,6 +73,8 @@ std::vector<DWORD_PTR> ListDialog::RowData() const
 
 void ListDialog::OnApply() { Record("apply"); }
 
+void ListDialog::OnSelectionChange() { Record("selection " + std::to_string(list.GetSelectedCount())); }
+
 void ListDialog::OnTimer(UINT_PTR nIDEvent) { Record("timer " + std::to_string(nIDEvent)); }
 
 LRESULT ListDialog::OnResult(WPARAM wParam, LPARAM /*lParam*/)
@@ -88,13 +89,5 @@ void ListDialog::Record(std::string event)
     events.push_back(std::move(event));
     if (onEvent) {
         onEvent();
-    }
-}
-
-void RunUntil(const std::function<bool()>& done)
-{
-    while (!done()) {
-        QEventLoop loop;
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
     }
 }

@@ -31,7 +31,8 @@ public:
 
     CListCtrl list;
     CProgressCtrl progress;
-    std::vector<std::string> events;  // "apply", "timer <id>", "result <wParam>"
+    std::vector<std::string> events;  // "apply", "timer <id>", "result <wParam>",
+                                      // "selection <rows selected>"
     std::vector<std::thread::id> resultThreads;
     std::function<void()> onEvent;  // after each event is recorded
 
@@ -40,6 +41,7 @@ protected:
 
 private:
     void OnApply();
+    void OnSelectionChange();
     void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnResult(WPARAM wParam, LPARAM lParam);
     void Record(std::string event);
