@@ -4,6 +4,7 @@
 #include "platform/dialog/icon.h"
 #include "platform/dialog/ip_address_edit.h"
 #include "platform/dialog/latin1_text.h"
+#include "platform/dialog/list_view.h"
 #include "platform/dialog/qt_handles.h"
 #include "platform/dialog/win_constants.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QProxyStyle>
 #include <QPushButton>
 
@@ -159,6 +161,15 @@ QWidget* CreateByClass(const ControlTemplate& control, QWidget& window, const Co
         return CreateComboBox(control, window, notify);
     case ControlClass::IpAddress:
         return new IpAddressEdit(&window);
+    case ControlClass::ListView:
+        return new ListView(&window);
+    case ControlClass::Progress: {
+        auto* bar = new QProgressBar(&window);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        return bar;
+    }
     }
     return nullptr;
 }

@@ -4,9 +4,13 @@
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/ip_address_ctrl.h"
 #include "platform/dialog/ip_address_edit.h"
+#include "platform/dialog/list_ctrl.h"
+#include "platform/dialog/list_view.h"
+#include "platform/dialog/progress_ctrl.h"
 #include "platform/dialog/qt_handles.h"
 
 #include <QComboBox>
+#include <QProgressBar>
 #include <QtGlobal>
 
 namespace {
@@ -31,4 +35,14 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CComboBox& rControl)
 void DDX_Control(CDataExchange* pDX, int nIDC, CIPAddressCtrl& rControl)
 {
     rControl.Attach(HandleOf(ControlOfClass<IpAddressEdit>(pDX, nIDC, "IP-address control")));
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CListCtrl& rControl)
+{
+    rControl.Attach(HandleOf(ControlOfClass<ListView>(pDX, nIDC, "list view")));
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CProgressCtrl& rControl)
+{
+    rControl.Attach(HandleOf(ControlOfClass<QProgressBar>(pDX, nIDC, "progress bar")));
 }

@@ -4,6 +4,8 @@
 class CDialog;
 class CComboBox;
 class CIPAddressCtrl;
+class CListCtrl;
+class CProgressCtrl;
 
 // The dialogs exchange no values, only bindings: the context names the dialog being bound.
 class CDataExchange {
@@ -17,3 +19,5 @@ public:
 // control at all, is a fault in the template or the dialog and stops the program.
 void DDX_Control(CDataExchange* pDX, int nIDC, CComboBox& rControl);
 void DDX_Control(CDataExchange* pDX, int nIDC, CIPAddressCtrl& rControl);
+void DDX_Control(CDataExchange* pDX, int nIDC, CListCtrl& rControl);
+void DDX_Control(CDataExchange* pDX, int nIDC, CProgressCtrl& rControl);

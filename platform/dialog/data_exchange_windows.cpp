@@ -3,6 +3,8 @@
 #include "platform/dialog/combo_box.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/ip_address_ctrl.h"
+#include "platform/dialog/list_ctrl.h"
+#include "platform/dialog/progress_ctrl.h"
 #include "platform/dialog/native_windows.h"
 
 #include <cstdio>
@@ -43,4 +45,14 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CComboBox& rControl)
 void DDX_Control(CDataExchange* pDX, int nIDC, CIPAddressCtrl& rControl)
 {
     rControl.Attach(ControlOfClass(pDX, nIDC, L"SysIPAddress32", "IP-address control"));
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CProgressCtrl& rControl)
+{
+    rControl.Attach(ControlOfClass(pDX, nIDC, L"msctls_progress32", "progress bar"));
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CListCtrl& rControl)
+{
+    rControl.Attach(ControlOfClass(pDX, nIDC, L"SysListView32", "list view"));
 }

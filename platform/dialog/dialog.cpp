@@ -14,8 +14,13 @@ ModalHook& InstalledModalHook()
 
 LRESULT CDialog::WindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
 {
+    ++dispatching_;
+    const struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{dispatching_};
     for (const MessageMapEntry& entry : GetMessageMap()) {
-        if (entry.Matches(message, wParam)) {
+        if (entry.Matches(message, wParam, lParam)) {
             return entry.handler(*this, wParam, lParam);
         }
     }

@@ -33,7 +33,25 @@ public:
     // dispatches events one at a time until EndDialog; the window is gone when it returns.
     // Returns the end code (IDOK, IDCANCEL or what EndDialog was given).
     int DoModal();
+    // A modal run's end code; for a modeless window, the same as DestroyWindow.
     void EndDialog(int result);
+
+    // The modeless window: builds it from the template, runs OnInitDialog and shows it beside
+    // the windows already open, a running modal dialog included, and returns at once. It lives
+    // until DestroyWindow, EndDialog (OK, Cancel, Esc, the close box) or the dialog's end. False
+    // when the window exists already or OnInitDialog ended it.
+    bool Create();
+    void DestroyWindow();
+
+    // WM_TIMER with `nIDEvent` every `nElapse` milliseconds while the window exists; a timer of
+    // the same identifier is replaced. Returns `nIDEvent`, or 0 without a window.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, unsigned nElapse);
+    bool KillTimer(UINT_PTR nIDEvent);
+
+    // Safe from any thread while the dialog object lives: queues the message for the window's
+    // own thread, where it goes through the message map after the ones queued before it. False
+    // when the window does not exist (any more).
+    bool PostMessage(unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // Sends the message to the dialog's window: its message map's entry runs, or the default
     // processing.
@@ -82,7 +100,10 @@ protected:
     LRESULT DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam);
 
 private:
-    struct Native;  // the system's side of the running dialog: its window and controls
+    struct Native;   // the system's side of the running dialog: its window and controls
+    struct Mailbox;  // where other threads find the window to post to
+
+    void CloseMailbox();
 
     void CreateWindowFromTemplate();
     void RunModalHook();
@@ -90,6 +111,9 @@ private:
     const DialogTemplate& template_;
     CDialog* parent_;
     std::unique_ptr<Native> native_;  // while the window exists
+    std::unique_ptr<Mailbox> mailbox_;
+    int dispatching_ = 0;  // messages being handled now, nested
+    bool modeless_ = false;
     std::optional<CMenu> systemMenu_;  // while the window exists, with WS_SYSMENU
     int endCode_ = IDCANCEL;
     bool ended_ = false;

@@ -4,6 +4,7 @@
 #include "platform/dialog/dialog_units.h"
 #include "platform/dialog/dialog_window.h"
 #include "platform/dialog/latin1_text.h"
+#include "platform/dialog/list_view.h"
 #include "platform/dialog/qt_handles.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 
+#include <mutex>
 #include <utility>
 
 struct CDialog::Native {
@@ -22,6 +24,11 @@ struct CDialog::Native {
 
     LRESULT SetIcon(WPARAM role, HICON icon);
     void FocusFirstTabStop(const DialogTemplate& dialogTemplate);
+};
+
+struct CDialog::Mailbox {
+    std::mutex mutex;
+    DialogWindow* window = nullptr;  // while the window exists
 };
 
 namespace {
@@ -54,23 +61,28 @@ QFont DialogFontFor(const DialogTemplate& dialogTemplate)
 }  // namespace
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate, CDialog* pParentWnd)
-    : template_(dialogTemplate), parent_(pParentWnd)
+    : template_(dialogTemplate), parent_(pParentWnd), mailbox_(std::make_unique<Mailbox>())
 {
 }
 
-CDialog::~CDialog() = default;
+CDialog::~CDialog() { DestroyWindow(); }
 
 int CDialog::DoModal()
 {
     endCode_ = IDCANCEL;
     ended_ = false;
+    modeless_ = false;
     CreateWindowFromTemplate();
     if (OnInitDialog()) {
         native_->FocusFirstTabStop(template_);
     }
     if (!ended_) {
+        // Modal to its parent only, as a Windows dialog disables only its owner: a modeless
+        // window open beside it still takes input.
+        native_->window->setWindowModality(Qt::WindowModal);
         native_->window->exec();
     }
+    CloseMailbox();
     systemMenu_.reset();
     native_.reset();
     return endCode_;
@@ -80,9 +92,74 @@ void CDialog::EndDialog(int result)
 {
     endCode_ = result;
     ended_ = true;
-    if (native_) {
+    if (modeless_) {
+        DestroyWindow();
+    } else if (native_) {
         native_->window->done(result);
     }
+}
+
+bool CDialog::Create()
+{
+    if (native_) {
+        return false;
+    }
+    modeless_ = true;
+    ended_ = false;
+    CreateWindowFromTemplate();
+    if (OnInitDialog() && native_) {
+        native_->FocusFirstTabStop(template_);
+    }
+    if (!native_) {
+        return false;
+    }
+    native_->window->show();
+    return true;
+}
+
+void CDialog::DestroyWindow()
+{
+    if (!native_ || !modeless_) {
+        return;
+    }
+    CloseMailbox();
+    systemMenu_.reset();
+    DialogWindow* window = native_->window.release();
+    native_.reset();
+    window->hide();
+    // Inside one of its own events the window must outlive the event's handling.
+    if (dispatching_ > 0) {
+        window->deleteLater();
+    } else {
+        delete window;
+    }
+}
+
+void CDialog::CloseMailbox()
+{
+    const std::lock_guard lock(mailbox_->mutex);
+    mailbox_->window = nullptr;
+}
+
+UINT_PTR CDialog::SetTimer(UINT_PTR nIDEvent, unsigned nElapse)
+{
+    if (!native_) {
+        return 0;
+    }
+    native_->window->StartTimer(nIDEvent, nElapse);
+    return nIDEvent;
+}
+
+bool CDialog::KillTimer(UINT_PTR nIDEvent) { return native_ && native_->window->StopTimer(nIDEvent); }
+
+bool CDialog::PostMessage(unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    const std::lock_guard lock(mailbox_->mutex);
+    if (mailbox_->window == nullptr) {
+        return false;
+    }
+    DialogWindow::Post(*mailbox_->window, message, wParam, lParam);
+    return true;
 }
 
 // Qt has no window procedure of its own to go through: a message goes straight to the dialog.
@@ -211,8 +288,14 @@ void CDialog::Native::FocusFirstTabStop(const DialogTemplate& dialogTemplate)
 void CDialog::CreateWindowFromTemplate()
 {
     native_ = std::make_unique<Native>();
-    native_->window = std::make_unique<DialogWindow>(*this, [this] { RunModalHook(); },
-                                                     parent_ != nullptr ? QtWindow(*parent_) : nullptr);
+    // A modeless window lives beside its parent, not inside it: it has no Qt parent.
+    QWidget* qtParent = parent_ != nullptr && !modeless_ ? QtWindow(*parent_) : nullptr;
+    native_->window = std::make_unique<DialogWindow>(
+        *this, [this] { if (!modeless_) { RunModalHook(); } }, qtParent);
+    {
+        const std::lock_guard lock(mailbox_->mutex);
+        mailbox_->window = native_->window.get();
+    }
     if ((template_.style & WS_SYSMENU) != 0) {
         systemMenu_ = PlatformSystemMenu();
     }
@@ -227,6 +310,13 @@ void CDialog::CreateWindowFromTemplate()
         SendMessage(WM_COMMAND, CommandWParam(controlId, notification));
     };
     for (const ControlTemplate& control : template_.controls) {
-        native_->controls.push_back(CreateControl(control, window, notify));
+        QWidget* created = CreateControl(control, window, notify);
+        native_->controls.push_back(created);
+        if (auto* list = dynamic_cast<ListView*>(created)) {
+            QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [this, list, id = control.id] {
+                NotifyHeader header{HandleOf(list), static_cast<UINT_PTR>(id), LVN_ITEMCHANGED};
+                SendMessage(WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&header));
+            });
+        }
     }
 }

@@ -39,6 +39,9 @@ inline constexpr StyleFlags SS_ICON = 1u << 20;
 inline constexpr StyleFlags CBS_DROPDOWN = 1u << 21;
 inline constexpr StyleFlags CBS_SORT = 1u << 22;  // kept as data: insertion at a position never sorts
 
+inline constexpr StyleFlags LVS_REPORT = 1u << 23;         // rows under column headings
+inline constexpr StyleFlags LVS_SHOWSELALWAYS = 1u << 24;  // the selection shows without focus
+
 using ExStyleFlags = std::uint32_t;
 inline constexpr ExStyleFlags WS_EX_APPWINDOW = 1u << 0;  // own taskbar entry
 
@@ -48,6 +51,8 @@ enum class ControlClass {
     Static,     // text label (an icon with SS_ICON)
     ComboBox,   // CBS_DROPDOWN: an editable text field above a drop-down list
     IpAddress,  // four fields of 0..255 with dots between them
+    ListView,   // LVS_REPORT: rows of cells under column headings, sorted by a click on one
+    Progress,   // a bar filled as far as its position lies within its range
 };
 
 // Position and size in dialog units.

@@ -9,7 +9,7 @@
 namespace {
 
 // The template's styles and the bits Windows gives them.
-constexpr std::array<std::pair<StyleFlags, std::uint32_t>, 23> kStyleBits{{
+constexpr std::array<std::pair<StyleFlags, std::uint32_t>, 25> kStyleBits{{
     {WS_POPUP, 0x80000000u},
     {WS_CHILD, 0x40000000u},
     {WS_VISIBLE, 0x10000000u},
@@ -33,6 +33,8 @@ constexpr std::array<std::pair<StyleFlags, std::uint32_t>, 23> kStyleBits{{
     {SS_ICON, 0x0003u},
     {CBS_DROPDOWN, 0x0002u},
     {CBS_SORT, 0x0100u},
+    {LVS_REPORT, 0x0001u},
+    {LVS_SHOWSELALWAYS, 0x0008u},
 }};
 constexpr std::uint32_t kExAppWindow = 0x00040000u;
 
@@ -42,6 +44,8 @@ constexpr std::uint16_t kEditAtom = 0x0081;
 constexpr std::uint16_t kStaticAtom = 0x0082;
 constexpr std::uint16_t kComboBoxAtom = 0x0085;
 constexpr char kIpAddressClass[] = "SysIPAddress32";
+constexpr char kListViewClass[] = "SysListView32";
+constexpr char kProgressClass[] = "msctls_progress32";
 
 constexpr std::uint16_t kOrdinalMark = 0xFFFF;  // an atom or resource id follows instead of text
 constexpr std::uint16_t kFontWeightNormal = 400;
@@ -112,6 +116,12 @@ void WriteClass(Writer& out, const ControlTemplate& control)
         return;
     case ControlClass::IpAddress:
         out.Text(kIpAddressClass);
+        return;
+    case ControlClass::ListView:
+        out.Text(kListViewClass);
+        return;
+    case ControlClass::Progress:
+        out.Text(kProgressClass);
         return;
     }
 }

@@ -5,12 +5,37 @@
 #include "platform/dialog/menu.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QTimerEvent>
+
 
 #include <utility>
+
+namespace {
+
+class PostedMessage : public QEvent {
+public:
+    PostedMessage(unsigned message, WPARAM wParam, LPARAM lParam)
+        : QEvent(Kind()), message_(message), wParam_(wParam), lParam_(lParam)
+    {
+    }
+
+    static QEvent::Type Kind()
+    {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+
+    unsigned message_;
+    WPARAM wParam_;
+    LPARAM lParam_;
+};
+
+}  // namespace
 
 DialogWindow::DialogWindow(CDialog& owner, std::function<void()> firstShown, QWidget* parent)
     : QDialog(parent), owner_(owner), firstShown_(std::move(firstShown)), systemMenuPopup_(new QMenu(this))
@@ -71,4 +96,48 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
     if (event->reason() == QContextMenuEvent::Mouse && childAt(event->pos()) == nullptr) {
         ShowSystemMenu(event->globalPos());
     }
+}
+
+void DialogWindow::StartTimer(UINT_PTR id, unsigned milliseconds)
+{
+    StopTimer(id);
+    timers_[id] = startTimer(static_cast<int>(milliseconds), Qt::PreciseTimer);
+}
+
+bool DialogWindow::StopTimer(UINT_PTR id)
+{
+    const auto found = timers_.find(id);
+    if (found == timers_.end()) {
+        return false;
+    }
+    killTimer(found->second);
+    timers_.erase(found);
+    return true;
+}
+
+void DialogWindow::timerEvent(QTimerEvent* event)
+{
+    for (const auto& [id, qtId] : timers_) {
+        if (qtId == event->timerId()) {
+            owner_.SendMessage(WM_TIMER, id);
+            return;
+        }
+    }
+    QDialog::timerEvent(event);
+}
+
+void DialogWindow::Post(QObject& window, unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    // Events posted to one receiver arrive in the order they were posted.
+    QCoreApplication::postEvent(&window, new PostedMessage(message, wParam, lParam));
+}
+
+void DialogWindow::customEvent(QEvent* event)
+{
+    if (event->type() == PostedMessage::Kind()) {
+        const auto* posted = static_cast<PostedMessage*>(event);
+        owner_.SendMessage(posted->message_, posted->wParam_, posted->lParam_);
+        return;
+    }
+    QDialog::customEvent(event);
 }

@@ -6,6 +6,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <map>
+
+#include "platform/dialog/win_constants.h"
 
 class CDialog;
 class CMenu;
@@ -22,6 +25,13 @@ public:
     // Pops up the dialog's system menu at `globalPos`; nothing when the dialog has none.
     void ShowSystemMenu(const QPoint& globalPos);
 
+    // The dialog's timers: each fires WM_TIMER with its identifier.
+    void StartTimer(UINT_PTR id, unsigned milliseconds);
+    bool StopTimer(UINT_PTR id);
+
+    // A message posted from any thread, delivered as the dialog's message on the window's thread.
+    static void Post(QObject& window, unsigned message, WPARAM wParam, LPARAM lParam);
+
     // True while the window paints itself, the only time a paint context can draw on it.
     bool IsPainting() const { return painting_; }
 
@@ -30,10 +40,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     CDialog& owner_;
     std::function<void()> firstShown_;
     QMenu* systemMenuPopup_;  // a child of the window, refilled from the dialog's menu each time
     bool painting_ = false;
+    std::map<UINT_PTR, int> timers_;  // the dialog's identifier to Qt's
 };

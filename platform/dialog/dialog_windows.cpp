@@ -5,6 +5,7 @@
 #include "platform/dialog/modal_owner_windows.h"
 #include "platform/dialog/native_windows.h"
 
+#include <mutex>
 #include <utility>
 
 struct CDialog::Native final : native::DialogEvents {
@@ -21,8 +22,24 @@ struct CDialog::Native final : native::DialogEvents {
         return owner.WindowProc(message, wParam, lParam);
     }
 
+    // The dialog holds no handle of a gone window: a modeless one whose owner went first is
+    // closed, and a modal run ends.
+    void OnDestroyed() override
+    {
+        const native::Handle gone = std::exchange(window, nullptr);
+        owner.CloseMailbox();
+        native::RemoveModelessWindow(gone);
+        owner.systemMenu_.reset();
+        owner.ended_ = true;
+    }
+
     CDialog& owner;
     native::Handle window = nullptr;
+};
+
+struct CDialog::Mailbox {
+    std::mutex mutex;
+    native::Handle window = nullptr;  // while the window exists
 };
 
 namespace {
@@ -41,16 +58,17 @@ WindowHandle HandleOf(native::Handle handle) { return static_cast<WindowHandle>(
 WindowHandle InnermostModalWindow() { return Innermost(); }
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate, CDialog* pParentWnd)
-    : template_(dialogTemplate), parent_(pParentWnd)
+    : template_(dialogTemplate), parent_(pParentWnd), mailbox_(std::make_unique<Mailbox>())
 {
 }
 
-CDialog::~CDialog() = default;
+CDialog::~CDialog() { DestroyWindow(); }
 
 int CDialog::DoModal()
 {
     endCode_ = IDCANCEL;
     ended_ = false;
+    modeless_ = false;
     native::InitCommonControls();
     // The owner takes no input while its modal child runs, as the dialog manager's own modal
     // dialogs do it.
@@ -72,8 +90,9 @@ int CDialog::DoModal()
         native::Enable(owner, true);
         native::Activate(owner);
     }
-    if (window != nullptr) {
-        native::Destroy(window);
+    CloseMailbox();
+    if (native_->window != nullptr) {
+        native::Destroy(native_->window);
     }
     systemMenu_.reset();
     native_.reset();
@@ -84,7 +103,9 @@ void CDialog::EndDialog(int result)
 {
     endCode_ = result;
     ended_ = true;
-    if (native_ && native_->window != nullptr) {
+    if (modeless_) {
+        DestroyWindow();
+    } else if (native_ && native_->window != nullptr) {
         native::WakeModalLoop(native_->window);
     }
 }
@@ -95,6 +116,70 @@ void CDialog::CreateWindowFromTemplate()
     const native::Handle owner = parent_ != nullptr ? NativeOf(parent_->GetSafeHwnd()) : nullptr;
     // WM_INITDIALOG, and so OnInitDialog, runs before this returns.
     native::CreateDialogFromTemplate(DialogTemplateBytes(template_), owner, *native_);
+    if (native_ && native_->window != nullptr) {
+        const std::lock_guard lock(mailbox_->mutex);
+        mailbox_->window = native_->window;
+    }
+}
+
+bool CDialog::Create()
+{
+    if (native_ && native_->window != nullptr) {
+        return false;
+    }
+    native_.reset();
+    modeless_ = true;
+    ended_ = false;
+    native::InitCommonControls();
+    CreateWindowFromTemplate();
+    if (!native_ || native_->window == nullptr) {
+        native_.reset();
+        return false;
+    }
+    native::AddModelessWindow(native_->window);
+    native::Show(native_->window);
+    return true;
+}
+
+void CDialog::DestroyWindow()
+{
+    if (!native_ || !modeless_) {
+        return;
+    }
+    CloseMailbox();
+    systemMenu_.reset();
+    const native::Handle window = native_->window;
+    // Kept until the window is gone: destroying it sends the window its last messages.
+    std::unique_ptr<Native> native = std::move(native_);
+    if (window != nullptr) {
+        native::RemoveModelessWindow(window);
+        native::Destroy(window);
+    }
+}
+
+void CDialog::CloseMailbox()
+{
+    const std::lock_guard lock(mailbox_->mutex);
+    mailbox_->window = nullptr;
+}
+
+UINT_PTR CDialog::SetTimer(UINT_PTR nIDEvent, unsigned nElapse)
+{
+    if (!native_ || native_->window == nullptr) {
+        return 0;
+    }
+    return native::StartTimer(native_->window, nIDEvent, nElapse) ? nIDEvent : 0;
+}
+
+bool CDialog::KillTimer(UINT_PTR nIDEvent)
+{
+    return native_ && native_->window != nullptr && native::StopTimer(native_->window, nIDEvent);
+}
+
+bool CDialog::PostMessage(unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    const std::lock_guard lock(mailbox_->mutex);
+    return mailbox_->window != nullptr && native::Post(mailbox_->window, message, wParam, lParam);
 }
 
 LRESULT CDialog::SendMessage(unsigned message, WPARAM wParam, LPARAM lParam)

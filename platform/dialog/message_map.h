@@ -11,9 +11,9 @@
 class CDialog;
 
 struct MessageMapEntry {
-    unsigned message = 0;       // WM_COMMAND for control notifications
-    int controlId = 0;          // WM_COMMAND only
-    unsigned notification = 0;  // WM_COMMAND only: BN_CLICKED, CBN_SELCHANGE
+    unsigned message = 0;       // WM_COMMAND or WM_NOTIFY for control notifications
+    int controlId = 0;          // WM_COMMAND and WM_NOTIFY only
+    unsigned notification = 0;  // WM_COMMAND: BN_CLICKED, CBN_SELCHANGE; WM_NOTIFY: LVN_ITEMCHANGED
     std::function<LRESULT(CDialog&, WPARAM, LPARAM)> handler;
 
     // A control's notification, e.g. ForControl(IDC_SCAN, BN_CLICKED, &CMyDlg::OnScan).
@@ -22,6 +22,16 @@ struct MessageMapEntry {
     {
         return {WM_COMMAND, controlId, notification,
                 [member](CDialog& dialog, WPARAM, LPARAM) -> LRESULT {
+                    (static_cast<Dialog&>(dialog).*member)();
+                    return 0;
+                }};
+    }
+
+    // A control's notice through WM_NOTIFY, e.g. ForNotify(IDC_LIST, LVN_ITEMCHANGED, &CMyDlg::OnSelect).
+    template <class Dialog>
+    static MessageMapEntry ForNotify(int controlId, unsigned notification, void (Dialog::*member)())
+    {
+        return {WM_NOTIFY, controlId, notification, [member](CDialog& dialog, WPARAM, LPARAM) -> LRESULT {
                     (static_cast<Dialog&>(dialog).*member)();
                     return 0;
                 }};
@@ -54,10 +64,35 @@ struct MessageMapEntry {
                 }};
     }
 
-    bool Matches(unsigned msg, WPARAM wParam) const
+    // WM_TIMER: the member takes the timer's identifier.
+    template <class Dialog>
+    static MessageMapEntry ForWindow(unsigned message, void (Dialog::*member)(UINT_PTR))
+    {
+        return {message, 0, 0, [member](CDialog& dialog, WPARAM wParam, LPARAM) -> LRESULT {
+                    (static_cast<Dialog&>(dialog).*member)(static_cast<UINT_PTR>(wParam));
+                    return 0;
+                }};
+    }
+
+    // A message of the program's own (WM_APP + n): the member takes both parameters and gives
+    // the result.
+    template <class Dialog>
+    static MessageMapEntry ForMessage(unsigned message, LRESULT (Dialog::*member)(WPARAM, LPARAM))
+    {
+        return {message, 0, 0, [member](CDialog& dialog, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                    return (static_cast<Dialog&>(dialog).*member)(wParam, lParam);
+                }};
+    }
+
+    bool Matches(unsigned msg, WPARAM wParam, LPARAM lParam) const
     {
         if (msg != message) {
             return false;
+        }
+        if (message == WM_NOTIFY) {
+            const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+            return header != nullptr && header->idFrom == static_cast<UINT_PTR>(controlId) &&
+                   header->code == notification;
         }
         return message != WM_COMMAND || (CommandControlId(wParam) == (controlId & 0xFFFF) &&
                                           CommandNotification(wParam) == notification);

@@ -1,7 +1,12 @@
 #include "platform/dialog/native_windows.h"
 
+#include "platform/dialog/native_list_view_windows.h"
+
 #include <windows.h>
 #include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace native {
 namespace {
@@ -28,7 +33,14 @@ LRESULT CALLBACK FrameworkWindowProc(HWND window, UINT message, WPARAM wParam, L
         if (message == WM_NCDESTROY) {
             RemovePropW(window, kEventsProperty);
             RemovePropW(window, kDialogManagerProperty);
+            // Also when the system destroys the window with its owner: the dialog lets go of it.
+            if (events != nullptr) {
+                events->OnDestroyed();
+            }
         }
+        return result;
+    }
+    if (LRESULT result = 0; message == WM_NOTIFY && HandleListNotification(lParam, result)) {
         return result;
     }
     return events->OnMessage(message, wParam, lParam);
@@ -49,13 +61,56 @@ INT_PTR CALLBACK FrameworkDialogProc(HWND window, UINT message, WPARAM /*wParam*
     return events->OnInitDialog(window) ? TRUE : FALSE;
 }
 
+std::vector<HWND>& ModelessWindows()
+{
+    static std::vector<HWND> windows;
+    return windows;
+}
+
+// A key for a modeless window goes to its dialog manager, whichever loop took it from the queue.
+bool IsModelessDialogMessage(MSG& message)
+{
+    for (const HWND window : ModelessWindows()) {
+        if (message.hwnd == window || IsChild(window, message.hwnd)) {
+            return IsDialogMessageW(window, &message) != FALSE;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+void AddModelessWindow(Handle window) { ModelessWindows().push_back(Window(window)); }
+
+void RemoveModelessWindow(Handle window)
+{
+    auto& windows = ModelessWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), Window(window)), windows.end());
+}
+
+Handle CreateModelessDialog(const std::vector<std::uint8_t>& dialogTemplate, Handle owner,
+                            DialogEvents& events)
+{
+    return CreateDialogFromTemplate(dialogTemplate, owner, events);
+}
+
+bool Post(Handle window, unsigned message, WParam wParam, LParam lParam)
+{
+    return PostMessageW(Window(window), message, wParam, lParam) != FALSE;
+}
+
+bool StartTimer(Handle window, std::uintptr_t id, unsigned milliseconds)
+{
+    return ::SetTimer(Window(window), id, milliseconds, nullptr) != 0;
+}
+
+bool StopTimer(Handle window, std::uintptr_t id) { return ::KillTimer(Window(window), id) != FALSE; }
 
 void InitCommonControls()
 {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_INTERNET_CLASSES | ICC_STANDARD_CLASSES;
+    controls.dwICC = ICC_INTERNET_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS;
     InitCommonControlsEx(&controls);
 }
 
@@ -90,7 +145,7 @@ void RunModalLoop(Handle window, const std::function<bool()>& ended)
             }
             return;
         }
-        if (!IsDialogMessageW(Window(window), &message)) {
+        if (!IsDialogMessageW(Window(window), &message) && !IsModelessDialogMessage(message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
@@ -237,6 +292,26 @@ std::wstring ComboItemText(Handle combo, int index)
     text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
     return text;
 }
+
+void ProgressSetRange(Handle bar, int lower, int upper)
+{
+    SendMessageW(Window(bar), PBM_SETRANGE32, static_cast<WPARAM>(lower), static_cast<LPARAM>(upper));
+}
+
+void ProgressRange(Handle bar, int& lower, int& upper)
+{
+    PBRANGE range{};
+    SendMessageW(Window(bar), PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+    lower = range.iLow;
+    upper = range.iHigh;
+}
+
+int ProgressSetPos(Handle bar, int position)
+{
+    return static_cast<int>(SendMessageW(Window(bar), PBM_SETPOS, static_cast<WPARAM>(position), 0));
+}
+
+int ProgressPos(Handle bar) { return static_cast<int>(SendMessageW(Window(bar), PBM_GETPOS, 0, 0)); }
 
 std::uint32_t IpAddress(Handle control)
 {

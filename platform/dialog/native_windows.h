@@ -25,6 +25,8 @@ public:
     virtual bool OnInitDialog(Handle window) = 0;
     // Every later message to the window.
     virtual LResult OnMessage(unsigned message, WParam wParam, LParam lParam) = 0;
+    // WM_NCDESTROY, the window's last message, whoever destroyed it.
+    virtual void OnDestroyed() = 0;
 
 protected:
     ~DialogEvents() = default;
@@ -52,6 +54,15 @@ void Activate(Handle window);
 bool IsWindow(Handle window);
 bool IsVisible(Handle window);
 bool IsMinimized(Handle window);
+
+// A modeless dialog's window, whose keys the modal loops running meanwhile hand to it.
+void AddModelessWindow(Handle window);
+void RemoveModelessWindow(Handle window);
+Handle CreateModelessDialog(const std::vector<std::uint8_t>& dialogTemplate, Handle owner,
+                            DialogEvents& events);
+bool Post(Handle window, unsigned message, WParam wParam, LParam lParam);  // from any thread
+bool StartTimer(Handle window, std::uintptr_t id, unsigned milliseconds);
+bool StopTimer(Handle window, std::uintptr_t id);
 
 Handle DialogItem(Handle window, int id);
 std::wstring ClassName(Handle window);
@@ -103,6 +114,11 @@ int ComboCount(Handle combo);
 int ComboSetCurrent(Handle combo, int index);  // the new current item, or -1
 int ComboCurrent(Handle combo);                // -1 when none
 std::wstring ComboItemText(Handle combo, int index);  // empty for no such item
+
+void ProgressSetRange(Handle bar, int lower, int upper);
+void ProgressRange(Handle bar, int& lower, int& upper);
+int ProgressSetPos(Handle bar, int position);  // the position before
+int ProgressPos(Handle bar);
 
 std::uint32_t IpAddress(Handle control);  // a blank field reads as 0
 void SetIpAddress(Handle control, std::uint32_t address);

@@ -1,0 +1,11 @@
+#include "list_dialog.h"
+
+#include <QEventLoop>
+
+void RunUntil(const std::function<bool()>& done)
+{
+    while (!done()) {
+        QEventLoop loop;
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
