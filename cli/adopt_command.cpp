@@ -15,14 +15,14 @@ namespace cli {
 namespace {
 
 std::string RangeText(const AddressRange& range) {
-    return Dotted({range.first}) + "-" + Dotted({range.last});
+    return Dotted(range.first) + "-" + Dotted(range.last);
 }
 
 std::string SubnetsOf(const std::string& name, const std::vector<platform::Ipv4Interface>& host) {
     std::string subnets;
     for (const platform::Ipv4Interface& entry : host) {
         if (entry.name == name && entry.broadcast) {
-            subnets += (subnets.empty() ? "" : ", ") + SubnetText({entry.address}, {entry.mask});
+            subnets += (subnets.empty() ? "" : ", ") + SubnetText(entry.address, entry.mask);
         }
     }
     return subnets;
@@ -79,7 +79,7 @@ std::string ProbeFailureText(const hostnet::LinkProbeFailure& failure,
 std::vector<FoundCamera> FoundCameras(const std::vector<ScannedCamera>& scanned) {
     std::vector<FoundCamera> cameras;
     for (const ScannedCamera& camera : scanned) {
-        FoundCamera found{camera.ack.mac, camera.ack.ip.value, camera.ack.mask.value, {}};
+        FoundCamera found{camera.ack.mac, camera.ack.ip, camera.ack.mask, {}};
         for (const SeenOn& seen : camera.seenOn) {
             found.interfaces.push_back(seen.index);
         }
@@ -96,7 +96,7 @@ AdoptOutcome OutcomeOf(const Adoption& adoption, const SetOutcome& set,
         return {AdoptOutcome::Kind::Stopped, set.status, {}, std::nullopt};
     }
     const bool seen = after && std::any_of(after->begin(), after->end(), [&](const ScannedCamera& camera) {
-        return camera.ack.mac == adoption.camera.mac && camera.ack.ip.value == adoption.newAddress;
+        return camera.ack.mac == adoption.camera.mac && camera.ack.ip == adoption.newAddress;
     });
     if (seen) {
         return {AdoptOutcome::Kind::Adopted, gvcp::Status::Success, {}, std::nullopt};
@@ -176,8 +176,8 @@ std::vector<SetOutcome> AddressEachByItsInterface(const AdoptResult& result,
             if (!result.inUse[i].LeavesAlone()) {
                 members.push_back(i);
                 assignments.push_back(PlannedCamera{
-                    0, Assignment{adoptions[i].camera.mac, {adoptions[i].newAddress},
-                                  {adoptions[i].newMask}, {0}}});
+                    0, Assignment{adoptions[i].camera.mac, adoptions[i].newAddress,
+                                  adoptions[i].newMask, 0}});
             }
         }
         if (members.empty()) {

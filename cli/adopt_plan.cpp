@@ -169,8 +169,8 @@ std::optional<AddressRange> ParseAddressRange(std::string_view text) {
     if (dash == std::string_view::npos) {
         return std::nullopt;
     }
-    const auto first = hostnet::ParseDottedAddress(text.substr(0, dash));
-    const auto last = hostnet::ParseDottedAddress(text.substr(dash + 1));
+    const auto first = platform::ParseDottedIpv4(text.substr(0, dash));
+    const auto last = platform::ParseDottedIpv4(text.substr(dash + 1));
     if (!first || !last) {
         return std::nullopt;
     }

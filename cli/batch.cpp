@@ -125,7 +125,7 @@ BatchPlan PlanBatch(const CsvDocument& document) {
     };
 
     std::map<gvcp::MacAddress, std::size_t> macLines;
-    std::map<gvcp::Ipv4Address, std::size_t> ipLines;
+    std::map<platform::Ipv4Value, std::size_t> ipLines;
     for (auto record = document.records.begin() + 1; record != document.records.end(); ++record) {
         const std::size_t width = record->fields.size();
         if (width < layout.shortest || width > layout.width) {

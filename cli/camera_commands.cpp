@@ -20,9 +20,9 @@ struct SetFirst {
 };
 
 // The host interface that holds `address` in its subnet.
-const platform::Ipv4Interface* SubnetHolding(gvcp::Ipv4Address address, const Host& host) {
+const platform::Ipv4Interface* SubnetHolding(platform::Ipv4Value address, const Host& host) {
     const auto holds = [address](const platform::Ipv4Interface& entry) {
-        return entry.up && hostnet::InSubnet(address.value, entry.address, entry.mask);
+        return entry.up && hostnet::InSubnet(address, entry.address, entry.mask);
     };
     if (host.only) {
         return holds(*host.only) ? &*host.only : nullptr;
@@ -34,7 +34,7 @@ const platform::Ipv4Interface* SubnetHolding(gvcp::Ipv4Address address, const Ho
 std::string SubnetsText(const std::vector<platform::Ipv4Interface>& interfaces) {
     std::string text;
     for (const platform::Ipv4Interface& entry : interfaces) {
-        text += (text.empty() ? "" : ", ") + entry.name + " " + Dotted({entry.address}) + "/" +
+        text += (text.empty() ? "" : ", ") + entry.name + " " + Dotted(entry.address) + "/" +
                 std::to_string(hostnet::PrefixLength(entry.mask).value_or(0));
     }
     return text.empty() ? "none" : text;
@@ -99,14 +99,14 @@ std::variant<ScannedCamera, ExitStatus> FindByDiscovery(const Target& target, co
     for (const ScannedCamera& camera : discovery.result.cameras) {
         const bool named = std::holds_alternative<gvcp::MacAddress>(target)
                                ? camera.ack.mac == std::get<gvcp::MacAddress>(target)
-                               : camera.ack.ip == std::get<gvcp::Ipv4Address>(target);
+                               : camera.ack.ip == std::get<platform::Ipv4Value>(target);
         if (named) {
             found.push_back(camera);
         }
     }
     const std::string named = std::holds_alternative<gvcp::MacAddress>(target)
                                   ? "MAC " + MacText(std::get<gvcp::MacAddress>(target))
-                                  : "address " + Dotted(std::get<gvcp::Ipv4Address>(target));
+                                  : "address " + Dotted(std::get<platform::Ipv4Value>(target));
     if (found.empty()) {
         return reporter.Refuse(ExitStatus::NotDone,
                                "no camera with " + named + " answered within " +
@@ -141,7 +141,7 @@ std::variant<SetOutcome, ExitStatus> SetFirstStep(const ScannedCamera& camera,
         }
     }
     const auto via = std::find_if(answeredOn.begin(), answeredOn.end(), [&](const auto& entry) {
-        return hostnet::InSubnet(persistent.ip.value, entry.address, entry.mask);
+        return hostnet::InSubnet(persistent.ip, entry.address, entry.mask);
     });
     if (via == answeredOn.end()) {
         return reporter.Refuse(
@@ -180,7 +180,7 @@ std::variant<Located, ExitStatus> Locate(const Target& target, const Host& host,
                                          const Environment& environment,
                                          std::chrono::milliseconds wait, const SetFirst& setFirst,
                                          Reporter& reporter) {
-    if (const auto* address = std::get_if<gvcp::Ipv4Address>(&target);
+    if (const auto* address = std::get_if<platform::Ipv4Value>(&target);
         address && (SubnetHolding(*address, host) != nullptr || !setFirst.asked)) {
         if (SubnetHolding(*address, host) == nullptr) {
             return reporter.Refuse(
@@ -282,7 +282,7 @@ std::variant<Prepared, ExitStatus> Prepare(const std::string& targetText,
     }
     Located camera = std::get<Located>(located);
     auto client = std::make_unique<gvcp::RegisterClient>(
-        RegisterClientFor(camera.camera.ip.value, environment));
+        RegisterClientFor(camera.camera.ip, environment));
     if (!client->OpenStatus()) {
         return reporter.Refuse(ExitStatus::SystemError,
                                "cannot open a socket: " + client->OpenStatus().Text());
@@ -362,8 +362,8 @@ ExitStatus RunConfig(const ConfigRequest& request, const Environment& environmen
             return reporter.Refuse(ExitStatus::BadInput, *refusal);
         }
         const Addressing& addressing = std::get<Addressing>(checked);
-        result.request = {gvcp::IpMode::Persistent, addressing.ip.value, addressing.mask.value,
-                          addressing.gateway.value};
+        result.request = {gvcp::IpMode::Persistent, addressing.ip, addressing.mask,
+                          addressing.gateway};
         setFirst.persistent = addressing;
     }
 

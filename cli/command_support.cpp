@@ -152,7 +152,7 @@ std::variant<Preparation, ExitStatus> PrepareToSend(const Environment& environme
 }
 
 Discovery Discover(const Environment& environment, const Host& host,
-                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast) {
+                   std::chrono::milliseconds wait, std::optional<platform::Ipv4Value> unicast) {
     Discovery discovery;
     ScanResult& result = discovery.result;
     result.wait = wait;
@@ -168,7 +168,7 @@ Discovery Discover(const Environment& environment, const Host& host,
     gvcp::CommandChannel channel(SettingsFor(environment, result.wait, host.only));
     const auto command = gvcp::FrameDiscoveryCommand(channel.TakeRequestId());
     const gvcp::SendResult sent =
-        channel.SendCommand(command, !unicast, unicast ? unicast->value : 0);
+        channel.SendCommand(command, !unicast, unicast ? *unicast : 0);
     if (!sent.status) {
         discovery.notSent = {"cannot send the discovery: " + sent.status.Text()};
         return discovery;
@@ -227,7 +227,7 @@ SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
     if (collect == gvcp::Collect::All) {
         for (const gvcp::Reply& reply : replies.replies) {
             const AckSource source{InterfaceName(reply.arrival.interfaceIndex, host),
-                                   gvcp::Ipv4Address{reply.sender}};
+                                   reply.sender};
             if (std::find(outcome.acknowledgedBy.begin(), outcome.acknowledgedBy.end(), source) ==
                 outcome.acknowledgedBy.end()) {
                 outcome.acknowledgedBy.push_back(source);

@@ -107,7 +107,7 @@ struct Discovery {
 // broadcast out of every interface warns of each one passed over for being down or without a
 // carrier, and goes nowhere when none can carry it.
 Discovery Discover(const Environment& environment, const Host& host,
-                   std::chrono::milliseconds wait, std::optional<gvcp::Ipv4Address> unicast);
+                   std::chrono::milliseconds wait, std::optional<platform::Ipv4Value> unicast);
 
 // One camera's static-address command and its acknowledge, on the channel given: the first
 // acknowledge, or with Collect::All every one within the reply window, so that two devices

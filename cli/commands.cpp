@@ -46,13 +46,13 @@ ExitStatus RunScan(const ScanRequest& request, const Environment& environment,
         return reporter.Refuse(ExitStatus::BadInput,
                                "--unicast asks one address, --interface broadcasts: give one");
     }
-    std::optional<gvcp::Ipv4Address> target;
+    std::optional<platform::Ipv4Value> target;
     if (request.unicast) {
         const auto checked = CheckUnicastTarget(*request.unicast);
         if (const auto* refusal = RefusalOf(checked)) {
             return reporter.Refuse(ExitStatus::BadInput, *refusal);
         }
-        target = std::get<gvcp::Ipv4Address>(checked);
+        target = std::get<platform::Ipv4Value>(checked);
     }
     const auto prepared = PrepareToSend(environment, request.wait, kScanWait, request.interfaceName, reporter);
     if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {

@@ -63,9 +63,9 @@ json AddressJson(const gvcp::RegisterReading& ip, const gvcp::RegisterReading& m
     if (!ip.value || !mask.value || !gateway.value) {
         return nullptr;
     }
-    return json{{"ip", Dotted({*ip.value})},
-                {"mask", Dotted({*mask.value})},
-                {"gateway", Dotted({*gateway.value})}};
+    return json{{"ip", Dotted(*ip.value)},
+                {"mask", Dotted(*mask.value)},
+                {"gateway", Dotted(*gateway.value)}};
 }
 
 const char* CommandOutcomeName(gvcp::CommandOutcome::Kind kind) {
@@ -215,9 +215,9 @@ std::string ConfigJson(const ConfigResult& result) {
     json document = SettingJson(result.camera, result.outcome);
     document["mode"] = ModeName(result.request.mode);
     if (result.request.mode == gvcp::IpMode::Persistent) {
-        document["persistent"] = json{{"ip", Dotted({result.request.ip})},
-                                      {"mask", Dotted({result.request.mask})},
-                                      {"gateway", Dotted({result.request.gateway})}};
+        document["persistent"] = json{{"ip", Dotted(result.request.ip)},
+                                      {"mask", Dotted(result.request.mask)},
+                                      {"gateway", Dotted(result.request.gateway)}};
     }
     document["set_first"] = nullptr;
     if (result.setFirst) {
@@ -239,8 +239,8 @@ std::string InterfacesJson(const InterfacesResult& result) {
         const auto prefix = hostnet::PrefixLength(entry.mask);
         interfaces.push_back(json{{"name", entry.name},
                                   {"index", entry.index},
-                                  {"address", Dotted({entry.address})},
-                                  {"mask", Dotted({entry.mask})},
+                                  {"address", Dotted(entry.address)},
+                                  {"mask", Dotted(entry.mask)},
                                   {"prefix_length", prefix ? json(*prefix) : json(nullptr)},
                                   {"up", entry.up},
                                   {"carrier", entry.carrier},
@@ -383,7 +383,7 @@ json InUseJson(const InUseCheck& check, const FoundCamera& camera) {
 }
 
 json CameraJson(const FoundCamera& camera) {
-    return json{{"mac", MacText(camera.mac)}, {"ip", Dotted({camera.address})}};
+    return json{{"mac", MacText(camera.mac)}, {"ip", Dotted(camera.address)}};
 }
 
 }  // namespace
@@ -395,9 +395,9 @@ std::string AdoptJson(const AdoptResult& result) {
         const Adoption& adoption = result.plan.adoptions[i];
         json camera{{"mac", MacText(adoption.camera.mac)},
                     {"interface", adoption.interfaceName},
-                    {"ip", Dotted({adoption.camera.address})},
-                    {"new_ip", Dotted({adoption.newAddress})},
-                    {"new_mask", Dotted({adoption.newMask})},
+                    {"ip", Dotted(adoption.camera.address)},
+                    {"new_ip", Dotted(adoption.newAddress)},
+                    {"new_mask", Dotted(adoption.newMask)},
                     {"reason", ReasonName(adoption.reason)},
                     {"in_use", i < result.inUse.size() ? InUseJson(result.inUse[i], adoption.camera)
                                                        : json(nullptr)},
@@ -415,7 +415,7 @@ std::string AdoptJson(const AdoptResult& result) {
             }
             if (outcome.persistent) {
                 camera["persistent"] = SettingJson(
-                    CameraAt{{adoption.newAddress}, adoption.camera.mac}, *outcome.persistent);
+                    CameraAt{adoption.newAddress, adoption.camera.mac}, *outcome.persistent);
             }
         }
         cameras.push_back(std::move(camera));
@@ -430,7 +430,7 @@ std::string AdoptJson(const AdoptResult& result) {
     }
     json answered = json::array();
     for (const platform::Ipv4Value address : result.answered) {
-        answered.push_back(Dotted({address}));
+        answered.push_back(Dotted(address));
     }
     return Document(json{{"dry_run", result.dryRun},
                          {"persistent", result.persistent},

@@ -122,8 +122,8 @@ std::string StatusText(gvcp::Status status) {
 std::string InterfacesText(const InterfacesResult& result) {
     Table table({"NAME", "INDEX", "ADDRESS", "MASK", "STATE", "BROADCAST"});
     for (const platform::Ipv4Interface& entry : result.interfaces) {
-        table.Add({entry.name, std::to_string(entry.index), Dotted({entry.address}),
-                   Dotted({entry.mask}), InterfaceStateText(entry), entry.broadcast ? "yes" : "no"});
+        table.Add({entry.name, std::to_string(entry.index), Dotted(entry.address),
+                   Dotted(entry.mask), InterfaceStateText(entry), entry.broadcast ? "yes" : "no"});
     }
     return table.Text();
 }
@@ -235,8 +235,8 @@ std::string AddressText(const gvcp::RegisterReading& ip, const gvcp::RegisterRea
             return "(not read: " + CommandOutcomeText(reading->outcome) + ")";
         }
     }
-    return Dotted({*ip.value}) + " mask " + Dotted({*mask.value}) + " gateway " +
-           Dotted({*gateway.value});
+    return Dotted(*ip.value) + " mask " + Dotted(*mask.value) + " gateway " +
+           Dotted(*gateway.value);
 }
 
 std::string TextReadingText(const gvcp::TextReading& reading) {
@@ -250,8 +250,8 @@ std::string TextReadingText(const gvcp::TextReading& reading) {
 std::string ModeText(const gvcp::IpConfigurationRequest& request) {
     switch (request.mode) {
         case gvcp::IpMode::Persistent:
-            return "persistent IP " + Dotted({request.ip}) + " mask " + Dotted({request.mask}) +
-                   " gateway " + Dotted({request.gateway});
+            return "persistent IP " + Dotted(request.ip) + " mask " + Dotted(request.mask) +
+                   " gateway " + Dotted(request.gateway);
         case gvcp::IpMode::Dhcp: return "DHCP (link-local as fallback)";
         case gvcp::IpMode::LinkLocalOnly: return "link-local only";
     }
@@ -341,7 +341,7 @@ std::string ConfigText(const ConfigResult& result) {
     const auto piece = [&result](gvcp::RegisterAddress address) {
         using namespace gvcp::bootstrap;
         switch (address) {
-            case kPersistentIpAddress: return PieceName{"persistent IP " + Dotted({result.request.ip})};
+            case kPersistentIpAddress: return PieceName{"persistent IP " + Dotted(result.request.ip)};
             case kPersistentSubnetMask: return PieceName{"mask"};
             case kPersistentDefaultGateway: return PieceName{"gateway"};
             default: return PieceName{"the configuration bits", true};
@@ -431,7 +431,7 @@ std::string UnfinishedText(const gvcp::SettingOutcome& outcome,
 namespace {
 
 std::string WhyText(const Adoption& adoption) {
-    const std::string subnet = SubnetText({adoption.newAddress}, {adoption.newMask});
+    const std::string subnet = SubnetText(adoption.newAddress, adoption.newMask);
     switch (adoption.reason) {
         case AdoptReason::NoAddress: return "no address";
         case AdoptReason::LinkLocal: return "link-local, " + adoption.interfaceName + " is not";
@@ -464,9 +464,9 @@ std::string OutcomeText(const AdoptOutcome& outcome, const Adoption& adoption,
         case AdoptOutcome::Kind::Stopped: return "not sent (stopped)";
         case AdoptOutcome::Kind::Adopted:
             if (!outcome.persistent) {
-                return "adopted, seen at " + Dotted({adoption.newAddress});
+                return "adopted, seen at " + Dotted(adoption.newAddress);
             }
-            return "adopted, seen at " + Dotted({adoption.newAddress}) +
+            return "adopted, seen at " + Dotted(adoption.newAddress) +
                    (outcome.persistent->Done()
                         ? std::string("; stored as its persistent address")
                         : "; its persistent address not stored: " +
@@ -483,7 +483,7 @@ std::string OutcomeText(const AdoptOutcome& outcome, const Adoption& adoption,
 std::string AddressList(const std::set<platform::Ipv4Value>& addresses) {
     std::string list;
     for (const platform::Ipv4Value address : addresses) {
-        list += (list.empty() ? "" : ", ") + Dotted({address});
+        list += (list.empty() ? "" : ", ") + Dotted(address);
     }
     return list;
 }
@@ -505,8 +505,8 @@ std::string AdoptText(const AdoptResult& result) {
     for (std::size_t i = 0; i < plan.adoptions.size(); ++i) {
         const Adoption& adoption = plan.adoptions[i];
         std::vector<std::string> row{MacText(adoption.camera.mac), adoption.interfaceName,
-                                     Dotted({adoption.camera.address}),
-                                     Dotted({adoption.newAddress}), Dotted({adoption.newMask}),
+                                     Dotted(adoption.camera.address),
+                                     Dotted(adoption.newAddress), Dotted(adoption.newMask),
                                      WhyText(adoption),
                                      i < result.inUse.size() ? InUseCell(result.inUse[i]) : "-"};
         if (i < result.outcomes.size()) {
@@ -521,7 +521,7 @@ std::string AdoptText(const AdoptResult& result) {
         const FoundCamera& camera = plan.adoptions[i].camera;
         notChecked += check.state == InUseCheck::State::NotChecked ? 1 : 0;
         if (check.LeavesAlone()) {
-            text += MacText(camera.mac) + " at " + Dotted({camera.address}) + ": left alone, " +
+            text += MacText(camera.mac) + " at " + Dotted(camera.address) + ": left alone, " +
                     InUseText(check, camera) + "\n";
         }
     }
@@ -531,7 +531,7 @@ std::string AdoptText(const AdoptResult& result) {
                 (notChecked == 1 ? "it" : "them") + " all the same\n";
     }
     for (const FoundCamera& camera : plan.sharedMac) {
-        text += MacText(camera.mac) + " at " + Dotted({camera.address}) +
+        text += MacText(camera.mac) + " at " + Dotted(camera.address) +
                 ": left alone, another device answers with the same MAC and a command by MAC "
                 "would re-address both\n";
     }
@@ -596,7 +596,7 @@ std::string LinkFailureText(const hostnet::LinkProbeFailure& failure) {
 
 std::string InUseText(const InUseCheck& check, const FoundCamera& camera) {
     using Basis = InUseCheck::Basis;
-    const std::string address = Dotted({camera.address});
+    const std::string address = Dotted(camera.address);
     switch (check.basis) {
         case Basis::Unreachable: return "in use: not checked (the host cannot reach it by unicast)";
         case Basis::Privilege: {

@@ -32,7 +32,7 @@ struct ScanResult {
 // Where one acknowledge of a static-address command came from.
 struct AckSource {
     std::string interfaceName;
-    gvcp::Ipv4Address sender;
+    platform::Ipv4Value sender;
 
     friend bool operator==(const AckSource&, const AckSource&) = default;
 };
@@ -62,7 +62,7 @@ struct SetResult {
 
 // The camera a register command works on: its address, and its MAC when a discovery found it.
 struct CameraAt {
-    gvcp::Ipv4Address ip;
+    platform::Ipv4Value ip;
     std::optional<gvcp::MacAddress> mac;
 };
 

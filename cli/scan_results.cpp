@@ -11,7 +11,7 @@
 namespace cli {
 namespace {
 
-SeenOn Describe(platform::InterfaceIndex index, gvcp::Ipv4Address camera,
+SeenOn Describe(platform::InterfaceIndex index, platform::Ipv4Value camera,
                 const std::vector<platform::Ipv4Interface>& host) {
     SeenOn seen;
     seen.index = index;
@@ -21,9 +21,9 @@ SeenOn Describe(platform::InterfaceIndex index, gvcp::Ipv4Address camera,
         }
         if (seen.name.empty()) {
             seen.name = entry.name;
-            seen.address = gvcp::Ipv4Address{entry.address};
+            seen.address = entry.address;
         }
-        seen.inSubnet = seen.inSubnet || (camera.value != 0 && hostnet::InSubnet(camera.value,
+        seen.inSubnet = seen.inSubnet || (camera != 0 && hostnet::InSubnet(camera,
                                                                               entry.address,
                                                                               entry.mask));
     }
@@ -33,11 +33,11 @@ SeenOn Describe(platform::InterfaceIndex index, gvcp::Ipv4Address camera,
 // Whether the camera's own subnet holds a host address from which the host reaches it: an
 // address on an interface it answered on, whose subnet holds the camera.
 bool HostInsideMask(const ScannedCamera& camera, const std::vector<platform::Ipv4Interface>& host) {
-    const platform::Ipv4Value ip = camera.ack.ip.value;
+    const platform::Ipv4Value ip = camera.ack.ip;
     return std::any_of(camera.seenOn.begin(), camera.seenOn.end(), [&](const SeenOn& seen) {
         return std::any_of(host.begin(), host.end(), [&](const platform::Ipv4Interface& entry) {
             return entry.index == seen.index && hostnet::InSubnet(ip, entry.address, entry.mask) &&
-                   hostnet::InSubnet(entry.address, ip, camera.ack.mask.value);
+                   hostnet::InSubnet(entry.address, ip, camera.ack.mask);
         });
     });
 }
@@ -46,7 +46,7 @@ bool HostInsideMask(const ScannedCamera& camera, const std::vector<platform::Ipv
 
 std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings,
                                           const std::vector<platform::Ipv4Interface>& host) {
-    using Device = std::tuple<gvcp::MacAddress, gvcp::Ipv4Address, std::optional<std::string>>;
+    using Device = std::tuple<gvcp::MacAddress, platform::Ipv4Value, std::optional<std::string>>;
     std::map<Device, ScannedCamera> byCamera;
     for (const Sighting& sighting : sightings) {
         ScannedCamera& camera =
@@ -63,7 +63,7 @@ std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings
         }
     }
 
-    std::map<gvcp::Ipv4Address, int> holders;
+    std::map<platform::Ipv4Value, int> holders;
     std::map<gvcp::MacAddress, int> devicesWithMac;
     std::vector<ScannedCamera> cameras;
     for (auto& [key, camera] : byCamera) {
@@ -73,13 +73,13 @@ std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings
         camera.offSubnet = std::none_of(camera.seenOn.begin(), camera.seenOn.end(),
                                         [](const SeenOn& seen) { return seen.inSubnet; });
         camera.hostOutsideMask = !camera.offSubnet && !HostInsideMask(camera, host);
-        if (camera.ack.ip.value != 0) {
+        if (camera.ack.ip != 0) {
             ++holders[camera.ack.ip];
         }
         cameras.push_back(std::move(camera));
     }
     for (ScannedCamera& camera : cameras) {
-        camera.duplicateAddress = camera.ack.ip.value != 0 && holders[camera.ack.ip] > 1;
+        camera.duplicateAddress = camera.ack.ip != 0 && holders[camera.ack.ip] > 1;
         camera.sharedMac = devicesWithMac[camera.ack.mac] > 1;
     }
     std::sort(cameras.begin(), cameras.end(), [](const ScannedCamera& a, const ScannedCamera& b) {

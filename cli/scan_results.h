@@ -19,7 +19,7 @@ struct Sighting {
 struct SeenOn {
     std::string name;  // empty when the host lists no interface of that index
     platform::InterfaceIndex index = 0;
-    gvcp::Ipv4Address address;  // the interface's first IPv4 address
+    platform::Ipv4Value address;  // the interface's first IPv4 address
     bool inSubnet = false;      // the camera's address lies in one of the interface's subnets
 };
 

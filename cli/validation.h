@@ -24,11 +24,11 @@ const std::string* RefusalOf(const Checked<T>& checked) {
 }
 
 // Dotted text of an address value, as every output of the tool writes it.
-std::string Dotted(gvcp::Ipv4Address address);
+std::string Dotted(platform::Ipv4Value address);
 // "00:1A:2B:3C:4D:5E", as every output of the tool writes it.
 std::string MacText(const gvcp::MacAddress& mac);
 // "198.51.100.0/24": the subnet of `address` under a contiguous `mask`.
-std::string SubnetText(gvcp::Ipv4Address address, gvcp::Ipv4Address mask);
+std::string SubnetText(platform::Ipv4Value address, platform::Ipv4Value mask);
 // A value the person gave, in double quotes.
 std::string Quoted(std::string_view text);
 
@@ -37,16 +37,16 @@ Checked<gvcp::MacAddress> CheckMac(std::string_view text);
 // What a camera is to be given.
 struct Assignment {
     gvcp::MacAddress mac;
-    gvcp::Ipv4Address ip;
-    gvcp::Ipv4Address mask;
-    gvcp::Ipv4Address gateway;  // 0.0.0.0: none
+    platform::Ipv4Value ip;
+    platform::Ipv4Value mask;
+    platform::Ipv4Value gateway;  // 0.0.0.0: none
 };
 
 // An IPv4 configuration a camera can hold.
 struct Addressing {
-    gvcp::Ipv4Address ip;
-    gvcp::Ipv4Address mask;
-    gvcp::Ipv4Address gateway;  // 0.0.0.0: none
+    platform::Ipv4Value ip;
+    platform::Ipv4Value mask;
+    platform::Ipv4Value gateway;  // 0.0.0.0: none
 };
 
 // Address, mask and an optional gateway (absent or empty: none), checked in this order. A mask
@@ -60,11 +60,11 @@ Checked<Assignment> CheckAssignment(std::string_view mac, std::string_view ip,
 
 // Why a camera may not take `address`: it is one of the host's own, and the camera would take
 // the host's place on the link. None when it may.
-std::optional<std::string> HostAddressRefusal(gvcp::Ipv4Address address,
+std::optional<std::string> HostAddressRefusal(platform::Ipv4Value address,
                                               const std::vector<platform::Ipv4Interface>& host);
 
 // A camera named by its MAC (found by a discovery) or by its current address.
-using Target = std::variant<gvcp::MacAddress, gvcp::Ipv4Address>;
+using Target = std::variant<gvcp::MacAddress, platform::Ipv4Value>;
 Checked<Target> CheckTarget(std::string_view text);
 
 // Why `target` names no single camera from this host: it is the broadcast address of one of the
@@ -80,7 +80,7 @@ inline constexpr std::chrono::milliseconds kLongestWait{60'000};
 Checked<std::chrono::milliseconds> CheckWait(std::string_view text);
 
 // The unicast target of a scan: any address one host can have, loopback included.
-Checked<gvcp::Ipv4Address> CheckUnicastTarget(std::string_view text);
+Checked<platform::Ipv4Value> CheckUnicastTarget(std::string_view text);
 
 // The broadcast interface of that name, from the host's interface list; refused with what keeps
 // it from broadcasting.

@@ -38,7 +38,7 @@ bool SelectAdapter(ComboBox& adapterList, Ipv4Value address) {
     if (address == 0) {
         return false;
     }
-    const std::string text = FormatDottedAddress(address);
+    const std::string text = platform::FormatDottedIpv4(address);
     for (int item = 0; item < adapterList.GetCount(); ++item) {
         if (adapterList.GetLBText(item) == text) {
             if (item == adapterList.GetCurSel()) {
@@ -61,7 +61,7 @@ void ApplyAddressDefaults(const ComboBox& adapterList, AddressControl& addressFi
         return;
     }
     const std::optional<Ipv4Value> adapterAddress =
-        ParseDottedAddress(adapterList.GetLBText(current));
+        platform::ParseDottedIpv4(adapterList.GetLBText(current));
     if (!adapterAddress) {
         return;
     }

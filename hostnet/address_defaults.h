@@ -1,22 +1,12 @@
-// Address arithmetic behind the adapter list: dotted text, the suggested camera address and the
-// class mask that goes with it.
+// Address arithmetic behind the adapter list: the suggested camera address and the class mask
+// that goes with it.
 #pragma once
 
-#include "platform/net/udp_socket.h"
-
-#include <optional>
-#include <string>
-#include <string_view>
+#include "platform/net/ipv4.h"
 
 namespace hostnet {
 
 using platform::Ipv4Value;
-
-// "192.168.0.10": four decimal octets without leading zeros, first octet first.
-std::string FormatDottedAddress(Ipv4Value address);
-
-// Strict inverse of FormatDottedAddress: four decimal octets 0..255 and nothing else.
-std::optional<Ipv4Value> ParseDottedAddress(std::string_view text);
 
 // The adapter's address plus one, wrapping at 32 bits.
 constexpr Ipv4Value SuggestedAddress(Ipv4Value adapterAddress) { return adapterAddress + 1u; }

@@ -28,7 +28,7 @@ public:
     virtual void Step(DoctorStep step, const std::optional<CameraRef>& camera) = 0;
 };
 
-using CameraTarget = std::variant<gvcp::MacAddress, gvcp::Ipv4Address>;
+using CameraTarget = std::variant<gvcp::MacAddress, platform::Ipv4Value>;
 
 struct DoctorRequest {
     std::vector<platform::Ipv4Interface> interfaces;  // the host's, as read

@@ -12,7 +12,7 @@
 namespace cli {
 namespace {
 
-using hostnet::FormatDottedAddress;
+using platform::FormatDottedIpv4;
 
 constexpr unsigned kEth0 = 2;
 constexpr unsigned kEth1 = 3;
@@ -20,7 +20,7 @@ constexpr unsigned kLinkLocalNic = 4;
 constexpr unsigned kTinyNic = 5;
 
 Ipv4Value Address(const char* text) {
-    const auto address = hostnet::ParseDottedAddress(text);
+    const auto address = platform::ParseDottedIpv4(text);
     EXPECT_TRUE(address.has_value()) << text;
     return address.value_or(0);
 }
@@ -89,8 +89,8 @@ std::string Describe(const std::variant<AdoptPlan, PlanError>& result) {
         text = std::string("refused ") + RefusalName(error->refusal) + " " + error->interfaceName;
         if (error->refusal == PlanRefusal::RangeOutsideSubnet ||
             error->refusal == PlanRefusal::EmptyRange || error->refusal == PlanRefusal::TooFewAddresses) {
-            text += " " + FormatDottedAddress(error->range.first) + "-" +
-                    FormatDottedAddress(error->range.last);
+            text += " " + FormatDottedIpv4(error->range.first) + "-" +
+                    FormatDottedIpv4(error->range.last);
         }
         if (error->refusal == PlanRefusal::TooFewAddresses) {
             text += " need " + std::to_string(error->needed) + " have " +
@@ -101,8 +101,8 @@ std::string Describe(const std::variant<AdoptPlan, PlanError>& result) {
     const auto& plan = std::get<AdoptPlan>(result);
     for (const Adoption& adoption : plan.adoptions) {
         add(std::to_string(adoption.camera.mac.bytes()[5]) + " " +
-            FormatDottedAddress(adoption.camera.address) + ">" +
-            FormatDottedAddress(adoption.newAddress) + " " + ReasonName(adoption.reason) + " " +
+            FormatDottedIpv4(adoption.camera.address) + ">" +
+            FormatDottedIpv4(adoption.newAddress) + " " + ReasonName(adoption.reason) + " " +
             adoption.interfaceName);
     }
     for (const FoundCamera& camera : plan.kept) {
@@ -110,7 +110,7 @@ std::string Describe(const std::variant<AdoptPlan, PlanError>& result) {
     }
     for (const FoundCamera& camera : plan.sharedMac) {
         add("shared MAC " + std::to_string(camera.mac.bytes()[5]) + " " +
-            FormatDottedAddress(camera.address));
+            FormatDottedIpv4(camera.address));
     }
     return text;
 }

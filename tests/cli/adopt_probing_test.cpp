@@ -11,7 +11,7 @@
 namespace cli {
 namespace {
 
-using hostnet::FormatDottedAddress;
+using platform::FormatDottedIpv4;
 
 constexpr unsigned kEth0 = 2;
 constexpr unsigned kEth1 = 3;
@@ -30,7 +30,7 @@ public:
             hostnet::ProbeResult result;
             for (const Ipv4Value candidate : candidates) {
                 call += ' ';
-                call += FormatDottedAddress(candidate);
+                call += FormatDottedIpv4(candidate);
                 if (answering_.contains(candidate)) {
                     result.inUse.insert(candidate);
                 }
@@ -64,7 +64,7 @@ PlanInput TwoNicsWithCameras(int onEth0, int onEth1) {
 std::vector<std::string> NewAddresses(const ProbedPlan& probed) {
     std::vector<std::string> addresses;
     for (const Adoption& adoption : std::get<AdoptPlan>(probed.plan).adoptions) {
-        addresses.push_back(FormatDottedAddress(adoption.newAddress));
+        addresses.push_back(FormatDottedIpv4(adoption.newAddress));
     }
     return addresses;
 }

@@ -27,7 +27,7 @@ const std::vector<platform::Ipv4Interface> kHost{
 Sighting Seen(std::uint8_t macLast, platform::Ipv4Value ip, platform::InterfaceIndex on) {
     Sighting sighting;
     sighting.ack.mac = gvcp::MacAddress({0x02, 0, 0x5E, 0x10, 0, macLast});
-    sighting.ack.ip = gvcp::Ipv4Address{ip};
+    sighting.ack.ip = ip;
     sighting.interfaceIndex = on;
     return sighting;
 }
@@ -38,7 +38,7 @@ TEST(ScanMerge, ListsEachCameraOnceWithEveryInterfaceItAnsweredOn) {
     ASSERT_EQ(cameras.size(), 1u);
     ASSERT_EQ(cameras[0].seenOn.size(), 2u);
     EXPECT_EQ(cameras[0].seenOn[0].name, "eth0");
-    EXPECT_EQ(cameras[0].seenOn[0].address, gvcp::Ipv4Address{0xC6336401});
+    EXPECT_EQ(cameras[0].seenOn[0].address, 0xC6336401);
     EXPECT_TRUE(cameras[0].seenOn[0].inSubnet);
     EXPECT_EQ(cameras[0].seenOn[1].name, "eth1");
     EXPECT_FALSE(cameras[0].seenOn[1].inSubnet);
@@ -148,7 +148,7 @@ class CameraMask : public testing::TestWithParam<MaskCase> {};
 
 TEST_P(CameraMask, MarksACameraWhoseOwnSubnetLeavesOutTheHostAddressThatReachesIt) {
     Sighting sighting = Seen(1, GetParam().ip, GetParam().on);
-    sighting.ack.mask = gvcp::Ipv4Address{GetParam().mask};
+    sighting.ack.mask = GetParam().mask;
     const auto cameras = MergeSightings({sighting}, kHost);
     ASSERT_EQ(cameras.size(), 1u);
     EXPECT_EQ(cameras[0].offSubnet, GetParam().offSubnet);

@@ -20,11 +20,11 @@ class AddressDefaultsTest : public testing::TestWithParam<DefaultsCase> {};
 
 TEST_P(AddressDefaultsTest, SuggestsNextAddressWithMaskOfItsClass) {
     const DefaultsCase& c = GetParam();
-    const auto adapter = ParseDottedAddress(c.adapter);
+    const auto adapter = platform::ParseDottedIpv4(c.adapter);
     ASSERT_TRUE(adapter.has_value());
     const Ipv4Value suggested = SuggestedAddress(*adapter);
-    EXPECT_EQ(FormatDottedAddress(suggested), c.suggested);
-    EXPECT_EQ(FormatDottedAddress(ClassMask(suggested)), c.mask);
+    EXPECT_EQ(platform::FormatDottedIpv4(suggested), c.suggested);
+    EXPECT_EQ(platform::FormatDottedIpv4(ClassMask(suggested)), c.mask);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,21 +40,6 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultsCase{"LastClassAAddress", "127.255.255.254", "127.255.255.255", "255.0.0.0"},
         DefaultsCase{"FirstClassBAddress", "127.255.255.255", "128.0.0.0", "255.255.0.0"}),
     testsupport::CaseName());
-
-TEST(DottedAddressTest, FormatsOctetsWithoutLeadingZeros) {
-    EXPECT_EQ(FormatDottedAddress(0xC0A8000Au), "192.168.0.10");
-    EXPECT_EQ(FormatDottedAddress(0u), "0.0.0.0");
-    EXPECT_EQ(FormatDottedAddress(0xFFFFFFFFu), "255.255.255.255");
-}
-
-TEST(DottedAddressTest, ParsesOnlyFourDecimalOctets) {
-    EXPECT_EQ(ParseDottedAddress("192.168.0.10"), 0xC0A8000Au);
-    EXPECT_EQ(ParseDottedAddress("255.255.255.255"), 0xFFFFFFFFu);
-    for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "1..2.3", "1.2.3.4 ", " 1.2.3.4",
-                            "a.b.c.d", "1.2.3.-4", "1.2.3.4x"}) {
-        EXPECT_FALSE(ParseDottedAddress(bad).has_value()) << '"' << bad << '"';
-    }
-}
 
 }  // namespace
 }  // namespace hostnet

@@ -38,7 +38,7 @@ std::vector<std::string> NonTestAddresses() {
         const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
         const platform::Ipv4Value ip = ntohl(address->sin_addr.s_addr);
         if (!doubles::IsTestNetworkAddress(ip)) {
-            found.push_back(std::string(entry->ifa_name) + " " + hostnet::FormatDottedAddress(ip));
+            found.push_back(std::string(entry->ifa_name) + " " + platform::FormatDottedIpv4(ip));
         }
     }
     return found;

@@ -1,22 +1,21 @@
-#include "hostnet/address_defaults.h"
+#include "platform/net/ipv4.h"
 
 #include <charconv>
-#include <cstdint>
 
-namespace hostnet {
+namespace platform {
 
-std::string FormatDottedAddress(Ipv4Value address) {
+std::string FormatDottedIpv4(Ipv4Value address) {
     std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        if (!text.empty()) {
+    for (std::size_t index = 0; index < 4; ++index) {
+        if (index > 0) {
             text += '.';
         }
-        text += std::to_string((address >> shift) & 0xFFu);
+        text += std::to_string(Ipv4Octet(address, index));
     }
     return text;
 }
 
-std::optional<Ipv4Value> ParseDottedAddress(std::string_view text) {
+std::optional<Ipv4Value> ParseDottedIpv4(std::string_view text) {
     Ipv4Value address = 0;
     for (int octetIndex = 0; octetIndex < 4; ++octetIndex) {
         if (octetIndex > 0) {
@@ -42,4 +41,4 @@ std::optional<Ipv4Value> ParseDottedAddress(std::string_view text) {
     return address;
 }
 
-}  // namespace hostnet
+}  // namespace platform
