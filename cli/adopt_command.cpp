@@ -1,7 +1,8 @@
 #include "cli/adopt_command.h"
 
-#include "cli/adopt_plan.h"
-#include "cli/adopt_probing.h"
+#include "operations/adopt_plan.h"
+#include "operations/adopt_probing.h"
+#include "cli/operation_words.h"
 #include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "cli/validation.h"
@@ -14,7 +15,7 @@
 namespace cli {
 namespace {
 
-std::string RangeText(const AddressRange& range) {
+std::string RangeText(const operations::AddressRange& range) {
     return Dotted(range.first) + "-" + Dotted(range.last);
 }
 
@@ -28,30 +29,30 @@ std::string SubnetsOf(const std::string& name, const std::vector<platform::Ipv4I
     return subnets;
 }
 
-std::string RefusalText(const PlanError& error, const std::vector<platform::Ipv4Interface>& host) {
+std::string RefusalText(const operations::PlanError& error, const std::vector<platform::Ipv4Interface>& host) {
     switch (error.refusal) {
-        case PlanRefusal::NoInterface:
+        case operations::PlanRefusal::NoInterface:
             return "no interface of the host is up and can broadcast";
-        case PlanRefusal::UnknownInterface:
+        case operations::PlanRefusal::UnknownInterface:
             return "no interface " + Quoted(error.interfaceName) + " that is up and can broadcast";
-        case PlanRefusal::EmptyRange:
+        case operations::PlanRefusal::EmptyRange:
             return "--range " + RangeText(error.range) + " is empty: its first address comes after "
                    "its last";
-        case PlanRefusal::RangeOutsideSubnet:
+        case operations::PlanRefusal::RangeOutsideSubnet:
             return error.interfaceName.empty()
                        ? "--range " + RangeText(error.range) +
                              " lies inside the subnet of no interface (see vantrel-cli interfaces)"
                        : "--range " + RangeText(error.range) + " lies outside the subnet of " +
                              error.interfaceName + " (" + SubnetsOf(error.interfaceName, host) + ")";
-        case PlanRefusal::TooFewAddresses:
+        case operations::PlanRefusal::TooFewAddresses:
             return error.interfaceName + ": " + std::to_string(error.needed) +
                    (error.needed == 1 ? " camera" : " cameras") + " to adopt, but only " +
                    std::to_string(error.available) +
                    (error.available == 1 ? " free address in " : " free addresses in ") +
                    RangeText(error.range) + "; no camera was changed";
-        case PlanRefusal::StillAnswered:
+        case operations::PlanRefusal::StillAnswered:
             return error.interfaceName + ": something on the link answered for every address " +
-                   "offered, in " + std::to_string(kMostProbeRounds) +
+                   "offered, in " + std::to_string(operations::kMostProbeRounds) +
                    " rounds of ARP probes (a device answering for all addresses?); no camera was "
                    "changed. Give another --range, or --no-probe";
     }
@@ -76,11 +77,11 @@ std::string ProbeFailureText(const hostnet::LinkProbeFailure& failure,
            ". Nothing was sent; give --no-probe to adopt without the probe";
 }
 
-std::vector<FoundCamera> FoundCameras(const std::vector<ScannedCamera>& scanned) {
-    std::vector<FoundCamera> cameras;
-    for (const ScannedCamera& camera : scanned) {
-        FoundCamera found{camera.ack.mac, camera.ack.ip, camera.ack.mask, {}};
-        for (const SeenOn& seen : camera.seenOn) {
+std::vector<operations::FoundCamera> FoundCameras(const std::vector<operations::ScannedCamera>& scanned) {
+    std::vector<operations::FoundCamera> cameras;
+    for (const operations::ScannedCamera& camera : scanned) {
+        operations::FoundCamera found{camera.ack.mac, camera.ack.ip, camera.ack.mask, {}};
+        for (const operations::SeenOn& seen : camera.seenOn) {
             found.interfaces.push_back(seen.index);
         }
         cameras.push_back(std::move(found));
@@ -90,32 +91,32 @@ std::vector<FoundCamera> FoundCameras(const std::vector<ScannedCamera>& scanned)
 
 // What became of each camera: the scan after has the last word, the acknowledge the first;
 // without that scan (`after` none), an acknowledge is all there is.
-AdoptOutcome OutcomeOf(const Adoption& adoption, const SetOutcome& set,
-                       const std::optional<std::vector<ScannedCamera>>& after) {
+AdoptOutcome OutcomeOf(const operations::Adoption& adoption, const operations::SetOutcome& set,
+                       const std::optional<std::vector<operations::ScannedCamera>>& after) {
     if (set.stopped) {
         return {AdoptOutcome::Kind::Stopped, set.status, {}, std::nullopt};
     }
-    const bool seen = after && std::any_of(after->begin(), after->end(), [&](const ScannedCamera& camera) {
+    const bool seen = after && std::any_of(after->begin(), after->end(), [&](const operations::ScannedCamera& camera) {
         return camera.ack.mac == adoption.camera.mac && camera.ack.ip == adoption.newAddress;
     });
     if (seen) {
         return {AdoptOutcome::Kind::Adopted, gvcp::Status::Success, {}, std::nullopt};
     }
     switch (set.kind) {
-        case SetOutcome::Kind::Done:
+        case operations::SetOutcome::Kind::Done:
             return {after ? AdoptOutcome::Kind::NotSeen : AdoptOutcome::Kind::Acknowledged,
                     set.status, {}, std::nullopt};
-        case SetOutcome::Kind::Refused:
+        case operations::SetOutcome::Kind::Refused:
             return {AdoptOutcome::Kind::Refused, set.status, {}, std::nullopt};
-        case SetOutcome::Kind::NoAnswer:
+        case operations::SetOutcome::Kind::NoAnswer:
             return {AdoptOutcome::Kind::NoAnswer, set.status, {}, std::nullopt};
-        case SetOutcome::Kind::NotSent: break;
+        case operations::SetOutcome::Kind::NotSent: break;
     }
-    return {AdoptOutcome::Kind::NotSent, set.status, set.failure, std::nullopt};
+    return {AdoptOutcome::Kind::NotSent, set.status, NotSentText(set), std::nullopt};
 }
 
 // Stores the new address in a camera that now answers at it, as config --persistent does.
-gvcp::SettingOutcome StorePersistent(const Adoption& adoption, const Environment& environment) {
+gvcp::SettingOutcome StorePersistent(const operations::Adoption& adoption, const Environment& environment) {
     gvcp::RegisterClient client(RegisterClientFor(adoption.newAddress, environment));
     if (!client.OpenStatus()) {
         gvcp::SettingOutcome outcome;
@@ -136,7 +137,7 @@ ExitStatus ExitStatusOf(const AdoptResult& result, bool checkFailed) {
     bool interrupted = result.stopped;
     bool notDone = !result.plan.sharedMac.empty() ||
                    std::any_of(result.inUse.begin(), result.inUse.end(),
-                               [](const InUseCheck& check) { return check.LeavesAlone(); });
+                               [](const operations::InUseCheck& check) { return check.LeavesAlone(); });
     for (const AdoptOutcome& outcome : result.outcomes) {
         const ExitStatus status = outcome.kind == AdoptOutcome::Kind::NotSent ? ExitStatus::SystemError
                                   : outcome.kind != AdoptOutcome::Kind::Adopted ? ExitStatus::NotDone
@@ -155,11 +156,11 @@ ExitStatus ExitStatusOf(const AdoptResult& result, bool checkFailed) {
 // The static-address commands of the cameras to move, one interface after another: each
 // leaves only through the interface its camera answered on, so that a device with the same MAC
 // on another link stays as it is. One outcome per adoption; those left alone are not sent.
-std::vector<SetOutcome> AddressEachByItsInterface(const AdoptResult& result,
-                                                  const Environment& environment, const Host& host,
+std::vector<operations::SetOutcome> AddressEachByItsInterface(const AdoptResult& result,
+                                                  const Environment& environment, const operations::Host& host,
                                                   std::vector<std::string>& warnings) {
-    const std::vector<Adoption>& adoptions = result.plan.adoptions;
-    std::vector<SetOutcome> outcomes(adoptions.size());
+    const std::vector<operations::Adoption>& adoptions = result.plan.adoptions;
+    std::vector<operations::SetOutcome> outcomes(adoptions.size());
     std::vector<bool> done(adoptions.size(), false);
     for (std::size_t first = 0; first < adoptions.size(); ++first) {
         if (done[first]) {
@@ -167,7 +168,7 @@ std::vector<SetOutcome> AddressEachByItsInterface(const AdoptResult& result,
         }
         const platform::InterfaceIndex index = adoptions[first].interfaceIndex;
         std::vector<std::size_t> members;
-        std::vector<PlannedCamera> assignments;
+        std::vector<operations::PlannedCamera> assignments;
         for (std::size_t i = first; i < adoptions.size(); ++i) {
             if (adoptions[i].interfaceIndex != index) {
                 continue;
@@ -175,8 +176,8 @@ std::vector<SetOutcome> AddressEachByItsInterface(const AdoptResult& result,
             done[i] = true;
             if (!result.inUse[i].LeavesAlone()) {
                 members.push_back(i);
-                assignments.push_back(PlannedCamera{
-                    0, Assignment{adoptions[i].camera.mac, adoptions[i].newAddress,
+                assignments.push_back(operations::PlannedCamera{
+                    0, operations::Assignment{adoptions[i].camera.mac, adoptions[i].newAddress,
                                   adoptions[i].newMask, 0}});
             }
         }
@@ -185,9 +186,12 @@ std::vector<SetOutcome> AddressEachByItsInterface(const AdoptResult& result,
         }
         const auto entry = std::find_if(host.interfaces.begin(), host.interfaces.end(),
                                         [index](const auto& e) { return e.index == index; });
-        const std::vector<SetOutcome> sent = AddressAll(
+        std::vector<operations::CommandCopyNotSent> notSent;
+        const std::vector<operations::SetOutcome> sent = operations::AddressAll(
             assignments, SettingsFor(environment, kSetWait, *entry),
-            std::min(environment.parallelSets, assignments.size()), warnings, host.interfaces);
+            std::min(environment.parallelSets, assignments.size()), notSent, host.interfaces);
+        const std::vector<std::string> words = CommandWarnings(notSent, host.interfaces);
+        warnings.insert(warnings.end(), words.begin(), words.end());
         for (std::size_t k = 0; k < members.size(); ++k) {
             outcomes[members[k]] = sent[k];
         }
@@ -200,9 +204,9 @@ std::vector<SetOutcome> AddressEachByItsInterface(const AdoptResult& result,
 ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
                     Reporter& reporter) {
     // Every value, the interface and the range are checked before anything is sent.
-    std::optional<AddressRange> range;
+    std::optional<operations::AddressRange> range;
     if (request.range) {
-        range = ParseAddressRange(*request.range);
+        range = operations::ParseAddressRange(*request.range);
         if (!range) {
             return reporter.Refuse(ExitStatus::BadInput,
                                    "--range " + Quoted(*request.range) +
@@ -217,9 +221,9 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
     if (const auto reasons = CannotBroadcast(host); !reasons.empty()) {
         return reporter.Refuse(ExitStatus::SystemError, reasons);
     }
-    PlanInput input{host.interfaces, {}, request.interfaceName, range, {}};
-    const auto scope = InterfacesInScope(input);
-    if (const auto* error = std::get_if<PlanError>(&scope)) {
+    operations::PlanInput input{host.interfaces, {}, request.interfaceName, range, {}};
+    const auto scope = operations::InterfacesInScope(input);
+    if (const auto* error = std::get_if<operations::PlanError>(&scope)) {
         return reporter.Refuse(ExitStatus::BadInput, RefusalText(*error, host.interfaces));
     }
 
@@ -228,7 +232,7 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
     result.dryRun = request.dryRun;
     result.probed = !request.noProbe;
     result.setWait = kSetWait;
-    LinkProber prober;
+    operations::LinkProber prober;
     if (result.probed) {
         auto opening = environment.openLinkProbes(
             std::get<std::vector<platform::InterfaceIndex>>(scope), environment.stopRequested);
@@ -236,7 +240,7 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
             return reporter.Refuse(ExitStatus::SystemError,
                                    ProbeFailureText(*failure, host.interfaces));
         }
-        prober = std::get<LinkProber>(std::move(opening));
+        prober = std::get<operations::LinkProber>(std::move(opening));
     }
 
     const Discovery before = Discover(environment, host, wait, std::nullopt);
@@ -252,7 +256,7 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
                                "the list of cameras is incomplete; no camera was changed");
     }
     input.cameras = FoundCameras(before.result.cameras);
-    ProbedPlan probed = PlanWithProbes(input, prober, environment.stopRequested);
+    operations::ProbedPlan probed = operations::PlanWithProbes(input, prober, environment.stopRequested);
     if (probed.stopped) {
         return reporter.Refuse(ExitStatus::Interrupted,
                                "stopped during the ARP probe; no camera was changed");
@@ -262,18 +266,18 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
                                "the ARP probe failed: " + probed.probeStatus.Text() +
                                    "; no camera was changed");
     }
-    if (const auto* error = std::get_if<PlanError>(&probed.plan)) {
+    if (const auto* error = std::get_if<operations::PlanError>(&probed.plan)) {
         return reporter.Refuse(ExitStatus::BadInput, RefusalText(*error, host.interfaces));
     }
-    result.plan = std::get<AdoptPlan>(std::move(probed.plan));
+    result.plan = std::get<operations::AdoptPlan>(std::move(probed.plan));
     result.answered = std::move(probed.answered);
 
     // Every camera about to move is asked first whether another application uses it.
-    const InUseContext context{environment.channel.destinationPort, environment.registerTryWindow,
+    const operations::InUseContext context{environment.channel.destinationPort, environment.registerTryWindow,
                                environment.registerTries, environment.openPathByMac,
                                environment.stopRequested};
-    for (const Adoption& adoption : result.plan.adoptions) {
-        auto check = CheckInUse(adoption, PathFor(adoption, host.interfaces),
+    for (const operations::Adoption& adoption : result.plan.adoptions) {
+        auto check = operations::CheckInUse(adoption, operations::PathFor(adoption, host.interfaces),
                                 host.interfaces, context);
         if (!check) {
             return reporter.Refuse(ExitStatus::Interrupted,
@@ -284,7 +288,7 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
     }
 
     const bool anyToMove = std::any_of(result.inUse.begin(), result.inUse.end(),
-                                       [](const InUseCheck& check) { return !check.LeavesAlone(); });
+                                       [](const operations::InUseCheck& check) { return !check.LeavesAlone(); });
     if (request.dryRun || !anyToMove) {
         if (!request.dryRun) {
             result.outcomes.assign(result.plan.adoptions.size(),
@@ -295,9 +299,9 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
         return ExitStatusOf(result, false);
     }
 
-    const std::vector<SetOutcome> sets = AddressEachByItsInterface(result, environment, host, result.warnings);
+    const std::vector<operations::SetOutcome> sets = AddressEachByItsInterface(result, environment, host, result.warnings);
     const bool stopped = environment.stopRequested && environment.stopRequested();
-    std::optional<std::vector<ScannedCamera>> seenAfter;
+    std::optional<std::vector<operations::ScannedCamera>> seenAfter;
     bool checkFailed = false;
     if (!stopped) {
         Discovery after = Discover(environment, host, wait, std::nullopt);
@@ -313,7 +317,7 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
     }
     result.stopped = stopped || !seenAfter;
     for (std::size_t i = 0; i < sets.size(); ++i) {
-        const Adoption& adoption = result.plan.adoptions[i];
+        const operations::Adoption& adoption = result.plan.adoptions[i];
         if (result.inUse[i].LeavesAlone()) {
             result.outcomes.push_back(
                 {AdoptOutcome::Kind::LeftAlone, gvcp::Status::Success, {}, std::nullopt});

@@ -139,7 +139,7 @@ BatchPlan PlanBatch(const CsvDocument& document) {
             refuse(record->line, *refusal);
             continue;
         }
-        const Assignment& assignment = std::get<Assignment>(checked);
+        const operations::Assignment& assignment = std::get<operations::Assignment>(checked);
         const auto [mac, newMac] = macLines.emplace(assignment.mac, record->line);
         if (!newMac) {
             refuse(record->line, "MAC " + MacText(assignment.mac) + " is already on line " +
@@ -152,7 +152,7 @@ BatchPlan PlanBatch(const CsvDocument& document) {
                                      std::to_string(ip->second));
             continue;
         }
-        plan.cameras.push_back(PlannedCamera{record->line, assignment});
+        plan.cameras.push_back(operations::PlannedCamera{record->line, assignment});
     }
     if (plan.cameras.empty() && plan.errors.empty()) {
         refuse(header.line, "no camera after the header line");

@@ -1,5 +1,6 @@
 #include "cli/camera_commands.h"
 
+#include "cli/operation_words.h"
 #include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "hostnet/subnet.h"
@@ -16,11 +17,11 @@ using Kind = gvcp::SettingOutcome::Kind;
 // How a command that found its camera off every subnet may go on.
 struct SetFirst {
     bool asked = false;
-    std::optional<Addressing> persistent;  // the address config stores, given first
+    std::optional<operations::Addressing> persistent;  // the address config stores, given first
 };
 
 // The host interface that holds `address` in its subnet.
-const platform::Ipv4Interface* SubnetHolding(platform::Ipv4Value address, const Host& host) {
+const platform::Ipv4Interface* SubnetHolding(platform::Ipv4Value address, const operations::Host& host) {
     const auto holds = [address](const platform::Ipv4Interface& entry) {
         return entry.up && hostnet::InSubnet(address, entry.address, entry.mask);
     };
@@ -42,7 +43,7 @@ std::string SubnetsText(const std::vector<platform::Ipv4Interface>& interfaces) 
 
 // The subnets a camera could be reached in: every interface that is up (or the one named),
 // loopback aside.
-std::string Subnets(const Host& host) {
+std::string Subnets(const operations::Host& host) {
     std::vector<platform::Ipv4Interface> usable;
     std::copy_if(host.interfaces.begin(), host.interfaces.end(), std::back_inserter(usable),
                  [&host](const platform::Ipv4Interface& entry) {
@@ -62,10 +63,10 @@ std::string DevicesWord(std::size_t count) {
 
 // Why a command must not go to `camera`'s address: other devices answered the discovery from it
 // too, and which of them a unicast reaches is the ARP's choice, not the person's.
-std::optional<std::string> SharedAddress(const ScannedCamera& camera,
-                                         const std::vector<ScannedCamera>& seen) {
+std::optional<std::string> SharedAddress(const operations::ScannedCamera& camera,
+                                         const std::vector<operations::ScannedCamera>& seen) {
     std::vector<std::string> macs;
-    for (const ScannedCamera& other : seen) {
+    for (const operations::ScannedCamera& other : seen) {
         if (other.ack.ip == camera.ack.ip) {
             macs.push_back(MacText(other.ack.mac));
         }
@@ -82,7 +83,7 @@ std::optional<std::string> SharedAddress(const ScannedCamera& camera,
 }
 
 // The camera found by a discovery, named by its MAC or its address.
-std::variant<ScannedCamera, ExitStatus> FindByDiscovery(const Target& target, const Host& host,
+std::variant<operations::ScannedCamera, ExitStatus> FindByDiscovery(const Target& target, const operations::Host& host,
                                                         const Environment& environment,
                                                         std::chrono::milliseconds wait,
                                                         Reporter& reporter) {
@@ -95,8 +96,8 @@ std::variant<ScannedCamera, ExitStatus> FindByDiscovery(const Target& target, co
         return reporter.Refuse(ExitStatus::SystemError, discovery.notSent);
     }
     reporter.Warn(discovery.result.warnings);
-    std::vector<ScannedCamera> found;
-    for (const ScannedCamera& camera : discovery.result.cameras) {
+    std::vector<operations::ScannedCamera> found;
+    for (const operations::ScannedCamera& camera : discovery.result.cameras) {
         const bool named = std::holds_alternative<gvcp::MacAddress>(target)
                                ? camera.ack.mac == std::get<gvcp::MacAddress>(target)
                                : camera.ack.ip == std::get<platform::Ipv4Value>(target);
@@ -114,7 +115,7 @@ std::variant<ScannedCamera, ExitStatus> FindByDiscovery(const Target& target, co
     }
     if (found.size() > 1) {
         std::string which;
-        for (const ScannedCamera& camera : found) {
+        for (const operations::ScannedCamera& camera : found) {
             which += (which.empty() ? "" : ", ") + CameraText({camera.ack.ip, camera.ack.mac});
         }
         return reporter.Refuse(ExitStatus::NotDone, "more than one device answers with " + named +
@@ -128,12 +129,12 @@ std::variant<ScannedCamera, ExitStatus> FindByDiscovery(const Target& target, co
 
 // Gives the camera its persistent address as its static address, out of the interface it
 // answered on, so that it can be reached.
-std::variant<SetOutcome, ExitStatus> SetFirstStep(const ScannedCamera& camera,
-                                                  const Addressing& persistent, const Host& host,
+std::variant<operations::SetOutcome, ExitStatus> SetFirstStep(const operations::ScannedCamera& camera,
+                                                  const operations::Addressing& persistent, const operations::Host& host,
                                                   const Environment& environment,
                                                   Reporter& reporter) {
     std::vector<platform::Ipv4Interface> answeredOn;
-    for (const SeenOn& seen : camera.seenOn) {
+    for (const operations::SeenOn& seen : camera.seenOn) {
         const auto entry = std::find_if(host.interfaces.begin(), host.interfaces.end(),
                                         [&](const auto& candidate) { return candidate.index == seen.index; });
         if (entry != host.interfaces.end()) {
@@ -152,15 +153,17 @@ std::variant<SetOutcome, ExitStatus> SetFirstStep(const ScannedCamera& camera,
                 MacText(camera.ack.mac) + " IP MASK");
     }
     gvcp::CommandChannel channel(SettingsFor(environment, kSetWait, *via));
-    std::vector<std::string> warnings;
-    const Assignment assignment{camera.ack.mac, persistent.ip, persistent.mask, persistent.gateway};
-    SetOutcome outcome = AddressOne(channel, 0, assignment, warnings, host.interfaces);
-    reporter.Warn(warnings);
-    if (outcome.kind == SetOutcome::Kind::NotSent) {
-        return reporter.Refuse(ExitStatus::SystemError, "--set-first: " + outcome.failure);
+    std::vector<operations::CommandCopyNotSent> notSent;
+    const operations::PlannedCamera planned{
+        0, {camera.ack.mac, persistent.ip, persistent.mask, persistent.gateway}};
+    operations::SetOutcome outcome =
+        operations::AddressOne(channel, planned, notSent, host.interfaces);
+    reporter.Warn(CommandWarnings(notSent, host.interfaces));
+    if (outcome.kind == operations::SetOutcome::Kind::NotSent) {
+        return reporter.Refuse(ExitStatus::SystemError, "--set-first: " + NotSentText(outcome));
     }
-    if (outcome.kind != SetOutcome::Kind::Done) {
-        const std::string why = outcome.kind == SetOutcome::Kind::Refused
+    if (outcome.kind != operations::SetOutcome::Kind::Done) {
+        const std::string why = outcome.kind == operations::SetOutcome::Kind::Refused
                                     ? "refused with " + StatusText(outcome.status)
                                     : "no answer within " + std::to_string(kSetWait.count()) + " ms";
         return reporter.Refuse(ExitStatus::NotDone, "--set-first: the static address " +
@@ -172,11 +175,11 @@ std::variant<SetOutcome, ExitStatus> SetFirstStep(const ScannedCamera& camera,
 
 struct Located {
     CameraAt camera;
-    std::optional<SetOutcome> setFirst;
+    std::optional<operations::SetOutcome> setFirst;
 };
 
 // The camera the command works on, reachable from one of the host's subnets.
-std::variant<Located, ExitStatus> Locate(const Target& target, const Host& host,
+std::variant<Located, ExitStatus> Locate(const Target& target, const operations::Host& host,
                                          const Environment& environment,
                                          std::chrono::milliseconds wait, const SetFirst& setFirst,
                                          Reporter& reporter) {
@@ -194,7 +197,7 @@ std::variant<Located, ExitStatus> Locate(const Target& target, const Host& host,
     if (const auto* refused = std::get_if<ExitStatus>(&found)) {
         return *refused;
     }
-    const ScannedCamera& camera = std::get<ScannedCamera>(found);
+    const operations::ScannedCamera& camera = std::get<operations::ScannedCamera>(found);
     const CameraAt at{camera.ack.ip, camera.ack.mac};
     if (SubnetHolding(camera.ack.ip, host) != nullptr) {
         return Located{at, std::nullopt};
@@ -211,7 +214,7 @@ std::variant<Located, ExitStatus> Locate(const Target& target, const Host& host,
     if (const auto* refused = std::get_if<ExitStatus>(&set)) {
         return *refused;
     }
-    return Located{CameraAt{setFirst.persistent->ip, camera.ack.mac}, std::get<SetOutcome>(set)};
+    return Located{CameraAt{setFirst.persistent->ip, camera.ack.mac}, std::get<operations::SetOutcome>(set)};
 }
 
 // Some cameras leave their MAC registers at zero: they say nothing there.
@@ -361,7 +364,7 @@ ExitStatus RunConfig(const ConfigRequest& request, const Environment& environmen
         if (const auto* refusal = RefusalOf(checked)) {
             return reporter.Refuse(ExitStatus::BadInput, *refusal);
         }
-        const Addressing& addressing = std::get<Addressing>(checked);
+        const operations::Addressing& addressing = std::get<operations::Addressing>(checked);
         result.request = {gvcp::IpMode::Persistent, addressing.ip, addressing.mask,
                           addressing.gateway};
         setFirst.persistent = addressing;

@@ -9,6 +9,8 @@
 #include "cli/validation.h"
 #include "gvcp/camera_settings.h"
 #include "gvcp/command_channel.h"
+#include "operations/addressing.h"
+#include "operations/scan.h"
 
 #include <chrono>
 #include <functional>
@@ -51,31 +53,19 @@ private:
     std::string linePrefix_;
 };
 
-// The name of the host's interface `index`, or "#index".
-std::string InterfaceName(platform::InterfaceIndex index,
-                          const std::vector<platform::Ipv4Interface>& host);
-
-std::vector<std::string> SendWarnings(const gvcp::SendResult& sent, const std::string& what,
-                                      const std::vector<platform::Ipv4Interface>& host);
-
 // The settings of one command: its reply window, and the one interface a broadcast leaves by
 // when the person named one.
 gvcp::ChannelSettings SettingsFor(const Environment& environment, std::chrono::milliseconds wait,
                                   const std::optional<platform::Ipv4Interface>& only);
 
-// What the commands share before they send: the host's interfaces and the one named.
-struct Host {
-    std::vector<platform::Ipv4Interface> interfaces;
-    std::optional<platform::Ipv4Interface> only;
-};
 
-std::variant<Host, ExitStatus> ReadHost(const Environment& environment,
+std::variant<operations::Host, ExitStatus> ReadHost(const Environment& environment,
                                         const std::optional<std::string>& interfaceName,
                                         Reporter& reporter);
 
 // Why a broadcast out of every interface cannot leave the host, and what to do; empty when an
 // interface can carry it, or when the person named one.
-std::vector<std::string> CannotBroadcast(const Host& host);
+std::vector<std::string> CannotBroadcast(const operations::Host& host);
 
 std::variant<std::chrono::milliseconds, ExitStatus> ReadWait(
     const std::optional<std::string>& text, std::chrono::milliseconds otherwise,
@@ -85,7 +75,7 @@ std::variant<std::chrono::milliseconds, ExitStatus> ReadWait(
 // checked, or `otherwise`) and the host. A refusal is reported and its status returned.
 struct Preparation {
     std::chrono::milliseconds wait;
-    Host host;
+    operations::Host host;
 };
 std::variant<Preparation, ExitStatus> PrepareToSend(const Environment& environment,
                                                     const std::optional<std::string>& waitText,
@@ -106,25 +96,8 @@ struct Discovery {
 // and every camera that answers within `wait`, or until the environment's stop says so. A
 // broadcast out of every interface warns of each one passed over for being down or without a
 // carrier, and goes nowhere when none can carry it.
-Discovery Discover(const Environment& environment, const Host& host,
+Discovery Discover(const Environment& environment, const operations::Host& host,
                    std::chrono::milliseconds wait, std::optional<platform::Ipv4Value> unicast);
-
-// One camera's static-address command and its acknowledge, on the channel given: the first
-// acknowledge, or with Collect::All every one within the reply window, so that two devices
-// answering to one MAC show.
-SetOutcome AddressOne(gvcp::CommandChannel& channel, std::size_t line,
-                      const Assignment& assignment, std::vector<std::string>& warnings,
-                      const std::vector<platform::Ipv4Interface>& host,
-                      gvcp::Collect collect = gvcp::Collect::First);
-
-// Each camera in turn on a few workers, each with a socket of its own: a camera's answer goes
-// to the port its command came from, so no answer reaches another camera's wait. Outcomes in
-// the order given. Once the settings' stop is asked for, no further command is sent.
-std::vector<SetOutcome> AddressAll(const std::vector<PlannedCamera>& cameras,
-                                   const gvcp::ChannelSettings& settings, std::size_t workers,
-                                   std::vector<std::string>& warnings,
-                                   const std::vector<platform::Ipv4Interface>& host,
-                                   gvcp::Collect collect = gvcp::Collect::First);
 
 // A register client for the camera at `camera`, as the environment shapes it.
 gvcp::RegisterClientSettings RegisterClientFor(platform::Ipv4Value camera,

@@ -7,6 +7,7 @@
 #include "cli/command_line.h"
 #include "cli/command_support.h"
 #include "cli/doctor_command.h"
+#include "cli/operation_words.h"
 #include "cli/config_batch.h"
 #include "cli/render_json.h"
 #include "cli/render_text.h"
@@ -32,7 +33,7 @@ ExitStatus RunInterfaces(const Environment& environment, Reporter& reporter) {
     if (const auto* refused = std::get_if<ExitStatus>(&host)) {
         return *refused;
     }
-    InterfacesResult result{std::get<Host>(host).interfaces};
+    InterfacesResult result{std::get<operations::Host>(host).interfaces};
     std::stable_sort(result.interfaces.begin(), result.interfaces.end(),
                      [](const auto& a, const auto& b) { return a.index < b.index; });
     reporter.Write(InterfacesText(result), InterfacesJson(result));
@@ -90,13 +91,13 @@ ExitStatus RunSet(const SetRequest& request, const Environment& environment, Rep
         return reporter.Refuse(ExitStatus::BadInput, "set needs MAC IP MASK, or --from FILE");
     }
 
-    std::vector<PlannedCamera> cameras;
+    std::vector<operations::PlannedCamera> cameras;
     if (request.fromFile) {
         auto read = ReadBatch(*request.fromFile, environment, reporter);
         if (const auto* refused = std::get_if<ExitStatus>(&read)) {
             return *refused;
         }
-        cameras = std::move(std::get<std::vector<PlannedCamera>>(read));
+        cameras = std::move(std::get<std::vector<operations::PlannedCamera>>(read));
     } else {
         const std::optional<std::string_view> gateway =
             request.gateway ? std::optional<std::string_view>(*request.gateway) : std::nullopt;
@@ -104,7 +105,7 @@ ExitStatus RunSet(const SetRequest& request, const Environment& environment, Rep
         if (const auto* refusal = RefusalOf(checked)) {
             return reporter.Refuse(ExitStatus::BadInput, *refusal);
         }
-        cameras.push_back(PlannedCamera{0, std::get<Assignment>(checked)});
+        cameras.push_back(operations::PlannedCamera{0, std::get<operations::Assignment>(checked)});
     }
     const auto prepared = PrepareToSend(environment, request.wait, kSetWait, request.interfaceName, reporter);
     if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
@@ -124,28 +125,31 @@ ExitStatus RunSet(const SetRequest& request, const Environment& environment, Rep
     result.wait = wait;
     // Every acknowledge is awaited: a second one, from another interface or sender, is the only
     // sign that another device answers to the same MAC.
-    result.cameras = AddressAll(cameras, SettingsFor(environment, result.wait, host.only),
-                                std::min(environment.parallelSets, cameras.size()),
-                                result.warnings, host.interfaces, gvcp::Collect::All);
+    std::vector<operations::CommandCopyNotSent> notSent;
+    result.cameras = operations::AddressAll(
+        cameras, SettingsFor(environment, result.wait, host.only),
+        std::min(environment.parallelSets, cameras.size()), notSent, host.interfaces,
+        gvcp::Collect::All);
+    result.warnings = CommandWarnings(notSent, host.interfaces);
     const auto any = [&result](const auto& holds) {
         return std::any_of(result.cameras.begin(), result.cameras.end(), holds);
     };
-    const auto anyKind = [&any](SetOutcome::Kind kind) {
-        return any([kind](const SetOutcome& camera) { return camera.kind == kind; });
+    const auto anyKind = [&any](operations::SetOutcome::Kind kind) {
+        return any([kind](const operations::SetOutcome& camera) { return camera.kind == kind; });
     };
-    result.interrupted = any([](const SetOutcome& camera) { return camera.stopped; });
+    result.interrupted = any([](const operations::SetOutcome& camera) { return camera.stopped; });
 
     reporter.Warn(result.warnings);
     reporter.Write(SetText(result), SetJson(result));
     if (result.interrupted) {
         return ExitStatus::Interrupted;
     }
-    if (anyKind(SetOutcome::Kind::NotSent)) {
+    if (anyKind(operations::SetOutcome::Kind::NotSent)) {
         return ExitStatus::SystemError;
     }
-    const bool shared = any([](const SetOutcome& camera) { return camera.MayShareMac(); });
-    return anyKind(SetOutcome::Kind::Done) && !anyKind(SetOutcome::Kind::Refused) &&
-                   !anyKind(SetOutcome::Kind::NoAnswer) && !shared
+    const bool shared = any([](const operations::SetOutcome& camera) { return camera.MayShareMac(); });
+    return anyKind(operations::SetOutcome::Kind::Done) && !anyKind(operations::SetOutcome::Kind::Refused) &&
+                   !anyKind(operations::SetOutcome::Kind::NoAnswer) && !shared
                ? ExitStatus::Done
                : ExitStatus::NotDone;
 }
@@ -160,7 +164,7 @@ ExitStatus RunReset(const ResetRequest& request, const Environment& environment,
     if (const auto* refused = std::get_if<ExitStatus>(&read)) {
         return *refused;
     }
-    const Host& host = std::get<Host>(read);
+    const operations::Host& host = std::get<operations::Host>(read);
     if (const auto reasons = CannotBroadcast(host); !reasons.empty()) {
         return reporter.Refuse(ExitStatus::SystemError, reasons);
     }
@@ -175,7 +179,7 @@ ExitStatus RunReset(const ResetRequest& request, const Environment& environment,
         return reporter.Refuse(ExitStatus::SystemError,
                                "cannot send the reset: " + sent.status.Text());
     }
-    result.warnings = SendWarnings(sent, "the reset", host.interfaces);
+    result.warnings = CopyWarnings(operations::CopiesNotSent(sent), "the reset", host.interfaces);
     reporter.Warn(result.warnings);
     reporter.Write(ResetText(result), ResetJson(result));
     return ExitStatus::Done;

@@ -2,7 +2,7 @@
 // loopback, and writes the result as text or JSON.
 #pragma once
 
-#include "cli/adopt_probing.h"
+#include "operations/adopt_probing.h"
 #include "cli/exit_status.h"
 #include "cli/request.h"
 #include "gvcp/command_channel.h"
@@ -42,11 +42,11 @@ struct Environment {
     std::function<bool()> abandonRequested;
     std::chrono::milliseconds windDown{2000};
     // What adopt asks the links with before it gives out an address.
-    std::function<LinkProbeOpening(const std::vector<platform::InterfaceIndex>&,
+    std::function<operations::LinkProbeOpening(const std::vector<platform::InterfaceIndex>&,
                                    const std::function<bool()>& stopRequested)>
-        openLinkProbes = OpenArpProbes;
+        openLinkProbes = operations::OpenArpProbes;
     // How adopt reaches a camera by its MAC where another device holds its address.
-    std::function<PathByMac(const DeviceOnLink&)> openPathByMac = OpenPathByMac;
+    std::function<operations::PathByMac(const operations::DeviceOnLink&)> openPathByMac = operations::OpenPathByMac;
     // Where doctor reads the host's settings: empty for the system's own /sys and /proc.
     std::string hostRoot;
 };

@@ -15,12 +15,12 @@ using nlohmann::json;
 
 // What became of one line of the file.
 struct RowOutcome {
-    const PlannedCamera* camera = nullptr;
+    const operations::PlannedCamera* camera = nullptr;
     std::optional<ExitStatus> status;  // none: not started, Ctrl+C came first
     std::string json;                  // the single camera's document, with --json
 };
 
-ConfigRequest RowRequest(const ConfigRequest& batch, const Assignment& assignment) {
+ConfigRequest RowRequest(const ConfigRequest& batch, const operations::Assignment& assignment) {
     ConfigRequest row = batch;
     row.fromFile.reset();
     row.target = MacText(assignment.mac);
@@ -102,7 +102,7 @@ ExitStatus RunConfigBatch(const ConfigRequest& request, const Environment& envir
     if (const auto* refused = std::get_if<ExitStatus>(&read)) {
         return *refused;
     }
-    const auto cameras = std::move(std::get<std::vector<PlannedCamera>>(read));
+    const auto cameras = std::move(std::get<std::vector<operations::PlannedCamera>>(read));
     // The checks every camera's config makes before it sends, made for the whole file first.
     const auto prepared =
         PrepareToSend(environment, request.wait, kScanWait, request.interfaceName, reporter);
@@ -116,7 +116,7 @@ ExitStatus RunConfigBatch(const ConfigRequest& request, const Environment& envir
 
     std::vector<RowOutcome> rows;
     bool interrupted = false;
-    for (const PlannedCamera& camera : cameras) {
+    for (const operations::PlannedCamera& camera : cameras) {
         RowOutcome& row = rows.emplace_back(RowOutcome{&camera, std::nullopt, {}});
         if (interrupted || (environment.stopRequested && environment.stopRequested())) {
             interrupted = true;

@@ -1,5 +1,6 @@
 #include "cli/render_json.h"
 
+#include "cli/operation_words.h"
 #include "cli/register_names.h"
 #include "cli/render_text.h"
 #include "cli/text_encoding.h"
@@ -37,19 +38,19 @@ json StatusJson(gvcp::Status status) {
                 {"name", name ? json(std::string(*name)) : json(nullptr)}};
 }
 
-json AssignmentJson(const Assignment& assignment) {
+json AssignmentJson(const operations::Assignment& assignment) {
     return json{{"mac", MacText(assignment.mac)},
                 {"ip", Dotted(assignment.ip)},
                 {"mask", Dotted(assignment.mask)},
                 {"gateway", Dotted(assignment.gateway)}};
 }
 
-const char* OutcomeName(SetOutcome::Kind kind) {
+const char* OutcomeName(operations::SetOutcome::Kind kind) {
     switch (kind) {
-        case SetOutcome::Kind::Done: return "done";
-        case SetOutcome::Kind::Refused: return "refused";
-        case SetOutcome::Kind::NoAnswer: return "no_answer";
-        case SetOutcome::Kind::NotSent: return "not_sent";
+        case operations::SetOutcome::Kind::Done: return "done";
+        case operations::SetOutcome::Kind::Refused: return "refused";
+        case operations::SetOutcome::Kind::NoAnswer: return "no_answer";
+        case operations::SetOutcome::Kind::NotSent: return "not_sent";
     }
     return "not_sent";
 }
@@ -252,10 +253,10 @@ std::string InterfacesJson(const InterfacesResult& result) {
 
 std::string ScanJson(const ScanResult& result) {
     json cameras = json::array();
-    for (const ScannedCamera& camera : result.cameras) {
+    for (const operations::ScannedCamera& camera : result.cameras) {
         const gvcp::DiscoveryAck& ack = camera.ack;
         json seenOn = json::array();
-        for (const SeenOn& seen : camera.seenOn) {
+        for (const operations::SeenOn& seen : camera.seenOn) {
             seenOn.push_back(json{{"name", seen.name.empty() ? json(nullptr) : json(seen.name)},
                                   {"index", seen.index},
                                   {"address", Dotted(seen.address)},
@@ -293,23 +294,23 @@ std::string SetJson(const SetResult& result) {
     json cameras = json::array();
     std::map<std::string, std::size_t> summary{
         {"done", 0}, {"refused", 0}, {"no_answer", 0}, {"not_sent", 0}};
-    for (const SetOutcome& camera : result.cameras) {
+    for (const operations::SetOutcome& camera : result.cameras) {
         json entry = AssignmentJson(camera.assignment);
         entry["outcome"] = OutcomeName(camera.kind);
         ++summary[OutcomeName(camera.kind)];
         if (camera.line > 0) {
             entry["line"] = camera.line;
         }
-        if (camera.kind == SetOutcome::Kind::Refused) {
+        if (camera.kind == operations::SetOutcome::Kind::Refused) {
             entry["status"] = StatusJson(camera.status);
         }
-        if (camera.kind == SetOutcome::Kind::NotSent) {
-            entry["error"] = camera.failure;
+        if (camera.kind == operations::SetOutcome::Kind::NotSent) {
+            entry["error"] = NotSentText(camera);
         }
         json acknowledgedBy = json::array();
-        for (const AckSource& source : camera.acknowledgedBy) {
+        for (const operations::AckSource& source : camera.acknowledgedBy) {
             acknowledgedBy.push_back(
-                json{{"interface", source.interfaceName}, {"sender", Dotted(source.sender)}});
+                json{{"interface", AckSourceName(source)}, {"sender", Dotted(source.sender)}});
         }
         entry["acknowledged_by"] = acknowledgedBy;
         entry["may_share_mac"] = camera.MayShareMac();
@@ -335,15 +336,15 @@ std::string ErrorJson(const std::string& kind, const std::vector<std::string>& m
 
 namespace {
 
-const char* ReasonName(AdoptReason reason) {
+const char* ReasonName(operations::AdoptReason reason) {
     switch (reason) {
-        case AdoptReason::NoAddress: return "no_address";
-        case AdoptReason::LinkLocal: return "link_local";
-        case AdoptReason::OutsideSubnet: return "outside_subnet";
-        case AdoptReason::NetworkAddress: return "network_address";
-        case AdoptReason::BroadcastAddress: return "broadcast_address";
-        case AdoptReason::HostAddress: return "host_address";
-        case AdoptReason::SharedAddress: return "shared_address";
+        case operations::AdoptReason::NoAddress: return "no_address";
+        case operations::AdoptReason::LinkLocal: return "link_local";
+        case operations::AdoptReason::OutsideSubnet: return "outside_subnet";
+        case operations::AdoptReason::NetworkAddress: return "network_address";
+        case operations::AdoptReason::BroadcastAddress: return "broadcast_address";
+        case operations::AdoptReason::HostAddress: return "host_address";
+        case operations::AdoptReason::SharedAddress: return "shared_address";
     }
     return "outside_subnet";
 }
@@ -362,27 +363,27 @@ const char* OutcomeName(AdoptOutcome::Kind kind) {
     return "not_sent";
 }
 
-const char* InUseName(InUseCheck::State state) {
+const char* InUseName(operations::InUseCheck::State state) {
     switch (state) {
-        case InUseCheck::State::NotChecked: return "not_checked";
-        case InUseCheck::State::Free: return "no";
-        case InUseCheck::State::InUse: return "yes";
-        case InUseCheck::State::CannotTell: return "cannot_tell";
+        case operations::InUseCheck::State::NotChecked: return "not_checked";
+        case operations::InUseCheck::State::Free: return "no";
+        case operations::InUseCheck::State::InUse: return "yes";
+        case operations::InUseCheck::State::CannotTell: return "cannot_tell";
     }
     return "cannot_tell";
 }
 
-json InUseJson(const InUseCheck& check, const FoundCamera& camera) {
+json InUseJson(const operations::InUseCheck& check, const operations::FoundCamera& camera) {
     return json{{"state", InUseName(check.state)},
                 {"message", InUseText(check, camera)},
-                {"by_mac", check.path == CheckPath::ByMac},
-                {"privilege", check.basis == InUseCheck::Basis::Privilege ? json(check.privilege)
+                {"by_mac", check.path == operations::CheckPath::ByMac},
+                {"privilege", check.basis == operations::InUseCheck::Basis::Privilege ? json(check.privilege)
                                                                           : json(nullptr)},
                 {"answered_by", check.answeredBy ? json(MacText(*check.answeredBy))
                                                  : json(nullptr)}};
 }
 
-json CameraJson(const FoundCamera& camera) {
+json CameraJson(const operations::FoundCamera& camera) {
     return json{{"mac", MacText(camera.mac)}, {"ip", Dotted(camera.address)}};
 }
 
@@ -392,7 +393,7 @@ std::string AdoptJson(const AdoptResult& result) {
     json cameras = json::array();
     std::size_t adopted = 0;
     for (std::size_t i = 0; i < result.plan.adoptions.size(); ++i) {
-        const Adoption& adoption = result.plan.adoptions[i];
+        const operations::Adoption& adoption = result.plan.adoptions[i];
         json camera{{"mac", MacText(adoption.camera.mac)},
                     {"interface", adoption.interfaceName},
                     {"ip", Dotted(adoption.camera.address)},
@@ -421,11 +422,11 @@ std::string AdoptJson(const AdoptResult& result) {
         cameras.push_back(std::move(camera));
     }
     json kept = json::array();
-    for (const FoundCamera& camera : result.plan.kept) {
+    for (const operations::FoundCamera& camera : result.plan.kept) {
         kept.push_back(CameraJson(camera));
     }
     json sharedMac = json::array();
-    for (const FoundCamera& camera : result.plan.sharedMac) {
+    for (const operations::FoundCamera& camera : result.plan.sharedMac) {
         sharedMac.push_back(CameraJson(camera));
     }
     json answered = json::array();

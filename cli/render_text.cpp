@@ -1,6 +1,7 @@
 #include "cli/render_text.h"
 
 #include "cli/interface_states.h"
+#include "cli/operation_words.h"
 #include "cli/register_names.h"
 #include "cli/text_encoding.h"
 
@@ -58,9 +59,9 @@ std::string Shown(const std::optional<std::string>& bytes) {
     return bytes ? Shown(*bytes) : "-";
 }
 
-std::string InterfaceNames(const std::vector<SeenOn>& seenOn) {
+std::string InterfaceNames(const std::vector<operations::SeenOn>& seenOn) {
     std::string names;
-    for (const SeenOn& seen : seenOn) {
+    for (const operations::SeenOn& seen : seenOn) {
         if (!names.empty()) {
             names += ",";
         }
@@ -74,7 +75,7 @@ std::string InterfaceNames(const std::vector<SeenOn>& seenOn) {
     return names;
 }
 
-std::string Notes(const ScannedCamera& camera) {
+std::string Notes(const operations::ScannedCamera& camera) {
     std::string notes;
     const auto mark = [&notes](bool marked, const char* name) {
         if (marked) {
@@ -92,7 +93,7 @@ std::string Cameras(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " camera" : " cameras");
 }
 
-std::string AssignmentText(const Assignment& assignment) {
+std::string AssignmentText(const operations::Assignment& assignment) {
     return Dotted(assignment.ip) + " mask " + Dotted(assignment.mask) + " gateway " +
            Dotted(assignment.gateway);
 }
@@ -138,7 +139,7 @@ std::string ScanText(const ScanResult& result) {
     std::size_t hostOutside = 0;
     std::size_t duplicates = 0;
     std::size_t sharedMacs = 0;
-    for (const ScannedCamera& camera : result.cameras) {
+    for (const operations::ScannedCamera& camera : result.cameras) {
         const gvcp::DiscoveryAck& ack = camera.ack;
         table.Add({InterfaceNames(camera.seenOn), MacText(ack.mac), Dotted(ack.ip),
                    Dotted(ack.mask), Dotted(ack.gateway), IpConfigText(ack.ipConfigCurrent),
@@ -172,30 +173,30 @@ std::string SetText(const SetResult& result) {
     std::string text;
     std::size_t counts[4] = {};
     std::size_t shared = 0;
-    for (const SetOutcome& camera : result.cameras) {
+    for (const operations::SetOutcome& camera : result.cameras) {
         ++counts[static_cast<int>(camera.kind)];
         std::string line = camera.line > 0 ? "line " + std::to_string(camera.line) + ": " : "";
         line += MacText(camera.assignment.mac) + ": ";
         switch (camera.kind) {
-            case SetOutcome::Kind::Done:
+            case operations::SetOutcome::Kind::Done:
                 line += "done, now " + AssignmentText(camera.assignment);
                 break;
-            case SetOutcome::Kind::Refused:
+            case operations::SetOutcome::Kind::Refused:
                 line += "refused " + AssignmentText(camera.assignment) + ", status " +
                         StatusText(camera.status);
                 break;
-            case SetOutcome::Kind::NoAnswer:
+            case operations::SetOutcome::Kind::NoAnswer:
                 line += "no answer within " + std::to_string(result.wait.count()) + " ms";
                 break;
-            case SetOutcome::Kind::NotSent:
-                line += "not sent: " + camera.failure;
+            case operations::SetOutcome::Kind::NotSent:
+                line += "not sent: " + NotSentText(camera);
                 break;
         }
         if (camera.MayShareMac()) {
             ++shared;
             std::string sources;
-            for (const AckSource& source : camera.acknowledgedBy) {
-                sources += (sources.empty() ? "" : ", ") + source.interfaceName + " from " +
+            for (const operations::AckSource& source : camera.acknowledgedBy) {
+                sources += (sources.empty() ? "" : ", ") + AckSourceName(source) + " from " +
                            Dotted(source.sender);
             }
             line += "; two devices may share this MAC: acknowledged on " + sources;
@@ -430,32 +431,32 @@ std::string UnfinishedText(const gvcp::SettingOutcome& outcome,
 
 namespace {
 
-std::string WhyText(const Adoption& adoption) {
+std::string WhyText(const operations::Adoption& adoption) {
     const std::string subnet = SubnetText(adoption.newAddress, adoption.newMask);
     switch (adoption.reason) {
-        case AdoptReason::NoAddress: return "no address";
-        case AdoptReason::LinkLocal: return "link-local, " + adoption.interfaceName + " is not";
-        case AdoptReason::OutsideSubnet:
+        case operations::AdoptReason::NoAddress: return "no address";
+        case operations::AdoptReason::LinkLocal: return "link-local, " + adoption.interfaceName + " is not";
+        case operations::AdoptReason::OutsideSubnet:
             return "outside the subnet of " + adoption.interfaceName + ", " + subnet;
-        case AdoptReason::NetworkAddress: return "the network address of " + subnet;
-        case AdoptReason::BroadcastAddress: return "the broadcast address of " + subnet;
-        case AdoptReason::HostAddress: return "the host's own address";
-        case AdoptReason::SharedAddress: return "held too by a camera with a lower MAC";
+        case operations::AdoptReason::NetworkAddress: return "the network address of " + subnet;
+        case operations::AdoptReason::BroadcastAddress: return "the broadcast address of " + subnet;
+        case operations::AdoptReason::HostAddress: return "the host's own address";
+        case operations::AdoptReason::SharedAddress: return "held too by a camera with a lower MAC";
     }
     return "-";
 }
 
-std::string InUseCell(const InUseCheck& check) {
+std::string InUseCell(const operations::InUseCheck& check) {
     switch (check.state) {
-        case InUseCheck::State::NotChecked: return "not checked";
-        case InUseCheck::State::Free: return "no";
-        case InUseCheck::State::InUse: return "yes";
-        case InUseCheck::State::CannotTell: return "cannot tell";
+        case operations::InUseCheck::State::NotChecked: return "not checked";
+        case operations::InUseCheck::State::Free: return "no";
+        case operations::InUseCheck::State::InUse: return "yes";
+        case operations::InUseCheck::State::CannotTell: return "cannot tell";
     }
     return "-";
 }
 
-std::string OutcomeText(const AdoptOutcome& outcome, const Adoption& adoption,
+std::string OutcomeText(const AdoptOutcome& outcome, const operations::Adoption& adoption,
                         std::chrono::milliseconds wait) {
     switch (outcome.kind) {
         case AdoptOutcome::Kind::LeftAlone: return "left alone";
@@ -491,7 +492,7 @@ std::string AddressList(const std::set<platform::Ipv4Value>& addresses) {
 }  // namespace
 
 std::string AdoptText(const AdoptResult& result) {
-    const AdoptPlan& plan = result.plan;
+    const operations::AdoptPlan& plan = result.plan;
     const std::string usable = Cameras(plan.kept.size()) + " already usable";
     if (plan.adoptions.empty() && plan.sharedMac.empty()) {
         return "nothing to adopt: " + (plan.kept.empty() ? "no camera answered" : usable) + "\n";
@@ -503,7 +504,7 @@ std::string AdoptText(const AdoptResult& result) {
     }
     Table table(header);
     for (std::size_t i = 0; i < plan.adoptions.size(); ++i) {
-        const Adoption& adoption = plan.adoptions[i];
+        const operations::Adoption& adoption = plan.adoptions[i];
         std::vector<std::string> row{MacText(adoption.camera.mac), adoption.interfaceName,
                                      Dotted(adoption.camera.address),
                                      Dotted(adoption.newAddress), Dotted(adoption.newMask),
@@ -517,9 +518,9 @@ std::string AdoptText(const AdoptResult& result) {
     std::string text = plan.adoptions.empty() ? "" : table.Text();
     std::size_t notChecked = 0;
     for (std::size_t i = 0; i < result.inUse.size() && i < plan.adoptions.size(); ++i) {
-        const InUseCheck& check = result.inUse[i];
-        const FoundCamera& camera = plan.adoptions[i].camera;
-        notChecked += check.state == InUseCheck::State::NotChecked ? 1 : 0;
+        const operations::InUseCheck& check = result.inUse[i];
+        const operations::FoundCamera& camera = plan.adoptions[i].camera;
+        notChecked += check.state == operations::InUseCheck::State::NotChecked ? 1 : 0;
         if (check.LeavesAlone()) {
             text += MacText(camera.mac) + " at " + Dotted(camera.address) + ": left alone, " +
                     InUseText(check, camera) + "\n";
@@ -530,7 +531,7 @@ std::string AdoptText(const AdoptResult& result) {
                 " the host cannot reach by unicast; adopt moves " +
                 (notChecked == 1 ? "it" : "them") + " all the same\n";
     }
-    for (const FoundCamera& camera : plan.sharedMac) {
+    for (const operations::FoundCamera& camera : plan.sharedMac) {
         text += MacText(camera.mac) + " at " + Dotted(camera.address) +
                 ": left alone, another device answers with the same MAC and a command by MAC "
                 "would re-address both\n";
@@ -554,8 +555,8 @@ std::string AdoptText(const AdoptResult& result) {
                     "one\n";
         }
         const bool asked = std::any_of(result.inUse.begin(), result.inUse.end(),
-                                       [](const InUseCheck& check) {
-                                           return check.path != CheckPath::None;
+                                       [](const operations::InUseCheck& check) {
+                                           return check.path != operations::CheckPath::None;
                                        });
         return text + (asked ? "dry run: nothing was sent but the scan, the ARP probes and the "
                                "reads of control registers\n"
@@ -594,15 +595,15 @@ std::string LinkFailureText(const hostnet::LinkProbeFailure& failure) {
     return failure.status.Text();
 }
 
-std::string InUseText(const InUseCheck& check, const FoundCamera& camera) {
-    using Basis = InUseCheck::Basis;
+std::string InUseText(const operations::InUseCheck& check, const operations::FoundCamera& camera) {
+    using Basis = operations::InUseCheck::Basis;
     const std::string address = Dotted(camera.address);
     switch (check.basis) {
         case Basis::Unreachable: return "in use: not checked (the host cannot reach it by unicast)";
         case Basis::Privilege: {
             char value[16];
             std::snprintf(value, sizeof value, "0x%08X", static_cast<unsigned>(check.privilege));
-            return check.state == InUseCheck::State::InUse
+            return check.state == operations::InUseCheck::State::InUse
                        ? "in use: another application controls it (its control register reads " +
                              std::string(value) + ")"
                        : "not in use (its control register reads " + std::string(value) + ")";

@@ -44,6 +44,6 @@ std::string StatusText(gvcp::Status status);
 std::string LinkFailureText(const hostnet::LinkProbeFailure& failure);
 // Whether a camera is in use, as adopt found out: "in use: another application controls it
 // (its control register reads 0x00000002)", "in use: cannot tell: ...".
-std::string InUseText(const InUseCheck& check, const FoundCamera& camera);
+std::string InUseText(const operations::InUseCheck& check, const operations::FoundCamera& camera);
 
 }  // namespace cli

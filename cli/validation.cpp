@@ -82,7 +82,7 @@ Checked<gvcp::MacAddress> CheckMac(std::string_view text) {
     return *mac;
 }
 
-Checked<Addressing> CheckAddressing(std::string_view ipText, std::string_view maskText,
+Checked<operations::Addressing> CheckAddressing(std::string_view ipText, std::string_view maskText,
                                     std::optional<std::string_view> gatewayText) {
     const auto ip = CheckDotted("IP", ipText);
     if (const auto* refusal = RefusalOf(ip)) {
@@ -92,7 +92,7 @@ Checked<Addressing> CheckAddressing(std::string_view ipText, std::string_view ma
     if (const auto* refusal = RefusalOf(mask)) {
         return *refusal;
     }
-    Addressing addressing{std::get<platform::Ipv4Value>(ip), std::get<platform::Ipv4Value>(mask), {}};
+    operations::Addressing addressing{std::get<platform::Ipv4Value>(ip), std::get<platform::Ipv4Value>(mask), {}};
     const auto prefix = hostnet::PrefixLength(addressing.mask);
     if (!prefix) {
         return "mask " + Dotted(addressing.mask) + " is not contiguous ones followed by zeros";
@@ -127,7 +127,7 @@ Checked<Addressing> CheckAddressing(std::string_view ipText, std::string_view ma
     return addressing;
 }
 
-Checked<Assignment> CheckAssignment(std::string_view macText, std::string_view ipText,
+Checked<operations::Assignment> CheckAssignment(std::string_view macText, std::string_view ipText,
                                     std::string_view maskText,
                                     std::optional<std::string_view> gatewayText) {
     const auto mac = CheckMac(macText);
@@ -138,8 +138,8 @@ Checked<Assignment> CheckAssignment(std::string_view macText, std::string_view i
     if (const auto* refusal = RefusalOf(addressing)) {
         return *refusal;
     }
-    const Addressing& checked = std::get<Addressing>(addressing);
-    return Assignment{std::get<gvcp::MacAddress>(mac), checked.ip, checked.mask, checked.gateway};
+    const operations::Addressing& checked = std::get<operations::Addressing>(addressing);
+    return operations::Assignment{std::get<gvcp::MacAddress>(mac), checked.ip, checked.mask, checked.gateway};
 }
 
 Checked<Target> CheckTarget(std::string_view text) {

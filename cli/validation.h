@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gvcp/addresses.h"
+#include "operations/addressing.h"
 #include "platform/net/ipv4_interfaces.h"
 
 #include <chrono>
@@ -34,28 +35,13 @@ std::string Quoted(std::string_view text);
 
 Checked<gvcp::MacAddress> CheckMac(std::string_view text);
 
-// What a camera is to be given.
-struct Assignment {
-    gvcp::MacAddress mac;
-    platform::Ipv4Value ip;
-    platform::Ipv4Value mask;
-    platform::Ipv4Value gateway;  // 0.0.0.0: none
-};
-
-// An IPv4 configuration a camera can hold.
-struct Addressing {
-    platform::Ipv4Value ip;
-    platform::Ipv4Value mask;
-    platform::Ipv4Value gateway;  // 0.0.0.0: none
-};
-
 // Address, mask and an optional gateway (absent or empty: none), checked in this order. A mask
 // of /0, /31 or /32 is refused: a camera under it shares no subnet with the host it works for.
-Checked<Addressing> CheckAddressing(std::string_view ip, std::string_view mask,
+Checked<operations::Addressing> CheckAddressing(std::string_view ip, std::string_view mask,
                                     std::optional<std::string_view> gateway);
 
 // MAC, address, mask and an optional gateway (absent or empty: none), checked in this order.
-Checked<Assignment> CheckAssignment(std::string_view mac, std::string_view ip,
+Checked<operations::Assignment> CheckAssignment(std::string_view mac, std::string_view ip,
                                     std::string_view mask, std::optional<std::string_view> gateway);
 
 // Why a camera may not take `address`: it is one of the host's own, and the camera would take

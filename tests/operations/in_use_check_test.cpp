@@ -1,4 +1,4 @@
-#include "cli/in_use_check.h"
+#include "operations/in_use_check.h"
 
 #include "tests/support/case_name.h"
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <ostream>
 
-namespace cli {
+namespace operations {
 namespace {
 
 using gvcp::CommandOutcome;
@@ -92,4 +92,4 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::CaseName());
 
 }  // namespace
-}  // namespace cli
+}  // namespace operations

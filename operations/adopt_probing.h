@@ -2,7 +2,7 @@
 // interface's link, and whatever something answers for is planned around, round by round.
 #pragma once
 
-#include "cli/adopt_plan.h"
+#include "operations/adopt_plan.h"
 #include "gvcp/register_client.h"
 #include "hostnet/link_probe.h"
 
@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-namespace cli {
+namespace operations {
 
 // Probes `candidates` on the link of the interface with `interfaceIndex`.
 using LinkProber =
@@ -57,4 +57,4 @@ struct ProbedPlan {
 ProbedPlan PlanWithProbes(PlanInput input, const LinkProber& probe,
                           const std::function<bool()>& stopRequested = {});
 
-}  // namespace cli
+}  // namespace operations

@@ -1,11 +1,11 @@
-#include "cli/in_use_check.h"
+#include "operations/in_use_check.h"
 
 #include "gvcp/bootstrap_registers.h"
 #include "hostnet/subnet.h"
 
 #include <algorithm>
 
-namespace cli {
+namespace operations {
 namespace {
 
 constexpr gvcp::RegisterAddress kMacHighRegister = 0x0008;  // the MAC's first two bytes, low half
@@ -140,4 +140,4 @@ std::optional<InUseCheck> CheckInUse(const Adoption& adoption, CheckPath path,
     return check;
 }
 
-}  // namespace cli
+}  // namespace operations

@@ -1,5 +1,5 @@
 // A scan's acknowledges merged into one entry per camera, sorted, with the marks a person needs.
-#include "cli/scan_results.h"
+#include "operations/scan_results.h"
 
 #include "tests/support/case_name.h"
 
@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace cli {
+namespace operations {
 namespace {
 
 constexpr platform::InterfaceIndex kEth0 = 2;
@@ -175,4 +175,4 @@ TEST(ScanMerge, KeepsTwoDevicesThatAnswerWithOneMacButTwoAddresses) {
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace operations

@@ -1,8 +1,8 @@
-#include "cli/adopt_probing.h"
+#include "operations/adopt_probing.h"
 
 #include <map>
 
-namespace cli {
+namespace operations {
 
 ProbedPlan PlanWithProbes(PlanInput input, const LinkProber& probe,
                           const std::function<bool()>& stopRequested) {
@@ -54,4 +54,4 @@ ProbedPlan PlanWithProbes(PlanInput input, const LinkProber& probe,
     }
 }
 
-}  // namespace cli
+}  // namespace operations

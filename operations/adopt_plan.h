@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-namespace cli {
+namespace operations {
 
 using platform::Ipv4Value;
 
@@ -102,4 +102,4 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input);
 std::variant<std::vector<platform::InterfaceIndex>, PlanError> InterfacesInScope(
     const PlanInput& input);
 
-}  // namespace cli
+}  // namespace operations

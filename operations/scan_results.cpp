@@ -1,4 +1,4 @@
-#include "cli/scan_results.h"
+#include "operations/scan_results.h"
 
 #include "hostnet/subnet.h"
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-namespace cli {
+namespace operations {
 namespace {
 
 SeenOn Describe(platform::InterfaceIndex index, platform::Ipv4Value camera,
@@ -89,4 +89,4 @@ std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings
     return cameras;
 }
 
-}  // namespace cli
+}  // namespace operations

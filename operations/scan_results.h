@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace operations {
 
 // One acknowledge and the host interface it arrived on.
 struct Sighting {
@@ -19,7 +19,7 @@ struct Sighting {
 struct SeenOn {
     std::string name;  // empty when the host lists no interface of that index
     platform::InterfaceIndex index = 0;
-    platform::Ipv4Value address;  // the interface's first IPv4 address
+    platform::Ipv4Value address = 0;  // the interface's first IPv4 address
     bool inSubnet = false;      // the camera's address lies in one of the interface's subnets
 };
 
@@ -41,4 +41,4 @@ struct ScannedCamera {
 std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings,
                                           const std::vector<platform::Ipv4Interface>& host);
 
-}  // namespace cli
+}  // namespace operations

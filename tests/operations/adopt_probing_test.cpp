@@ -1,6 +1,6 @@
-#include "cli/adopt_probing.h"
+#include "operations/adopt_probing.h"
 
-#include "hostnet/address_defaults.h"
+#include "platform/net/ipv4.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace operations {
 namespace {
 
 using platform::FormatDottedIpv4;
@@ -131,4 +131,4 @@ TEST(AdoptProbingTest, AFailedProbeStopsThePlan) {
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace operations

@@ -1,6 +1,6 @@
-#include "cli/adopt_plan.h"
+#include "operations/adopt_plan.h"
 
-#include "hostnet/address_defaults.h"
+#include "platform/net/ipv4.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace operations {
 namespace {
 
 using platform::FormatDottedIpv4;
@@ -279,4 +279,4 @@ TEST(AddressRangeTest, ParsesTwoDottedAddressesAroundADash) {
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace operations

@@ -1,6 +1,6 @@
-#include "cli/adopt_probing.h"
+#include "operations/adopt_probing.h"
 
-namespace cli {
+namespace operations {
 
 LinkProbeOpening OpenArpProbes(const std::vector<platform::InterfaceIndex>& interfaces,
                                const std::function<bool()>&) {
@@ -17,4 +17,4 @@ PathByMac OpenPathByMac(const DeviceOnLink& device) {
     return failure;
 }
 
-}  // namespace cli
+}  // namespace operations

@@ -1,4 +1,4 @@
-#include "cli/adopt_probing.h"
+#include "operations/adopt_probing.h"
 
 #include "hostnet/address_probe.h"
 #include "hostnet/datagrams_by_mac.h"
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <memory>
 
-namespace cli {
+namespace operations {
 
 LinkProbeOpening OpenArpProbes(const std::vector<platform::InterfaceIndex>& interfaces,
                                const std::function<bool()>& stopRequested) {
@@ -39,4 +39,4 @@ PathByMac OpenPathByMac(const DeviceOnLink& device) {
     });
 }
 
-}  // namespace cli
+}  // namespace operations

@@ -3,8 +3,8 @@
 // proved by its MAC registers, counts.
 #pragma once
 
-#include "cli/adopt_plan.h"
-#include "cli/adopt_probing.h"
+#include "operations/adopt_plan.h"
+#include "operations/adopt_probing.h"
 #include "gvcp/register_client.h"
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace cli {
+namespace operations {
 
 // How the camera's registers can be asked.
 enum class CheckPath {
@@ -77,4 +77,4 @@ std::optional<InUseCheck> CheckInUse(const Adoption& adoption, CheckPath path,
                                      const std::vector<platform::Ipv4Interface>& host,
                                      const InUseContext& context);
 
-}  // namespace cli
+}  // namespace operations

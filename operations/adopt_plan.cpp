@@ -1,13 +1,13 @@
-#include "cli/adopt_plan.h"
+#include "operations/adopt_plan.h"
 
-#include "hostnet/address_defaults.h"
+#include "platform/net/ipv4.h"
 #include "hostnet/subnet.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
 
-namespace cli {
+namespace operations {
 namespace {
 
 using platform::InterfaceIndex;
@@ -268,4 +268,4 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
     return plan;
 }
 
-}  // namespace cli
+}  // namespace operations
