@@ -1,13 +1,10 @@
 #include "cli/adopt_command.h"
 
-#include "operations/adopt_plan.h"
-#include "operations/adopt_probing.h"
 #include "cli/operation_words.h"
 #include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "cli/validation.h"
-#include "gvcp/camera_settings.h"
-#include "gvcp/register_client.h"
+#include "operations/adopt.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -77,70 +74,17 @@ std::string ProbeFailureText(const hostnet::LinkProbeFailure& failure,
            ". Nothing was sent; give --no-probe to adopt without the probe";
 }
 
-std::vector<operations::FoundCamera> FoundCameras(const std::vector<operations::ScannedCamera>& scanned) {
-    std::vector<operations::FoundCamera> cameras;
-    for (const operations::ScannedCamera& camera : scanned) {
-        operations::FoundCamera found{camera.ack.mac, camera.ack.ip, camera.ack.mask, {}};
-        for (const operations::SeenOn& seen : camera.seenOn) {
-            found.interfaces.push_back(seen.index);
-        }
-        cameras.push_back(std::move(found));
-    }
-    return cameras;
-}
-
-// What became of each camera: the scan after has the last word, the acknowledge the first;
-// without that scan (`after` none), an acknowledge is all there is.
-AdoptOutcome OutcomeOf(const operations::Adoption& adoption, const operations::SetOutcome& set,
-                       const std::optional<std::vector<operations::ScannedCamera>>& after) {
-    if (set.stopped) {
-        return {AdoptOutcome::Kind::Stopped, set.status, {}, std::nullopt};
-    }
-    const bool seen = after && std::any_of(after->begin(), after->end(), [&](const operations::ScannedCamera& camera) {
-        return camera.ack.mac == adoption.camera.mac && camera.ack.ip == adoption.newAddress;
-    });
-    if (seen) {
-        return {AdoptOutcome::Kind::Adopted, gvcp::Status::Success, {}, std::nullopt};
-    }
-    switch (set.kind) {
-        case operations::SetOutcome::Kind::Done:
-            return {after ? AdoptOutcome::Kind::NotSeen : AdoptOutcome::Kind::Acknowledged,
-                    set.status, {}, std::nullopt};
-        case operations::SetOutcome::Kind::Refused:
-            return {AdoptOutcome::Kind::Refused, set.status, {}, std::nullopt};
-        case operations::SetOutcome::Kind::NoAnswer:
-            return {AdoptOutcome::Kind::NoAnswer, set.status, {}, std::nullopt};
-        case operations::SetOutcome::Kind::NotSent: break;
-    }
-    return {AdoptOutcome::Kind::NotSent, set.status, NotSentText(set), std::nullopt};
-}
-
-// Stores the new address in a camera that now answers at it, as config --persistent does.
-gvcp::SettingOutcome StorePersistent(const operations::Adoption& adoption, const Environment& environment) {
-    gvcp::RegisterClient client(RegisterClientFor(adoption.newAddress, environment));
-    if (!client.OpenStatus()) {
-        gvcp::SettingOutcome outcome;
-        outcome.kind = gvcp::SettingOutcome::Kind::Failed;
-        outcome.command = {gvcp::CommandOutcome::Kind::SendFailed, gvcp::Status::Success,
-                           client.OpenStatus()};
-        return outcome;
-    }
-    return gvcp::ApplyIpConfiguration(
-        client, {gvcp::IpMode::Persistent, adoption.newAddress, adoption.newMask, 0},
-        adoption.camera.mac, StopsFor(environment));
-}
-
 // The worst of what became of the cameras: a system error, then an interruption, then a camera
 // left as it was. A dry run ends as the real run would before its first command.
-ExitStatus ExitStatusOf(const AdoptResult& result, bool checkFailed) {
+ExitStatus ExitStatusOf(const operations::AdoptResult& result, bool checkFailed) {
     bool systemError = checkFailed;
     bool interrupted = result.stopped;
     bool notDone = !result.plan.sharedMac.empty() ||
                    std::any_of(result.inUse.begin(), result.inUse.end(),
                                [](const operations::InUseCheck& check) { return check.LeavesAlone(); });
-    for (const AdoptOutcome& outcome : result.outcomes) {
-        const ExitStatus status = outcome.kind == AdoptOutcome::Kind::NotSent ? ExitStatus::SystemError
-                                  : outcome.kind != AdoptOutcome::Kind::Adopted ? ExitStatus::NotDone
+    for (const operations::AdoptOutcome& outcome : result.outcomes) {
+        const ExitStatus status = outcome.kind == operations::AdoptOutcome::Kind::NotSent ? ExitStatus::SystemError
+                                  : outcome.kind != operations::AdoptOutcome::Kind::Adopted ? ExitStatus::NotDone
                                   : outcome.persistent ? cli::ExitStatusOf(*outcome.persistent)
                                                        : ExitStatus::Done;
         systemError = systemError || status == ExitStatus::SystemError;
@@ -153,61 +97,15 @@ ExitStatus ExitStatusOf(const AdoptResult& result, bool checkFailed) {
                          : ExitStatus::Done;
 }
 
-// The static-address commands of the cameras to move, one interface after another: each
-// leaves only through the interface its camera answered on, so that a device with the same MAC
-// on another link stays as it is. One outcome per adoption; those left alone are not sent.
-std::vector<operations::SetOutcome> AddressEachByItsInterface(const AdoptResult& result,
-                                                  const Environment& environment, const operations::Host& host,
-                                                  std::vector<std::string>& warnings) {
-    const std::vector<operations::Adoption>& adoptions = result.plan.adoptions;
-    std::vector<operations::SetOutcome> outcomes(adoptions.size());
-    std::vector<bool> done(adoptions.size(), false);
-    for (std::size_t first = 0; first < adoptions.size(); ++first) {
-        if (done[first]) {
-            continue;
-        }
-        const platform::InterfaceIndex index = adoptions[first].interfaceIndex;
-        std::vector<std::size_t> members;
-        std::vector<operations::PlannedCamera> assignments;
-        for (std::size_t i = first; i < adoptions.size(); ++i) {
-            if (adoptions[i].interfaceIndex != index) {
-                continue;
-            }
-            done[i] = true;
-            if (!result.inUse[i].LeavesAlone()) {
-                members.push_back(i);
-                assignments.push_back(operations::PlannedCamera{
-                    0, operations::Assignment{adoptions[i].camera.mac, adoptions[i].newAddress,
-                                  adoptions[i].newMask, 0}});
-            }
-        }
-        if (members.empty()) {
-            continue;
-        }
-        const auto entry = std::find_if(host.interfaces.begin(), host.interfaces.end(),
-                                        [index](const auto& e) { return e.index == index; });
-        std::vector<operations::CommandCopyNotSent> notSent;
-        const std::vector<operations::SetOutcome> sent = operations::AddressAll(
-            assignments, SettingsFor(environment, kSetWait, *entry),
-            std::min(environment.parallelSets, assignments.size()), notSent, host.interfaces);
-        const std::vector<std::string> words = CommandWarnings(notSent, host.interfaces);
-        warnings.insert(warnings.end(), words.begin(), words.end());
-        for (std::size_t k = 0; k < members.size(); ++k) {
-            outcomes[members[k]] = sent[k];
-        }
-    }
-    return outcomes;
-}
-
 }  // namespace
 
 ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
                     Reporter& reporter) {
     // Every value, the interface and the range are checked before anything is sent.
-    std::optional<operations::AddressRange> range;
+    operations::AdoptRequest adopt;
     if (request.range) {
-        range = operations::ParseAddressRange(*request.range);
-        if (!range) {
+        adopt.range = operations::ParseAddressRange(*request.range);
+        if (!adopt.range) {
             return reporter.Refuse(ExitStatus::BadInput,
                                    "--range " + Quoted(*request.range) +
                                        " is not FIRST-LAST, two dotted IPv4 addresses");
@@ -221,121 +119,72 @@ ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
     if (const auto reasons = CannotBroadcast(host); !reasons.empty()) {
         return reporter.Refuse(ExitStatus::SystemError, reasons);
     }
-    operations::PlanInput input{host.interfaces, {}, request.interfaceName, range, {}};
-    const auto scope = operations::InterfacesInScope(input);
-    if (const auto* error = std::get_if<operations::PlanError>(&scope)) {
-        return reporter.Refuse(ExitStatus::BadInput, RefusalText(*error, host.interfaces));
-    }
+    adopt.host = host;
+    adopt.interfaceName = request.interfaceName;
+    adopt.persistent = request.persistent;
+    adopt.dryRun = request.dryRun;
+    adopt.probe = !request.noProbe;
 
-    AdoptResult result;
-    result.persistent = request.persistent;
-    result.dryRun = request.dryRun;
-    result.probed = !request.noProbe;
-    result.setWait = kSetWait;
-    operations::LinkProber prober;
-    if (result.probed) {
-        auto opening = environment.openLinkProbes(
-            std::get<std::vector<platform::InterfaceIndex>>(scope), environment.stopRequested);
-        if (const auto* failure = std::get_if<hostnet::LinkProbeFailure>(&opening)) {
+    operations::AdoptSettings settings;
+    settings.channel = environment.channel;
+    settings.registers = RegistersOf(environment);
+    settings.scanWait = wait;
+    settings.setWait = kSetWait;
+    settings.parallelSets = environment.parallelSets;
+    settings.openLinkProbes = environment.openLinkProbes;
+    settings.openPathByMac = environment.openPathByMac;
+    settings.steering = SteeringOf(environment);
+    const operations::AdoptResult result = operations::Adopt(adopt, settings);
+
+    using Refusal = operations::AdoptResult::Refusal;
+    if (result.before && result.refusal != Refusal::ScanNotSent) {
+        reporter.Warn(Worded(*result.before, host, wait).result.warnings);
+    }
+    switch (result.refusal) {
+        case Refusal::OutOfScope:
+        case Refusal::NoPlan:
+            return reporter.Refuse(ExitStatus::BadInput, RefusalText(*result.planError, host.interfaces));
+        case Refusal::NoLinkProbe:
             return reporter.Refuse(ExitStatus::SystemError,
-                                   ProbeFailureText(*failure, host.interfaces));
-        }
-        prober = std::get<operations::LinkProber>(std::move(opening));
-    }
-
-    const Discovery before = Discover(environment, host, wait, std::nullopt);
-    if (!before.notSent.empty()) {
-        return reporter.Refuse(ExitStatus::SystemError, before.notSent);
-    }
-    reporter.Warn(before.result.warnings);
-    if (before.stopped) {
-        return reporter.Refuse(ExitStatus::Interrupted, "stopped during the scan; no camera was changed");
-    }
-    if (!before.receiveStatus) {
-        return reporter.Refuse(ExitStatus::SystemError,
-                               "the list of cameras is incomplete; no camera was changed");
-    }
-    input.cameras = FoundCameras(before.result.cameras);
-    operations::ProbedPlan probed = operations::PlanWithProbes(input, prober, environment.stopRequested);
-    if (probed.stopped) {
-        return reporter.Refuse(ExitStatus::Interrupted,
-                               "stopped during the ARP probe; no camera was changed");
-    }
-    if (!probed.probeStatus) {
-        return reporter.Refuse(ExitStatus::SystemError,
-                               "the ARP probe failed: " + probed.probeStatus.Text() +
-                                   "; no camera was changed");
-    }
-    if (const auto* error = std::get_if<operations::PlanError>(&probed.plan)) {
-        return reporter.Refuse(ExitStatus::BadInput, RefusalText(*error, host.interfaces));
-    }
-    result.plan = std::get<operations::AdoptPlan>(std::move(probed.plan));
-    result.answered = std::move(probed.answered);
-
-    // Every camera about to move is asked first whether another application uses it.
-    const operations::InUseContext context{environment.channel.destinationPort, environment.registerTryWindow,
-                               environment.registerTries, environment.openPathByMac,
-                               environment.stopRequested};
-    for (const operations::Adoption& adoption : result.plan.adoptions) {
-        auto check = operations::CheckInUse(adoption, operations::PathFor(adoption, host.interfaces),
-                                host.interfaces, context);
-        if (!check) {
+                                   ProbeFailureText(result.probeFailure, host.interfaces));
+        case Refusal::ScanNotSent:
+            return reporter.Refuse(ExitStatus::SystemError,
+                                   Worded(*result.before, host, wait).notSent);
+        case Refusal::ScanStopped:
+            return reporter.Refuse(ExitStatus::Interrupted, "stopped during the scan; no camera was changed");
+        case Refusal::ScanIncomplete:
+            return reporter.Refuse(ExitStatus::SystemError,
+                                   "the list of cameras is incomplete; no camera was changed");
+        case Refusal::ProbeStopped:
+            return reporter.Refuse(ExitStatus::Interrupted,
+                                   "stopped during the ARP probe; no camera was changed");
+        case Refusal::ProbeFailed:
+            return reporter.Refuse(ExitStatus::SystemError,
+                                   "the ARP probe failed: " + result.probeStatus.Text() +
+                                       "; no camera was changed");
+        case Refusal::InUseCheckStopped:
             return reporter.Refuse(ExitStatus::Interrupted,
                                    "stopped while asking the cameras whether they are in use; no "
                                    "camera was changed");
-        }
-        result.inUse.push_back(std::move(*check));
+        case Refusal::None: break;
     }
 
-    const bool anyToMove = std::any_of(result.inUse.begin(), result.inUse.end(),
-                                       [](const operations::InUseCheck& check) { return !check.LeavesAlone(); });
-    if (request.dryRun || !anyToMove) {
-        if (!request.dryRun) {
-            result.outcomes.assign(result.plan.adoptions.size(),
-                                   AdoptOutcome{AdoptOutcome::Kind::LeftAlone, gvcp::Status::Success,
-                                                {}, std::nullopt});
+    for (const operations::AdoptOutcome& outcome : result.outcomes) {
+        if (outcome.persistent) {
+            WarnIfNotReleased(*outcome.persistent, reporter);
         }
-        reporter.Write(AdoptText(result), AdoptJson(result));
-        return ExitStatusOf(result, false);
     }
-
-    const std::vector<operations::SetOutcome> sets = AddressEachByItsInterface(result, environment, host, result.warnings);
-    const bool stopped = environment.stopRequested && environment.stopRequested();
-    std::optional<std::vector<operations::ScannedCamera>> seenAfter;
+    std::vector<std::string> warnings = CommandWarnings(result.notSent, host.interfaces);
     bool checkFailed = false;
-    if (!stopped) {
-        Discovery after = Discover(environment, host, wait, std::nullopt);
+    if (result.after) {
+        const Discovery after = Worded(*result.after, host, wait);
         for (const std::string& reason : after.notSent) {
-            result.warnings.push_back("no scan checks the new addresses: " + reason);
+            warnings.push_back("no scan checks the new addresses: " + reason);
         }
-        result.warnings.insert(result.warnings.end(), after.result.warnings.begin(),
-                               after.result.warnings.end());
+        warnings.insert(warnings.end(), after.result.warnings.begin(), after.result.warnings.end());
         checkFailed = !after.notSent.empty() || !after.receiveStatus;
-        if (!after.stopped) {
-            seenAfter = std::move(after.result.cameras);
-        }
     }
-    result.stopped = stopped || !seenAfter;
-    for (std::size_t i = 0; i < sets.size(); ++i) {
-        const operations::Adoption& adoption = result.plan.adoptions[i];
-        if (result.inUse[i].LeavesAlone()) {
-            result.outcomes.push_back(
-                {AdoptOutcome::Kind::LeftAlone, gvcp::Status::Success, {}, std::nullopt});
-            continue;
-        }
-        AdoptOutcome outcome = OutcomeOf(adoption, sets[i], seenAfter);
-        if (request.persistent && outcome.kind == AdoptOutcome::Kind::Adopted) {
-            if (environment.stopRequested && environment.stopRequested()) {
-                result.stopped = true;
-            } else {
-                outcome.persistent = StorePersistent(adoption, environment);
-                WarnIfNotReleased(*outcome.persistent, reporter);
-            }
-        }
-        result.outcomes.push_back(std::move(outcome));
-    }
-
-    reporter.Warn(result.warnings);
+    reporter.Warn(warnings);
     reporter.Write(AdoptText(result), AdoptJson(result));
     return ExitStatusOf(result, checkFailed);
 }

@@ -112,8 +112,12 @@ std::variant<Preparation, ExitStatus> PrepareToSend(const Environment& environme
 
 Discovery Discover(const Environment& environment, const operations::Host& host,
                    std::chrono::milliseconds wait, std::optional<platform::Ipv4Value> unicast) {
-    const operations::Discovery found =
-        operations::Discover(SettingsFor(environment, wait, host.only), host, unicast);
+    return Worded(operations::Discover(SettingsFor(environment, wait, host.only), host, unicast),
+                  host, wait);
+}
+
+Discovery Worded(const operations::Discovery& found, const operations::Host& host,
+                 std::chrono::milliseconds wait) {
     Discovery discovery;
     ScanResult& result = discovery.result;
     result.wait = wait;
@@ -143,6 +147,18 @@ Discovery Discover(const Environment& environment, const operations::Host& host,
                                   found.receiveStatus.Text());
     }
     return discovery;
+}
+
+operations::RegisterSettings RegistersOf(const Environment& environment) {
+    return operations::RegisterSettings{environment.channel.destinationPort,
+                                        environment.registerTryWindow,
+                                        environment.registerLongestTryWindow,
+                                        environment.registerTries};
+}
+
+operations::Steering SteeringOf(const Environment& environment) {
+    return operations::Steering{environment.stopRequested, environment.abandonRequested,
+                                environment.windDown, environment.progress};
 }
 
 gvcp::RegisterClientSettings RegisterClientFor(platform::Ipv4Value camera,

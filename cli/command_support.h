@@ -10,6 +10,7 @@
 #include "gvcp/camera_settings.h"
 #include "gvcp/command_channel.h"
 #include "operations/addressing.h"
+#include "operations/camera_access.h"
 #include "operations/scan.h"
 
 #include <chrono>
@@ -98,6 +99,14 @@ struct Discovery {
 // carrier, and goes nowhere when none can carry it.
 Discovery Discover(const Environment& environment, const operations::Host& host,
                    std::chrono::milliseconds wait, std::optional<platform::Ipv4Value> unicast);
+
+// A discovery's values in words: why it did not go out, and what may make its list incomplete.
+Discovery Worded(const operations::Discovery& found, const operations::Host& host,
+                 std::chrono::milliseconds wait);
+
+// How the environment shapes register commands, and steers an operation.
+operations::RegisterSettings RegistersOf(const Environment& environment);
+operations::Steering SteeringOf(const Environment& environment);
 
 // A register client for the camera at `camera`, as the environment shapes it.
 gvcp::RegisterClientSettings RegisterClientFor(platform::Ipv4Value camera,

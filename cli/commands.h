@@ -5,6 +5,7 @@
 #include "operations/adopt_probing.h"
 #include "cli/exit_status.h"
 #include "cli/request.h"
+#include "operations/progress.h"
 #include "gvcp/command_channel.h"
 #include "platform/net/ipv4_interfaces.h"
 
@@ -41,6 +42,8 @@ struct Environment {
     // back.
     std::function<bool()> abandonRequested;
     std::chrono::milliseconds windDown{2000};
+    // Told of each step of a long command, to show on a terminal; none: not shown.
+    operations::Progress* progress = nullptr;
     // What adopt asks the links with before it gives out an address.
     std::function<operations::LinkProbeOpening(const std::vector<platform::InterfaceIndex>&,
                                    const std::function<bool()>& stopRequested)>

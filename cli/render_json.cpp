@@ -349,16 +349,16 @@ const char* ReasonName(operations::AdoptReason reason) {
     return "outside_subnet";
 }
 
-const char* OutcomeName(AdoptOutcome::Kind kind) {
+const char* OutcomeName(operations::AdoptOutcome::Kind kind) {
     switch (kind) {
-        case AdoptOutcome::Kind::Adopted: return "adopted";
-        case AdoptOutcome::Kind::Refused: return "refused";
-        case AdoptOutcome::Kind::NoAnswer: return "no_answer";
-        case AdoptOutcome::Kind::NotSeen: return "not_seen";
-        case AdoptOutcome::Kind::NotSent: return "not_sent";
-        case AdoptOutcome::Kind::LeftAlone: return "left_alone";
-        case AdoptOutcome::Kind::Acknowledged: return "acknowledged";
-        case AdoptOutcome::Kind::Stopped: return "stopped";
+        case operations::AdoptOutcome::Kind::Adopted: return "adopted";
+        case operations::AdoptOutcome::Kind::Refused: return "refused";
+        case operations::AdoptOutcome::Kind::NoAnswer: return "no_answer";
+        case operations::AdoptOutcome::Kind::NotSeen: return "not_seen";
+        case operations::AdoptOutcome::Kind::NotSent: return "not_sent";
+        case operations::AdoptOutcome::Kind::LeftAlone: return "left_alone";
+        case operations::AdoptOutcome::Kind::Acknowledged: return "acknowledged";
+        case operations::AdoptOutcome::Kind::Stopped: return "stopped";
     }
     return "not_sent";
 }
@@ -389,7 +389,7 @@ json CameraJson(const operations::FoundCamera& camera) {
 
 }  // namespace
 
-std::string AdoptJson(const AdoptResult& result) {
+std::string AdoptJson(const operations::AdoptResult& result) {
     json cameras = json::array();
     std::size_t adopted = 0;
     for (std::size_t i = 0; i < result.plan.adoptions.size(); ++i) {
@@ -405,14 +405,14 @@ std::string AdoptJson(const AdoptResult& result) {
                     {"outcome", nullptr},
                     {"persistent", nullptr}};
         if (i < result.outcomes.size()) {
-            const AdoptOutcome& outcome = result.outcomes[i];
+            const operations::AdoptOutcome& outcome = result.outcomes[i];
             camera["outcome"] = OutcomeName(outcome.kind);
-            adopted += outcome.kind == AdoptOutcome::Kind::Adopted ? 1 : 0;
-            if (outcome.kind == AdoptOutcome::Kind::Refused) {
+            adopted += outcome.kind == operations::AdoptOutcome::Kind::Adopted ? 1 : 0;
+            if (outcome.kind == operations::AdoptOutcome::Kind::Refused) {
                 camera["status"] = StatusJson(outcome.status);
             }
-            if (outcome.kind == AdoptOutcome::Kind::NotSent) {
-                camera["failure"] = outcome.failure;
+            if (outcome.kind == operations::AdoptOutcome::Kind::NotSent) {
+                camera["failure"] = NotSentText(outcome.sent);
             }
             if (outcome.persistent) {
                 camera["persistent"] = SettingJson(

@@ -456,14 +456,14 @@ std::string InUseCell(const operations::InUseCheck& check) {
     return "-";
 }
 
-std::string OutcomeText(const AdoptOutcome& outcome, const operations::Adoption& adoption,
+std::string OutcomeText(const operations::AdoptOutcome& outcome, const operations::Adoption& adoption,
                         std::chrono::milliseconds wait) {
     switch (outcome.kind) {
-        case AdoptOutcome::Kind::LeftAlone: return "left alone";
-        case AdoptOutcome::Kind::Acknowledged:
+        case operations::AdoptOutcome::Kind::LeftAlone: return "left alone";
+        case operations::AdoptOutcome::Kind::Acknowledged:
             return "done, not checked by a scan (stopped)";
-        case AdoptOutcome::Kind::Stopped: return "not sent (stopped)";
-        case AdoptOutcome::Kind::Adopted:
+        case operations::AdoptOutcome::Kind::Stopped: return "not sent (stopped)";
+        case operations::AdoptOutcome::Kind::Adopted:
             if (!outcome.persistent) {
                 return "adopted, seen at " + Dotted(adoption.newAddress);
             }
@@ -472,11 +472,11 @@ std::string OutcomeText(const AdoptOutcome& outcome, const operations::Adoption&
                         ? std::string("; stored as its persistent address")
                         : "; its persistent address not stored: " +
                               SettingOutcomeText(*outcome.persistent));
-        case AdoptOutcome::Kind::Refused: return "refused, status " + StatusText(outcome.status);
-        case AdoptOutcome::Kind::NoAnswer:
+        case operations::AdoptOutcome::Kind::Refused: return "refused, status " + StatusText(outcome.status);
+        case operations::AdoptOutcome::Kind::NoAnswer:
             return "no answer within " + std::to_string(wait.count()) + " ms";
-        case AdoptOutcome::Kind::NotSeen: return "done, but not seen at its new address";
-        case AdoptOutcome::Kind::NotSent: return "not sent: " + outcome.failure;
+        case operations::AdoptOutcome::Kind::NotSeen: return "done, but not seen at its new address";
+        case operations::AdoptOutcome::Kind::NotSent: return "not sent: " + NotSentText(outcome.sent);
     }
     return "-";
 }
@@ -491,7 +491,7 @@ std::string AddressList(const std::set<platform::Ipv4Value>& addresses) {
 
 }  // namespace
 
-std::string AdoptText(const AdoptResult& result) {
+std::string AdoptText(const operations::AdoptResult& result) {
     const operations::AdoptPlan& plan = result.plan;
     const std::string usable = Cameras(plan.kept.size()) + " already usable";
     if (plan.adoptions.empty() && plan.sharedMac.empty()) {
@@ -564,12 +564,12 @@ std::string AdoptText(const AdoptResult& result) {
     }
     const auto adopted = std::count_if(
         result.outcomes.begin(), result.outcomes.end(),
-        [](const AdoptOutcome& outcome) { return outcome.kind == AdoptOutcome::Kind::Adopted; });
+        [](const operations::AdoptOutcome& outcome) { return outcome.kind == operations::AdoptOutcome::Kind::Adopted; });
     text += std::to_string(adopted) + " of " +
             Cameras(plan.adoptions.size() + plan.sharedMac.size()) + " adopted";
     if (result.persistent) {
         const auto stored = std::count_if(
-            result.outcomes.begin(), result.outcomes.end(), [](const AdoptOutcome& outcome) {
+            result.outcomes.begin(), result.outcomes.end(), [](const operations::AdoptOutcome& outcome) {
                 return outcome.persistent && outcome.persistent->Done();
             });
         text += ", " + std::to_string(stored) + " with the address stored as persistent";

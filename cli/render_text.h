@@ -12,7 +12,7 @@ std::string InterfacesText(const InterfacesResult& result);
 std::string ScanText(const ScanResult& result);
 std::string SetText(const SetResult& result);
 std::string ResetText(const ResetResult& result);
-std::string AdoptText(const AdoptResult& result);
+std::string AdoptText(const operations::AdoptResult& result);
 std::string InfoText(const InfoResult& result);
 std::string ConfigText(const ConfigResult& result);
 std::string NameText(const NameResult& result);

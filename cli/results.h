@@ -2,6 +2,7 @@
 // the same values.
 #pragma once
 
+#include "operations/adopt.h"
 #include "operations/adopt_plan.h"
 #include "operations/in_use_check.h"
 #include "operations/scan_results.h"
@@ -61,36 +62,6 @@ struct NameResult {
     gvcp::SettingOutcome outcome;
 };
 
-struct AdoptOutcome {
-    enum class Kind {
-        Adopted,       // the scan after shows it at its new address
-        Refused,
-        NoAnswer,
-        NotSeen,       // acknowledged, but the scan after does not show it at its new address
-        NotSent,
-        LeftAlone,     // in use, or no sure answer whether it is: nothing was sent to it
-        Acknowledged,  // acknowledged; a stop was asked for before the scan that checks it
-        Stopped,       // a stop was asked for before its command was sent
-    };
-    Kind kind = Kind::NoAnswer;
-    gvcp::Status status = gvcp::Status::Success;  // with Refused
-    std::string failure;                          // with NotSent: the system's reason
-    // With --persistent, for a camera seen at its new address: storing it as the persistent one.
-    std::optional<gvcp::SettingOutcome> persistent;
-};
-
-struct AdoptResult {
-    operations::AdoptPlan plan;
-    bool persistent = false;  // new addresses are to be stored in the cameras too
-    bool dryRun = false;
-    bool probed = false;                     // false: skipped, as asked with --no-probe
-    std::set<platform::Ipv4Value> answered;  // addresses the probe found held on a link
-    std::vector<operations::InUseCheck> inUse;           // one per adoption, asked before anything moved
-    std::vector<AdoptOutcome> outcomes;      // one per adoption; none in a dry run
-    bool stopped = false;                    // a stop was asked for: the rest was not done
-    std::chrono::milliseconds setWait{0};
-    std::vector<std::string> warnings;
-};
 
 struct ResetResult {
     gvcp::MacAddress mac;
