@@ -13,24 +13,7 @@ namespace cli {
 namespace {
 
 using Kind = gvcp::SettingOutcome::Kind;
-
-// How a command that found its camera off every subnet may go on.
-struct SetFirst {
-    bool asked = false;
-    std::optional<operations::Addressing> persistent;  // the address config stores, given first
-};
-
-// The host interface that holds `address` in its subnet.
-const platform::Ipv4Interface* SubnetHolding(platform::Ipv4Value address, const operations::Host& host) {
-    const auto holds = [address](const platform::Ipv4Interface& entry) {
-        return entry.up && hostnet::InSubnet(address, entry.address, entry.mask);
-    };
-    if (host.only) {
-        return holds(*host.only) ? &*host.only : nullptr;
-    }
-    const auto found = std::find_if(host.interfaces.begin(), host.interfaces.end(), holds);
-    return found != host.interfaces.end() ? &*found : nullptr;
-}
+using Refusal = operations::Reached::Refusal;
 
 std::string SubnetsText(const std::vector<platform::Ipv4Interface>& interfaces) {
     std::string text;
@@ -61,206 +44,138 @@ std::string DevicesWord(std::size_t count) {
     }
 }
 
-// Why a command must not go to `camera`'s address: other devices answered the discovery from it
-// too, and which of them a unicast reaches is the ARP's choice, not the person's.
-std::optional<std::string> SharedAddress(const operations::ScannedCamera& camera,
-                                         const std::vector<operations::ScannedCamera>& seen) {
-    std::vector<std::string> macs;
-    for (const operations::ScannedCamera& other : seen) {
-        if (other.ack.ip == camera.ack.ip) {
-            macs.push_back(MacText(other.ack.mac));
-        }
-    }
-    if (macs.size() < 2) {
-        return std::nullopt;
-    }
-    std::string which;
-    for (const std::string& mac : macs) {
-        which += (which.empty() ? "" : ", ") + mac;
-    }
-    return DevicesWord(macs.size()) + " devices answer at " + Dotted(camera.ack.ip) + " (" +
-           which + "): give each its own address first: vantrel-cli set MAC IP MASK";
+std::string Named(const operations::CameraTarget& target) {
+    return std::holds_alternative<gvcp::MacAddress>(target)
+               ? "MAC " + MacText(std::get<gvcp::MacAddress>(target))
+               : "address " + Dotted(std::get<platform::Ipv4Value>(target));
 }
 
-// The camera found by a discovery, named by its MAC or its address.
-std::variant<operations::ScannedCamera, ExitStatus> FindByDiscovery(const Target& target, const operations::Host& host,
-                                                        const Environment& environment,
-                                                        std::chrono::milliseconds wait,
-                                                        Reporter& reporter) {
-    const Discovery discovery = Discover(environment, host, wait, std::nullopt);
-    if (environment.stopRequested && environment.stopRequested()) {
-        return reporter.Refuse(ExitStatus::Interrupted,
-                               "interrupted while looking for the camera; nothing was sent to it");
-    }
-    if (!discovery.notSent.empty()) {
-        return reporter.Refuse(ExitStatus::SystemError, discovery.notSent);
-    }
-    reporter.Warn(discovery.result.warnings);
-    std::vector<operations::ScannedCamera> found;
-    for (const operations::ScannedCamera& camera : discovery.result.cameras) {
-        const bool named = std::holds_alternative<gvcp::MacAddress>(target)
-                               ? camera.ack.mac == std::get<gvcp::MacAddress>(target)
-                               : camera.ack.ip == std::get<platform::Ipv4Value>(target);
-        if (named) {
-            found.push_back(camera);
-        }
-    }
-    const std::string named = std::holds_alternative<gvcp::MacAddress>(target)
-                                  ? "MAC " + MacText(std::get<gvcp::MacAddress>(target))
-                                  : "address " + Dotted(std::get<platform::Ipv4Value>(target));
-    if (found.empty()) {
-        return reporter.Refuse(ExitStatus::NotDone,
-                               "no camera with " + named + " answered within " +
-                                   std::to_string(wait.count()) + " ms");
-    }
-    if (found.size() > 1) {
-        std::string which;
-        for (const operations::ScannedCamera& camera : found) {
-            which += (which.empty() ? "" : ", ") + CameraText({camera.ack.ip, camera.ack.mac});
-        }
-        return reporter.Refuse(ExitStatus::NotDone, "more than one device answers with " + named +
-                                                        " (" + which + "): name one by its address");
-    }
-    if (const auto shared = SharedAddress(found.front(), discovery.result.cameras)) {
-        return reporter.Refuse(ExitStatus::NotDone, *shared);
-    }
-    return found.front();
-}
-
-// Gives the camera its persistent address as its static address, out of the interface it
-// answered on, so that it can be reached.
-std::variant<operations::SetOutcome, ExitStatus> SetFirstStep(const operations::ScannedCamera& camera,
-                                                  const operations::Addressing& persistent, const operations::Host& host,
-                                                  const Environment& environment,
-                                                  Reporter& reporter) {
-    std::vector<platform::Ipv4Interface> answeredOn;
-    for (const operations::SeenOn& seen : camera.seenOn) {
-        const auto entry = std::find_if(host.interfaces.begin(), host.interfaces.end(),
-                                        [&](const auto& candidate) { return candidate.index == seen.index; });
-        if (entry != host.interfaces.end()) {
-            answeredOn.push_back(*entry);
-        }
-    }
-    const auto via = std::find_if(answeredOn.begin(), answeredOn.end(), [&](const auto& entry) {
-        return hostnet::InSubnet(persistent.ip, entry.address, entry.mask);
-    });
-    if (via == answeredOn.end()) {
-        return reporter.Refuse(
-            ExitStatus::NotDone,
-            "--set-first: " + Dotted(persistent.ip) + " is not in the subnet of an interface " +
-                CameraText({camera.ack.ip, camera.ack.mac}) + " answers on (" +
-                SubnetsText(answeredOn) + "); give it an address there first: vantrel-cli set " +
-                MacText(camera.ack.mac) + " IP MASK");
-    }
-    gvcp::CommandChannel channel(SettingsFor(environment, kSetWait, *via));
-    std::vector<operations::CommandCopyNotSent> notSent;
-    const operations::PlannedCamera planned{
-        0, {camera.ack.mac, persistent.ip, persistent.mask, persistent.gateway}};
-    operations::SetOutcome outcome =
-        operations::AddressOne(channel, planned, notSent, host.interfaces);
-    reporter.Warn(CommandWarnings(notSent, host.interfaces));
-    if (outcome.kind == operations::SetOutcome::Kind::NotSent) {
-        return reporter.Refuse(ExitStatus::SystemError, "--set-first: " + NotSentText(outcome));
-    }
-    if (outcome.kind != operations::SetOutcome::Kind::Done) {
-        const std::string why = outcome.kind == operations::SetOutcome::Kind::Refused
-                                    ? "refused with " + StatusText(outcome.status)
-                                    : "no answer within " + std::to_string(kSetWait.count()) + " ms";
-        return reporter.Refuse(ExitStatus::NotDone, "--set-first: the static address " +
-                                                        Dotted(persistent.ip) + " for " +
-                                                        MacText(camera.ack.mac) + ": " + why);
-    }
-    return outcome;
-}
-
-struct Located {
-    CameraAt camera;
-    std::optional<operations::SetOutcome> setFirst;
-};
-
-// The camera the command works on, reachable from one of the host's subnets.
-std::variant<Located, ExitStatus> Locate(const Target& target, const operations::Host& host,
-                                         const Environment& environment,
-                                         std::chrono::milliseconds wait, const SetFirst& setFirst,
+// Why the device at `camera`'s address is not the camera meant, or could not say; none when
+// it is.
+std::optional<ExitStatus> RefuseIdentity(operations::Identity identity,
+                                         const operations::CameraAt& camera,
+                                         const gvcp::CommandResult<gvcp::MacAddress>& mac,
                                          Reporter& reporter) {
-    if (const auto* address = std::get_if<platform::Ipv4Value>(&target);
-        address && (SubnetHolding(*address, host) != nullptr || !setFirst.asked)) {
-        if (SubnetHolding(*address, host) == nullptr) {
+    using Command = gvcp::CommandOutcome::Kind;
+    switch (identity) {
+        case operations::Identity::Stopped:
+            return reporter.Refuse(ExitStatus::Interrupted,
+                                   "interrupted before anything was sent to " + CameraText(camera));
+        case operations::Identity::Unread:
+            return reporter.Refuse(
+                mac.outcome.kind == Command::SendFailed ? ExitStatus::SystemError
+                                                        : ExitStatus::NotDone,
+                CameraText(camera) + ": " + CommandOutcomeText(mac.outcome) +
+                    (mac.outcome.kind == Command::NoAnswer ? "" : " (its MAC registers)"));
+        case operations::Identity::Other:
             return reporter.Refuse(
                 ExitStatus::NotDone,
-                Dotted(*address) + " is not in the subnet of any interface (" + Subnets(host) +
-                    "); give the camera an address there first: vantrel-cli set MAC IP MASK");
-        }
-        return Located{CameraAt{*address, std::nullopt}, std::nullopt};
-    }
-    const auto found = FindByDiscovery(target, host, environment, wait, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&found)) {
-        return *refused;
-    }
-    const operations::ScannedCamera& camera = std::get<operations::ScannedCamera>(found);
-    const CameraAt at{camera.ack.ip, camera.ack.mac};
-    if (SubnetHolding(camera.ack.ip, host) != nullptr) {
-        return Located{at, std::nullopt};
-    }
-    if (!setFirst.asked) {
-        return reporter.Refuse(
-            ExitStatus::NotDone,
-            CameraText(at) + " is not reachable: its address is in the subnet of no interface (" +
-                Subnets(host) + "); give it an address there first: vantrel-cli set " +
-                MacText(camera.ack.mac) + " IP MASK" +
-                (setFirst.persistent ? ", or run config again with --set-first" : ""));
-    }
-    const auto set = SetFirstStep(camera, *setFirst.persistent, host, environment, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&set)) {
-        return *refused;
-    }
-    return Located{CameraAt{setFirst.persistent->ip, camera.ack.mac}, std::get<operations::SetOutcome>(set)};
-}
-
-// Some cameras leave their MAC registers at zero: they say nothing there.
-bool Stated(const gvcp::MacAddress& mac) { return mac != gvcp::MacAddress{}; }
-
-// Whether the camera at `camera`'s address is the one asked for, by what its MAC registers
-// read; a refusal is reported and its status returned.
-std::optional<ExitStatus> CheckIdentity(const CameraAt& camera,
-                                        const gvcp::CommandResult<gvcp::MacAddress>& mac,
-                                        Reporter& reporter) {
-    using Command = gvcp::CommandOutcome::Kind;
-    if (mac.outcome.kind == Command::Stopped) {
-        return reporter.Refuse(ExitStatus::Interrupted,
-                               "interrupted before anything was sent to " + CameraText(camera));
-    }
-    if (!mac.Done()) {
-        return reporter.Refuse(
-            mac.outcome.kind == Command::SendFailed ? ExitStatus::SystemError : ExitStatus::NotDone,
-            CameraText(camera) + ": " + CommandOutcomeText(mac.outcome) +
-                (mac.outcome.kind == Command::NoAnswer ? "" : " (its MAC registers)"));
-    }
-    if (camera.mac && Stated(mac.value) && mac.value != *camera.mac) {
-        return reporter.Refuse(
-            ExitStatus::NotDone,
-            "the device answering at " + Dotted(camera.ip) + " is " + MacText(mac.value) +
-                ", not " + MacText(*camera.mac) +
-                ": two devices may share the address; give each its own address first: "
-                "vantrel-cli set MAC IP MASK; nothing was written");
+                "the device answering at " + Dotted(camera.ip) + " is " + MacText(mac.value) +
+                    ", not " + MacText(*camera.mac) +
+                    ": two devices may share the address; give each its own address first: "
+                    "vantrel-cli set MAC IP MASK; nothing was written");
+        case operations::Identity::Same: break;
     }
     return std::nullopt;
 }
 
-// What the three commands do before they talk to the camera: the target checked, the host and
-// the wait read, the camera located; then a register client for it, and the camera's MAC read
-// from its registers, checked against the one the discovery saw.
-struct Prepared {
-    Located located;
-    std::optional<gvcp::MacAddress> stated;  // as the MAC registers state it, checked again later
-    std::unique_ptr<gvcp::RegisterClient> client;
-};
+// Why the camera could not be reached, in words; the refusal's status.
+ExitStatus RefuseReach(const operations::Reached& reached, const operations::ReachRequest& request,
+                       std::chrono::milliseconds wait, Reporter& reporter) {
+    const operations::Host& host = request.host;
+    switch (reached.refusal) {
+        case Refusal::NotInSubnet:
+            return reporter.Refuse(
+                ExitStatus::NotDone,
+                Dotted(std::get<platform::Ipv4Value>(request.target)) +
+                    " is not in the subnet of any interface (" + Subnets(host) +
+                    "); give the camera an address there first: vantrel-cli set MAC IP MASK");
+        case Refusal::StoppedLooking:
+            return reporter.Refuse(ExitStatus::Interrupted,
+                                   "interrupted while looking for the camera; nothing was sent to it");
+        case Refusal::ScanNotSent:
+            return reporter.Refuse(ExitStatus::SystemError,
+                                   Worded(*reached.discovery, host, wait).notSent);
+        case Refusal::NotFound:
+            return reporter.Refuse(ExitStatus::NotDone,
+                                   "no camera with " + Named(request.target) + " answered within " +
+                                       std::to_string(wait.count()) + " ms");
+        case Refusal::SeveralAnswer: {
+            std::string which;
+            for (const operations::ScannedCamera& camera : reached.found) {
+                which += (which.empty() ? "" : ", ") + CameraText({camera.ack.ip, camera.ack.mac});
+            }
+            return reporter.Refuse(ExitStatus::NotDone, "more than one device answers with " +
+                                                            Named(request.target) + " (" + which +
+                                                            "): name one by its address");
+        }
+        case Refusal::SharedAddress: {
+            std::string which;
+            for (const gvcp::MacAddress& mac : reached.sharing) {
+                which += (which.empty() ? "" : ", ") + MacText(mac);
+            }
+            return reporter.Refuse(ExitStatus::NotDone,
+                                   DevicesWord(reached.sharing.size()) + " devices answer at " +
+                                       Dotted(reached.found.front().ack.ip) + " (" + which +
+                                       "): give each its own address first: vantrel-cli set MAC "
+                                       "IP MASK");
+        }
+        case Refusal::Unreachable: {
+            const gvcp::MacAddress& mac = reached.found.front().ack.mac;
+            return reporter.Refuse(
+                ExitStatus::NotDone,
+                CameraText(reached.camera) +
+                    " is not reachable: its address is in the subnet of no interface (" +
+                    Subnets(host) + "); give it an address there first: vantrel-cli set " +
+                    MacText(mac) + " IP MASK" +
+                    (request.persistent ? ", or run config again with --set-first" : ""));
+        }
+        case Refusal::NoSubnetToSetFirst: {
+            const operations::ScannedCamera& camera = reached.found.front();
+            return reporter.Refuse(
+                ExitStatus::NotDone,
+                "--set-first: " + Dotted(request.persistent->ip) +
+                    " is not in the subnet of an interface " +
+                    CameraText({camera.ack.ip, camera.ack.mac}) + " answers on (" +
+                    SubnetsText(reached.answeredOn) +
+                    "); give it an address there first: vantrel-cli set " +
+                    MacText(camera.ack.mac) + " IP MASK");
+        }
+        case Refusal::SetFirstNotSent:
+            return reporter.Refuse(ExitStatus::SystemError,
+                                   "--set-first: " + NotSentText(*reached.setFirst));
+        case Refusal::SetFirstNotDone: {
+            const operations::SetOutcome& outcome = *reached.setFirst;
+            const std::string why =
+                outcome.kind == operations::SetOutcome::Kind::Refused
+                    ? "refused with " + StatusText(outcome.status)
+                    : "no answer within " + std::to_string(kSetWait.count()) + " ms";
+            return reporter.Refuse(ExitStatus::NotDone,
+                                   "--set-first: the static address " +
+                                       Dotted(request.persistent->ip) + " for " +
+                                       MacText(outcome.assignment.mac) + ": " + why);
+        }
+        case Refusal::NoSocket:
+            return reporter.Refuse(ExitStatus::SystemError,
+                                   "cannot open a socket: " + reached.socketStatus.Text());
+        case Refusal::IdentityStopped:
+        case Refusal::IdentityUnread:
+        case Refusal::OtherDevice:
+            return *RefuseIdentity(operations::JudgeIdentity(reached.camera, reached.identity),
+                                   reached.camera, reached.identity, reporter);
+        case Refusal::None: break;
+    }
+    return ExitStatus::Done;
+}
 
-std::variant<Prepared, ExitStatus> Prepare(const std::string& targetText,
-                                           const std::optional<std::string>& interfaceName,
-                                           const std::optional<std::string>& waitText,
-                                           const SetFirst& setFirst,
-                                           const Environment& environment, Reporter& reporter) {
+// What the three commands do before they talk to the camera: the target checked, the host and
+// the wait read, the camera reached; then a register client for it, and the camera's MAC read
+// from its registers, checked against the one the discovery saw.
+std::variant<operations::Reached, ExitStatus> Prepare(
+    const std::string& targetText, const std::optional<std::string>& interfaceName,
+    const std::optional<std::string>& waitText, bool setFirst,
+    const std::optional<operations::Addressing>& persistent, const Environment& environment,
+    Reporter& reporter) {
     const auto target = CheckTarget(targetText);
     if (const auto* refusal = RefusalOf(target)) {
         return reporter.Refuse(ExitStatus::BadInput, *refusal);
@@ -273,32 +188,30 @@ std::variant<Prepared, ExitStatus> Prepare(const std::string& targetText,
     if (const auto refusal = TargetOnHostRefusal(std::get<Target>(target), host.interfaces)) {
         return reporter.Refuse(ExitStatus::BadInput, *refusal);
     }
-    if (setFirst.persistent) {
-        if (const auto refusal = HostAddressRefusal(setFirst.persistent->ip, host.interfaces)) {
+    if (persistent) {
+        if (const auto refusal = HostAddressRefusal(persistent->ip, host.interfaces)) {
             return reporter.Refuse(ExitStatus::BadInput, *refusal);
         }
     }
-    const auto located =
-        Locate(std::get<Target>(target), host, environment, wait, setFirst, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&located)) {
-        return *refused;
+    const operations::ReachRequest request{host, std::get<Target>(target), setFirst, persistent};
+    operations::ReachSettings settings;
+    settings.channel = environment.channel;
+    settings.registers = RegistersOf(environment);
+    settings.scanWait = wait;
+    settings.setWait = kSetWait;
+    settings.steering = SteeringOf(environment);
+    operations::Reached reached = operations::Reach(request, settings);
+    if (reached.discovery && reached.refusal != Refusal::StoppedLooking &&
+        reached.refusal != Refusal::ScanNotSent) {
+        reporter.Warn(Worded(*reached.discovery, host, wait).result.warnings);
     }
-    Located camera = std::get<Located>(located);
-    auto client = std::make_unique<gvcp::RegisterClient>(
-        RegisterClientFor(camera.camera.ip, environment));
-    if (!client->OpenStatus()) {
-        return reporter.Refuse(ExitStatus::SystemError,
-                               "cannot open a socket: " + client->OpenStatus().Text());
+    if (reached.setFirst) {
+        reporter.Warn(CommandWarnings(reached.setFirstCopiesNotSent, host.interfaces));
     }
-    // A read needs no control: the camera says who it is before anything is asked of it.
-    const auto mac = gvcp::ReadDeviceMac(*client);
-    if (const auto refused = CheckIdentity(camera.camera, mac, reporter)) {
-        return *refused;
+    if (reached.refusal != Refusal::None) {
+        return RefuseReach(reached, request, wait, reporter);
     }
-    const std::optional<gvcp::MacAddress> stated =
-        Stated(mac.value) ? std::optional(mac.value) : std::nullopt;
-    camera.camera.mac = stated ? stated : camera.camera.mac;
-    return Prepared{camera, stated, std::move(client)};
+    return reached;
 }
 
 // Said at once on Ctrl+C, since the write-back may take a moment.
@@ -312,14 +225,14 @@ std::function<void()> Stopping(Reporter& reporter) {
 }  // namespace
 
 ExitStatus RunInfo(const InfoRequest& request, const Environment& environment, Reporter& reporter) {
-    const auto prepared = Prepare(request.target, request.interfaceName, request.wait, {},
-                                  environment, reporter);
+    auto prepared = Prepare(request.target, request.interfaceName, request.wait, false,
+                            std::nullopt, environment, reporter);
     if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
         return *refused;
     }
-    const Prepared& camera = std::get<Prepared>(prepared);
-    gvcp::RegisterClient& client = *camera.client;
-    InfoResult result{camera.located.camera, gvcp::ReadCameraInfo(client)};
+    operations::Reached& reached = std::get<operations::Reached>(prepared);
+    const operations::InfoReading reading = operations::ReadInfo(reached);
+    const InfoResult result{reached.camera, reading.info};
     if (!result.info.reachable) {
         return reporter.Refuse(result.info.ipCapability.outcome.kind ==
                                        gvcp::CommandOutcome::Kind::SendFailed
@@ -328,9 +241,8 @@ ExitStatus RunInfo(const InfoRequest& request, const Environment& environment, R
                                CameraText(result.camera) + ": " +
                                    CommandOutcomeText(result.info.ipCapability.outcome));
     }
-    // The same camera to the end: the address may have led elsewhere meanwhile.
-    if (const auto refused =
-            CheckIdentity({result.camera.ip, camera.stated}, gvcp::ReadDeviceMac(client), reporter)) {
+    if (const auto refused = RefuseIdentity(reading.end, {result.camera.ip, reached.stated},
+                                            reading.endMac, reporter)) {
         return *refused;
     }
     reporter.Write(InfoText(result), InfoJson(result));
@@ -354,7 +266,7 @@ ExitStatus RunConfig(const ConfigRequest& request, const Environment& environmen
                                "takes at once; otherwise give it an address with vantrel-cli set");
     }
     ConfigResult result;
-    SetFirst setFirst{request.setFirst, std::nullopt};
+    std::optional<operations::Addressing> persistent;
     if (request.persistent.empty()) {
         result.request.mode = request.dhcp ? gvcp::IpMode::Dhcp : gvcp::IpMode::LinkLocalOnly;
     } else {
@@ -364,23 +276,21 @@ ExitStatus RunConfig(const ConfigRequest& request, const Environment& environmen
         if (const auto* refusal = RefusalOf(checked)) {
             return reporter.Refuse(ExitStatus::BadInput, *refusal);
         }
-        const operations::Addressing& addressing = std::get<operations::Addressing>(checked);
-        result.request = {gvcp::IpMode::Persistent, addressing.ip, addressing.mask,
-                          addressing.gateway};
-        setFirst.persistent = addressing;
+        persistent = std::get<operations::Addressing>(checked);
+        result.request = {gvcp::IpMode::Persistent, persistent->ip, persistent->mask,
+                          persistent->gateway};
     }
 
-    const auto prepared = Prepare(request.target, request.interfaceName, request.wait, setFirst,
-                                  environment, reporter);
+    auto prepared = Prepare(request.target, request.interfaceName, request.wait,
+                            request.setFirst, persistent, environment, reporter);
     if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
         return *refused;
     }
-    const Prepared& camera = std::get<Prepared>(prepared);
-    result.camera = camera.located.camera;
-    result.setFirst = camera.located.setFirst;
-    gvcp::RegisterClient& client = *camera.client;
-    result.outcome = gvcp::ApplyIpConfiguration(client, result.request, camera.stated,
-                                                StopsFor(environment, Stopping(reporter)));
+    operations::Reached& reached = std::get<operations::Reached>(prepared);
+    result.camera = reached.camera;
+    result.setFirst = reached.setFirst;
+    result.outcome = operations::StoreIpConfiguration(reached, result.request,
+                                                      SteeringOf(environment), Stopping(reporter));
     WarnIfNotReleased(result.outcome, reporter);
     reporter.Write(ConfigText(result), ConfigJson(result));
     return ExitStatusOf(result.outcome);
@@ -390,16 +300,15 @@ ExitStatus RunName(const NameRequest& request, const Environment& environment, R
     if (const auto refusal = UserDefinedNameRefusal(request.name)) {
         return reporter.Refuse(ExitStatus::BadInput, *refusal);
     }
-    const auto prepared = Prepare(request.target, request.interfaceName, request.wait, {},
-                                  environment, reporter);
+    auto prepared = Prepare(request.target, request.interfaceName, request.wait, false,
+                            std::nullopt, environment, reporter);
     if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
         return *refused;
     }
-    const Prepared& camera = std::get<Prepared>(prepared);
-    gvcp::RegisterClient& client = *camera.client;
-    NameResult result{camera.located.camera, request.name,
-                      gvcp::WriteUserDefinedName(client, request.name, camera.stated,
-                                                 StopsFor(environment, Stopping(reporter)))};
+    operations::Reached& reached = std::get<operations::Reached>(prepared);
+    const NameResult result{reached.camera, request.name,
+                            operations::StoreName(reached, request.name, SteeringOf(environment),
+                                                  Stopping(reporter))};
     WarnIfNotReleased(result.outcome, reporter);
     reporter.Write(NameText(result), NameJson(result));
     return ExitStatusOf(result.outcome);

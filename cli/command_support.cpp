@@ -161,21 +161,6 @@ operations::Steering SteeringOf(const Environment& environment) {
                                 environment.windDown, environment.progress};
 }
 
-gvcp::RegisterClientSettings RegisterClientFor(platform::Ipv4Value camera,
-                                               const Environment& environment) {
-    return gvcp::RegisterClientSettings{camera,
-                                        environment.channel.destinationPort,
-                                        environment.registerTryWindow,
-                                        environment.registerTries,
-                                        environment.registerLongestTryWindow,
-                                        environment.stopRequested};
-}
-
-gvcp::Stops StopsFor(const Environment& environment, std::function<void()> noticed) {
-    return gvcp::Stops{environment.stopRequested, environment.abandonRequested,
-                       environment.windDown, std::move(noticed)};
-}
-
 ExitStatus ExitStatusOf(const gvcp::SettingOutcome& outcome) {
     switch (outcome.kind) {
         case gvcp::SettingOutcome::Kind::Done: return ExitStatus::Done;

@@ -108,13 +108,6 @@ Discovery Worded(const operations::Discovery& found, const operations::Host& hos
 operations::RegisterSettings RegistersOf(const Environment& environment);
 operations::Steering SteeringOf(const Environment& environment);
 
-// A register client for the camera at `camera`, as the environment shapes it.
-gvcp::RegisterClientSettings RegisterClientFor(platform::Ipv4Value camera,
-                                               const Environment& environment);
-
-// How a change to a camera may be stopped, from the environment; `noticed` is told when it is.
-gvcp::Stops StopsFor(const Environment& environment, std::function<void()> noticed = {});
-
 // The exit status a change to a camera ends with.
 ExitStatus ExitStatusOf(const gvcp::SettingOutcome& outcome);
 

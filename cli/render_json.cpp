@@ -126,7 +126,7 @@ const char* HeldName(gvcp::Held held) {
 }
 
 // What every change to a camera reports: which camera, the outcome and its details.
-json SettingJson(const CameraAt& camera, const gvcp::SettingOutcome& outcome) {
+json SettingJson(const operations::CameraAt& camera, const gvcp::SettingOutcome& outcome) {
     using Kind = gvcp::SettingOutcome::Kind;
     json document{{"mac", camera.mac ? json(MacText(*camera.mac)) : json(nullptr)},
                   {"ip", Dotted(camera.ip)},
@@ -416,7 +416,7 @@ std::string AdoptJson(const operations::AdoptResult& result) {
             }
             if (outcome.persistent) {
                 camera["persistent"] = SettingJson(
-                    CameraAt{adoption.newAddress, adoption.camera.mac}, *outcome.persistent);
+                    operations::CameraAt{adoption.newAddress, adoption.camera.mac}, *outcome.persistent);
             }
         }
         cameras.push_back(std::move(camera));

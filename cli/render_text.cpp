@@ -261,7 +261,7 @@ std::string ModeText(const gvcp::IpConfigurationRequest& request) {
 
 }  // namespace
 
-std::string CameraText(const CameraAt& camera) {
+std::string CameraText(const operations::CameraAt& camera) {
     return camera.mac ? MacText(*camera.mac) + " at " + Dotted(camera.ip) : Dotted(camera.ip);
 }
 

@@ -18,7 +18,7 @@ std::string ConfigText(const ConfigResult& result);
 std::string NameText(const NameResult& result);
 
 // "02:00:5E:10:00:01 at 198.51.100.10", or the address alone when the MAC is not known.
-std::string CameraText(const CameraAt& camera);
+std::string CameraText(const operations::CameraAt& camera);
 // Why a register command did not succeed: "0x8006 GEV_STATUS_ACCESS_DENIED", "no answer", ...
 std::string CommandOutcomeText(const gvcp::CommandOutcome& outcome);
 // The outcome of a change as one phrase, "done" aside: "another application controls the

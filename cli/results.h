@@ -3,6 +3,7 @@
 #pragma once
 
 #include "operations/adopt.h"
+#include "operations/camera_reach.h"
 #include "operations/adopt_plan.h"
 #include "operations/in_use_check.h"
 #include "operations/scan_results.h"
@@ -38,26 +39,20 @@ struct SetResult {
     std::vector<std::string> warnings;
 };
 
-// The camera a register command works on: its address, and its MAC when a discovery found it.
-struct CameraAt {
-    platform::Ipv4Value ip = 0;
-    std::optional<gvcp::MacAddress> mac;
-};
-
 struct InfoResult {
-    CameraAt camera;
+    operations::CameraAt camera;
     gvcp::CameraInfo info;
 };
 
 struct ConfigResult {
-    CameraAt camera;
+    operations::CameraAt camera;
     gvcp::IpConfigurationRequest request;
     std::optional<operations::SetOutcome> setFirst;  // the static address given before, with --set-first
     gvcp::SettingOutcome outcome;
 };
 
 struct NameResult {
-    CameraAt camera;
+    operations::CameraAt camera;
     std::string name;
     gvcp::SettingOutcome outcome;
 };
