@@ -24,6 +24,9 @@ std::string ErrorKind(ExitStatus status) {
 }  // namespace
 
 ExitStatus Reporter::Refuse(ExitStatus status, const std::vector<std::string>& messages) {
+    if (progress_ != nullptr) {
+        progress_->Clear();
+    }
     for (const std::string& message : messages) {
         err_ << kProgram << ": " << linePrefix_ << message << "\n";
     }
@@ -34,12 +37,19 @@ ExitStatus Reporter::Refuse(ExitStatus status, const std::vector<std::string>& m
 }
 
 void Reporter::Warn(const std::vector<std::string>& warnings) {
+    if (progress_ != nullptr && !warnings.empty()) {
+        progress_->Clear();
+    }
     for (const std::string& warning : warnings) {
         err_ << kProgram << ": warning: " << linePrefix_ << warning << "\n";
     }
 }
 
 void Reporter::Write(const std::string& text, const std::string& json) {
+    // Standard output may share the terminal's line with the progress.
+    if (progress_ != nullptr) {
+        progress_->Clear();
+    }
     if (json_) {
         out_ << json;
         return;

@@ -5,6 +5,7 @@
 #include "cli/batch.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/progress_line.h"
 #include "cli/results.h"
 #include "cli/validation.h"
 #include "gvcp/camera_settings.h"
@@ -41,10 +42,14 @@ public:
     }
     void Warn(const std::vector<std::string>& warnings);
     void Write(const std::string& text, const std::string& json);
+    // A progress line on the same stream, wiped before each message.
+    void ClearsFirst(ProgressLine* line) { progress_ = line; }
     // A reporter for one line of a batch file: its messages and text start with the line, and
     // with --json its document goes to `document`, for the batch to gather.
     Reporter ForLine(std::size_t line, std::ostream& document) const {
-        return Reporter(json_, json_ ? document : out_, err_, "line " + std::to_string(line) + ": ");
+        Reporter reporter(json_, json_ ? document : out_, err_, "line " + std::to_string(line) + ": ");
+        reporter.progress_ = progress_;
+        return reporter;
     }
 
 private:
@@ -52,6 +57,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::string linePrefix_;
+    ProgressLine* progress_ = nullptr;
 };
 
 // The settings of one command: its reply window, and the one interface a broadcast leaves by

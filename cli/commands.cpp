@@ -6,9 +6,9 @@
 #include "cli/camera_commands.h"
 #include "cli/command_line.h"
 #include "cli/command_support.h"
+#include "cli/config_batch.h"
 #include "cli/doctor_command.h"
 #include "cli/operation_words.h"
-#include "cli/config_batch.h"
 #include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "cli/results.h"
@@ -129,7 +129,7 @@ ExitStatus RunSet(const SetRequest& request, const Environment& environment, Rep
     result.cameras = operations::AddressAll(
         cameras, SettingsFor(environment, result.wait, host.only),
         std::min(environment.parallelSets, cameras.size()), notSent, host.interfaces,
-        gvcp::Collect::All);
+        gvcp::Collect::All, environment.progress);
     result.warnings = CommandWarnings(notSent, host.interfaces);
     const auto any = [&result](const auto& holds) {
         return std::any_of(result.cameras.begin(), result.cameras.end(), holds);
@@ -191,9 +191,19 @@ bool WantsJson(const Request& request) {
 
 }  // namespace
 
-ExitStatus Run(const Request& request, const Environment& environment, std::ostream& out,
+ExitStatus Run(const Request& request, const Environment& given, std::ostream& out,
                std::ostream& err) {
     Reporter reporter(WantsJson(request), out, err);
+    // Never within a JSON document's run, nor into a file or a pipe.
+    std::optional<ProgressLine> line;
+    Environment steered = given;
+    if (ShowsProgress(request) && !WantsJson(request) && given.errIsTerminal &&
+        given.errIsTerminal()) {
+        line.emplace(err);
+        steered.progress = &*line;
+        reporter.ClearsFirst(&*line);
+    }
+    const Environment& environment = steered;
     return std::visit(
         [&](const auto& command) {
             using Command = std::decay_t<decltype(command)>;
@@ -219,6 +229,13 @@ ExitStatus Run(const Request& request, const Environment& environment, std::ostr
             }
         },
         request);
+}
+
+bool ShowsProgress(const Request& request) {
+    const auto* set = std::get_if<SetRequest>(&request);
+    return std::holds_alternative<AdoptRequest>(request) ||
+           std::holds_alternative<ConfigRequest>(request) ||
+           (set != nullptr && set->fromFile.has_value());
 }
 
 bool StopsWhenAsked(const Request& request) {

@@ -42,7 +42,10 @@ struct Environment {
     // back.
     std::function<bool()> abandonRequested;
     std::chrono::milliseconds windDown{2000};
-    // Told of each step of a long command, to show on a terminal; none: not shown.
+    // Whether standard error is a terminal, where a long command shows its progress; empty:
+    // it is not.
+    std::function<bool()> errIsTerminal;
+    // Told of each step of a long command; set by Run when its progress is shown.
     operations::Progress* progress = nullptr;
     // What adopt asks the links with before it gives out an address.
     std::function<operations::LinkProbeOpening(const std::vector<platform::InterfaceIndex>&,
@@ -56,6 +59,10 @@ struct Environment {
 
 ExitStatus Run(const Request& request, const Environment& environment, std::ostream& out,
                std::ostream& err);
+
+// True for the commands that may take more than a second, and show their progress on a
+// terminal: set --from, adopt and config.
+bool ShowsProgress(const Request& request);
 
 // True for the commands that take control of a camera and must give it back when asked to
 // stop.

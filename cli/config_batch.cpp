@@ -116,6 +116,10 @@ ExitStatus RunConfigBatch(const ConfigRequest& request, const Environment& envir
 
     std::vector<RowOutcome> rows;
     bool interrupted = false;
+    // The file's progress is camera by camera; each camera's own steps are not shown.
+    Environment eachCamera = environment;
+    eachCamera.progress = nullptr;
+    const operations::Steering steering = SteeringOf(environment);
     for (const operations::PlannedCamera& camera : cameras) {
         RowOutcome& row = rows.emplace_back(RowOutcome{&camera, std::nullopt, {}});
         if (interrupted || (environment.stopRequested && environment.stopRequested())) {
@@ -125,9 +129,11 @@ ExitStatus RunConfigBatch(const ConfigRequest& request, const Environment& envir
                            {});
             continue;
         }
+        steering.Report(operations::ProgressEvent{operations::Stage::Camera, rows.size(),
+                                                  cameras.size()});
         std::ostringstream document;
         Reporter rowReporter = reporter.ForLine(camera.line, document);
-        row.status = RunConfig(RowRequest(request, camera.assignment), environment, rowReporter);
+        row.status = RunConfig(RowRequest(request, camera.assignment), eachCamera, rowReporter);
         row.json = document.str();
         interrupted = row.status == ExitStatus::Interrupted;
     }

@@ -105,6 +105,7 @@ protected:
         environment.registerTryWindow = std::chrono::milliseconds{100};
         environment.registerTries = 3;
         environment.stopRequested = stopRequested_;
+        environment.errIsTerminal = [this] { return errIsTerminal_; };
         environment.parallelSets = parallelSets_;
         std::ostringstream out;
         std::ostringstream err;
@@ -115,6 +116,7 @@ protected:
     doubles::GvcpDeviceDouble device_;
     std::string file_;
     std::function<bool()> stopRequested_;
+    bool errIsTerminal_ = false;
     std::size_t parallelSets_ = 8;
     std::vector<platform::Ipv4Interface> host_{
         {"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false, true},
