@@ -2,7 +2,7 @@
 // gets a free address of that interface's subnet, and a second scan checks each.
 #pragma once
 
-#include "cli/command_support.h"
+#include "cli/preparation.h"
 #include "cli/commands.h"
 #include "cli/request.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cli/batch.h"
-#include "cli/command_support.h"
+#include "cli/preparation.h"
 
 #include <string>
 #include <variant>

@@ -3,7 +3,7 @@
 // or changes it under control.
 #pragma once
 
-#include "cli/command_support.h"
+#include "cli/preparation.h"
 #include "cli/request.h"
 
 namespace cli {

@@ -5,7 +5,7 @@
 #include "cli/batch_input.h"
 #include "cli/camera_commands.h"
 #include "cli/command_line.h"
-#include "cli/command_support.h"
+#include "cli/preparation.h"
 #include "cli/config_batch.h"
 #include "cli/doctor_command.h"
 #include "cli/operation_words.h"

@@ -2,7 +2,7 @@
 // after the other, through the single camera's config.
 #pragma once
 
-#include "cli/command_support.h"
+#include "cli/preparation.h"
 #include "cli/request.h"
 
 namespace cli {

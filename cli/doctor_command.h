@@ -1,7 +1,7 @@
 // vantrel-cli doctor: the network check, its findings written with their fixes.
 #pragma once
 
-#include "cli/command_support.h"
+#include "cli/preparation.h"
 #include "cli/request.h"
 
 namespace cli {

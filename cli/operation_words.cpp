@@ -1,5 +1,7 @@
 #include "cli/operation_words.h"
 
+#include "cli/interface_states.h"
+#include "cli/render_text.h"
 #include "cli/validation.h"
 
 #include <algorithm>
@@ -61,6 +63,59 @@ std::string AckSourceName(const operations::AckSource& source) {
     std::string unnamed(1, '#');
     unnamed += std::to_string(source.interfaceIndex);
     return unnamed;
+}
+
+Discovery Worded(const operations::Discovery& found, const operations::Host& host,
+                 std::chrono::milliseconds wait) {
+    Discovery discovery;
+    ScanResult& result = discovery.result;
+    result.wait = wait;
+    switch (found.notSent) {
+        case operations::Discovery::NotSent::NoBroadcastInterface:
+            discovery.notSent = NoBroadcastInterface(host.interfaces);
+            return discovery;
+        case operations::Discovery::NotSent::SendFailed:
+            discovery.notSent = {"cannot send the discovery: " + found.sendStatus.Text()};
+            return discovery;
+        case operations::Discovery::NotSent::No: break;
+    }
+    if (found.broadcastToAll) {
+        result.warnings = NotScannedWarnings(host.interfaces);
+    }
+    const std::vector<std::string> sendWarnings =
+        CopyWarnings(found.copiesNotSent, "the discovery", host.interfaces);
+    result.warnings.insert(result.warnings.end(), sendWarnings.begin(), sendWarnings.end());
+    if (found.droppedBySystem > 0) {
+        result.warnings.push_back(DroppedWarning(found.droppedBySystem, found.receiveBufferBytes));
+    }
+    result.cameras = found.cameras;
+    discovery.receiveStatus = found.receiveStatus;
+    discovery.stopped = found.stopped;
+    if (!found.receiveStatus) {
+        result.warnings.push_back("the wait for answers ended early: " +
+                                  found.receiveStatus.Text());
+    }
+    return discovery;
+}
+
+ExitStatus ExitStatusOf(const gvcp::SettingOutcome& outcome) {
+    switch (outcome.kind) {
+        case gvcp::SettingOutcome::Kind::Done: return ExitStatus::Done;
+        case gvcp::SettingOutcome::Kind::Interrupted: return ExitStatus::Interrupted;
+        case gvcp::SettingOutcome::Kind::Failed:
+            return outcome.command.kind == gvcp::CommandOutcome::Kind::SendFailed
+                       ? ExitStatus::SystemError
+                       : ExitStatus::NotDone;
+        default: return ExitStatus::NotDone;
+    }
+}
+
+void WarnIfNotReleased(const gvcp::SettingOutcome& outcome, Reporter& reporter) {
+    if (outcome.controlHeld && !outcome.release.Done()) {
+        reporter.Warn({"control of the camera was not given back (" +
+                       CommandOutcomeText(outcome.release) +
+                       "); the camera takes it back when its heartbeat timeout passes"});
+    }
 }
 
 }  // namespace cli
