@@ -1,10 +1,14 @@
-#include "cli/adopt_command.h"
+#include "cli/commands/adopt.h"
 
+#include "cli/command_options.h"
+#include "cli/preparation.h"
 #include "cli/operation_words.h"
 #include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "cli/validation.h"
 #include "operations/adopt.h"
+
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -99,8 +103,39 @@ ExitStatus ExitStatusOf(const operations::AdoptResult& result, bool checkFailed)
 
 }  // namespace
 
-ExitStatus RunAdopt(const AdoptRequest& request, const Environment& environment,
-                    Reporter& reporter) {
+CLI::App* DeclareCommand(CLI::App& app, AdoptRequest& adopt) {
+    CLI::App* adoptCommand = app.add_subcommand(
+        "adopt", "Scan, then give every camera whose address is not usable from the interface it "
+                 "answered on (outside its subnet, 0.0.0.0, link-local, the subnet's network or "
+                 "broadcast address, the host's own, or held by another camera with a lower MAC) "
+                 "a free address of that interface's subnet with the static-address command, "
+                 "and scan again to check. Free: no camera, no host address and nothing on the "
+                 "link (asked by ARP probe) holds it.");
+    AddText(*adoptCommand, "--interface", adopt.interfaceName,
+            "Only the cameras on this interface.", "NAME");
+    AddText(*adoptCommand, "--range", adopt.range,
+            "Give addresses from this range, inside the subnet of one interface (default: the "
+            "upper half of each interface's subnet). Without --interface it also picks the "
+            "interface.",
+            "FIRST-LAST");
+    AddText(*adoptCommand, "--wait", adopt.wait,
+            "Listen this long for answers to each scan (default 1000).", "MS");
+    adoptCommand->add_flag("--persistent", adopt.persistent,
+                           "Also store each new address in its camera as its persistent address "
+                           "(under control, read back, as config --persistent does), so that "
+                           "the camera keeps it after a restart.");
+    adoptCommand->add_flag("--dry-run", adopt.dryRun,
+                           "Show the plan only: nothing is sent but the scan and the ARP probes.");
+    adoptCommand->add_flag("--no-probe", adopt.noProbe,
+                           "Skip the ARP probe for addresses in use on the link (it needs "
+                           "CAP_NET_RAW); an address held by a device that is no camera may "
+                           "then be given out.");
+    adoptCommand->add_flag("--json", adopt.json, "One JSON document on standard output.");
+    return adoptCommand;
+}
+
+ExitStatus RunCommand(const AdoptRequest& request, const Environment& environment,
+                      Reporter& reporter) {
     // Every value, the interface and the range are checked before anything is sent.
     operations::AdoptRequest adopt;
     if (request.range) {

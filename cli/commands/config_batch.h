@@ -2,8 +2,9 @@
 // after the other, through the single camera's config.
 #pragma once
 
-#include "cli/preparation.h"
-#include "cli/request.h"
+#include "cli/commands/config.h"
+#include "cli/environment.h"
+#include "cli/reporter.h"
 
 namespace cli {
 

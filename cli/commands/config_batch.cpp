@@ -1,8 +1,11 @@
-#include "cli/config_batch.h"
+#include "cli/commands/config_batch.h"
 
 #include "cli/batch_input.h"
-#include "cli/camera_commands.h"
+#include "cli/commands/config.h"
+#include "cli/operation_words.h"
+#include "cli/preparation.h"
 #include "cli/render_json.h"
+#include "cli/validation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -133,7 +136,7 @@ ExitStatus RunConfigBatch(const ConfigRequest& request, const Environment& envir
                                                   cameras.size()});
         std::ostringstream document;
         Reporter rowReporter = reporter.ForLine(camera.line, document);
-        row.status = RunConfig(RowRequest(request, camera.assignment), eachCamera, rowReporter);
+        row.status = RunCommand(RowRequest(request, camera.assignment), eachCamera, rowReporter);
         row.json = document.str();
         interrupted = row.status == ExitStatus::Interrupted;
     }

@@ -1,16 +1,46 @@
-#include "cli/camera_commands.h"
+#include "cli/camera_reach_words.h"
 
 #include "cli/operation_words.h"
-#include "cli/render_json.h"
 #include "cli/render_text.h"
+#include "cli/validation.h"
 #include "hostnet/subnet.h"
 
 #include <algorithm>
 #include <iterator>
-#include <memory>
 
 namespace cli {
+
+// Why the device at `camera`'s address is not the camera meant, or could not say; none when
+// it is.
+std::optional<ExitStatus> RefuseIdentity(operations::Identity identity,
+                                         const operations::CameraAt& camera,
+                                         const gvcp::CommandResult<gvcp::MacAddress>& mac,
+                                         Reporter& reporter) {
+    using Command = gvcp::CommandOutcome::Kind;
+    switch (identity) {
+        case operations::Identity::Stopped:
+            return reporter.Refuse(ExitStatus::Interrupted,
+                                   "interrupted before anything was sent to " + CameraText(camera));
+        case operations::Identity::Unread:
+            return reporter.Refuse(
+                mac.outcome.kind == Command::SendFailed ? ExitStatus::SystemError
+                                                        : ExitStatus::NotDone,
+                CameraText(camera) + ": " + CommandOutcomeText(mac.outcome) +
+                    (mac.outcome.kind == Command::NoAnswer ? "" : " (its MAC registers)"));
+        case operations::Identity::Other:
+            return reporter.Refuse(
+                ExitStatus::NotDone,
+                "the device answering at " + Dotted(camera.ip) + " is " + MacText(mac.value) +
+                    ", not " + MacText(*camera.mac) +
+                    ": two devices may share the address; give each its own address first: "
+                    "vantrel-cli set MAC IP MASK; nothing was written");
+        case operations::Identity::Same: break;
+    }
+    return std::nullopt;
+}
+
 namespace {
+
 
 using Kind = gvcp::SettingOutcome::Kind;
 using Refusal = operations::Reached::Refusal;
@@ -48,35 +78,6 @@ std::string Named(const operations::CameraTarget& target) {
     return std::holds_alternative<gvcp::MacAddress>(target)
                ? "MAC " + MacText(std::get<gvcp::MacAddress>(target))
                : "address " + Dotted(std::get<platform::Ipv4Value>(target));
-}
-
-// Why the device at `camera`'s address is not the camera meant, or could not say; none when
-// it is.
-std::optional<ExitStatus> RefuseIdentity(operations::Identity identity,
-                                         const operations::CameraAt& camera,
-                                         const gvcp::CommandResult<gvcp::MacAddress>& mac,
-                                         Reporter& reporter) {
-    using Command = gvcp::CommandOutcome::Kind;
-    switch (identity) {
-        case operations::Identity::Stopped:
-            return reporter.Refuse(ExitStatus::Interrupted,
-                                   "interrupted before anything was sent to " + CameraText(camera));
-        case operations::Identity::Unread:
-            return reporter.Refuse(
-                mac.outcome.kind == Command::SendFailed ? ExitStatus::SystemError
-                                                        : ExitStatus::NotDone,
-                CameraText(camera) + ": " + CommandOutcomeText(mac.outcome) +
-                    (mac.outcome.kind == Command::NoAnswer ? "" : " (its MAC registers)"));
-        case operations::Identity::Other:
-            return reporter.Refuse(
-                ExitStatus::NotDone,
-                "the device answering at " + Dotted(camera.ip) + " is " + MacText(mac.value) +
-                    ", not " + MacText(*camera.mac) +
-                    ": two devices may share the address; give each its own address first: "
-                    "vantrel-cli set MAC IP MASK; nothing was written");
-        case operations::Identity::Same: break;
-    }
-    return std::nullopt;
 }
 
 // Why the camera could not be reached, in words; the refusal's status.
@@ -168,10 +169,12 @@ ExitStatus RefuseReach(const operations::Reached& reached, const operations::Rea
     return ExitStatus::Done;
 }
 
+}  // namespace
+
 // What the three commands do before they talk to the camera: the target checked, the host and
 // the wait read, the camera reached; then a register client for it, and the camera's MAC read
 // from its registers, checked against the one the discovery saw.
-std::variant<operations::Reached, ExitStatus> Prepare(
+std::variant<operations::Reached, ExitStatus> ReachCamera(
     const std::string& targetText, const std::optional<std::string>& interfaceName,
     const std::optional<std::string>& waitText, bool setFirst,
     const std::optional<operations::Addressing>& persistent, const Environment& environment,
@@ -220,98 +223,6 @@ std::function<void()> Stopping(Reporter& reporter) {
         reporter.Warn({"stopping: putting back what was written, then giving control back "
                        "(Ctrl+C again leaves the camera as it is)"});
     };
-}
-
-}  // namespace
-
-ExitStatus RunInfo(const InfoRequest& request, const Environment& environment, Reporter& reporter) {
-    auto prepared = Prepare(request.target, request.interfaceName, request.wait, false,
-                            std::nullopt, environment, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
-        return *refused;
-    }
-    operations::Reached& reached = std::get<operations::Reached>(prepared);
-    const operations::InfoReading reading = operations::ReadInfo(reached);
-    const InfoResult result{reached.camera, reading.info};
-    if (!result.info.reachable) {
-        return reporter.Refuse(result.info.ipCapability.outcome.kind ==
-                                       gvcp::CommandOutcome::Kind::SendFailed
-                                   ? ExitStatus::SystemError
-                                   : ExitStatus::NotDone,
-                               CameraText(result.camera) + ": " +
-                                   CommandOutcomeText(result.info.ipCapability.outcome));
-    }
-    if (const auto refused = RefuseIdentity(reading.end, {result.camera.ip, reached.stated},
-                                            reading.endMac, reporter)) {
-        return *refused;
-    }
-    reporter.Write(InfoText(result), InfoJson(result));
-    return gvcp::AnythingRead(result.info) ? ExitStatus::Done : ExitStatus::NotDone;
-}
-
-ExitStatus RunConfig(const ConfigRequest& request, const Environment& environment,
-                     Reporter& reporter) {
-    const int modes = (request.persistent.empty() ? 0 : 1) + (request.dhcp ? 1 : 0) +
-                      (request.linkLocalOnly ? 1 : 0);
-    if (modes != 1) {
-        return reporter.Refuse(ExitStatus::BadInput,
-                               "config needs one of --persistent IP MASK, --dhcp or --link-local-only");
-    }
-    if (request.gateway && request.persistent.empty()) {
-        return reporter.Refuse(ExitStatus::BadInput, "--gateway goes with --persistent");
-    }
-    if (request.setFirst && request.persistent.empty()) {
-        return reporter.Refuse(ExitStatus::BadInput,
-                               "--set-first goes with --persistent, whose address the camera "
-                               "takes at once; otherwise give it an address with vantrel-cli set");
-    }
-    ConfigResult result;
-    std::optional<operations::Addressing> persistent;
-    if (request.persistent.empty()) {
-        result.request.mode = request.dhcp ? gvcp::IpMode::Dhcp : gvcp::IpMode::LinkLocalOnly;
-    } else {
-        const std::optional<std::string_view> gateway =
-            request.gateway ? std::optional<std::string_view>(*request.gateway) : std::nullopt;
-        const auto checked = CheckAddressing(request.persistent[0], request.persistent[1], gateway);
-        if (const auto* refusal = RefusalOf(checked)) {
-            return reporter.Refuse(ExitStatus::BadInput, *refusal);
-        }
-        persistent = std::get<operations::Addressing>(checked);
-        result.request = {gvcp::IpMode::Persistent, persistent->ip, persistent->mask,
-                          persistent->gateway};
-    }
-
-    auto prepared = Prepare(request.target, request.interfaceName, request.wait,
-                            request.setFirst, persistent, environment, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
-        return *refused;
-    }
-    operations::Reached& reached = std::get<operations::Reached>(prepared);
-    result.camera = reached.camera;
-    result.setFirst = reached.setFirst;
-    result.outcome = operations::StoreIpConfiguration(reached, result.request,
-                                                      SteeringOf(environment), Stopping(reporter));
-    WarnIfNotReleased(result.outcome, reporter);
-    reporter.Write(ConfigText(result), ConfigJson(result));
-    return ExitStatusOf(result.outcome);
-}
-
-ExitStatus RunName(const NameRequest& request, const Environment& environment, Reporter& reporter) {
-    if (const auto refusal = UserDefinedNameRefusal(request.name)) {
-        return reporter.Refuse(ExitStatus::BadInput, *refusal);
-    }
-    auto prepared = Prepare(request.target, request.interfaceName, request.wait, false,
-                            std::nullopt, environment, reporter);
-    if (const auto* refused = std::get_if<ExitStatus>(&prepared)) {
-        return *refused;
-    }
-    operations::Reached& reached = std::get<operations::Reached>(prepared);
-    const NameResult result{reached.camera, request.name,
-                            operations::StoreName(reached, request.name, SteeringOf(environment),
-                                                  Stopping(reporter))};
-    WarnIfNotReleased(result.outcome, reporter);
-    reporter.Write(NameText(result), NameJson(result));
-    return ExitStatusOf(result.outcome);
 }
 
 }  // namespace cli
