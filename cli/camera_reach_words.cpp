@@ -42,7 +42,6 @@ std::optional<ExitStatus> RefuseIdentity(operations::Identity identity,
 namespace {
 
 
-using Kind = gvcp::SettingOutcome::Kind;
 using Refusal = operations::Reached::Refusal;
 
 std::string SubnetsText(const std::vector<platform::Ipv4Interface>& interfaces) {
