@@ -12,18 +12,6 @@
 
 namespace cli {
 
-std::string Quoted(std::string_view text) {
-    std::string quoted(1, '"');
-    quoted.append(text);
-    quoted += '"';
-    return quoted;
-}
-
-std::string SubnetText(platform::Ipv4Value address, platform::Ipv4Value mask) {
-    return Dotted(hostnet::NetworkAddress(address, mask)) + "/" +
-           std::to_string(*hostnet::PrefixLength(mask));
-}
-
 namespace {
 
 // /31 and /32 leave no room for the host beside the camera, or only a point-to-point peer.
@@ -65,10 +53,6 @@ std::string SubnetAddressRefusal(std::string_view what, platform::Ipv4Value addr
 }
 
 }  // namespace
-
-std::string Dotted(platform::Ipv4Value address) { return platform::FormatDottedIpv4(address); }
-
-std::string MacText(const gvcp::MacAddress& mac) { return gvcp::FormatMacAddress(mac, ":"); }
 
 Checked<gvcp::MacAddress> CheckMac(std::string_view text) {
     const auto mac = gvcp::ParseMacAddress(text);

@@ -2,6 +2,7 @@
 // line that names the bad value.
 #pragma once
 
+#include "cli/value_text.h"
 #include "gvcp/addresses.h"
 #include "operations/addressing.h"
 #include "platform/net/ipv4_interfaces.h"
@@ -23,15 +24,6 @@ template <typename T>
 const std::string* RefusalOf(const Checked<T>& checked) {
     return std::get_if<std::string>(&checked);
 }
-
-// Dotted text of an address value, as every output of the tool writes it.
-std::string Dotted(platform::Ipv4Value address);
-// "00:1A:2B:3C:4D:5E", as every output of the tool writes it.
-std::string MacText(const gvcp::MacAddress& mac);
-// "198.51.100.0/24": the subnet of `address` under a contiguous `mask`.
-std::string SubnetText(platform::Ipv4Value address, platform::Ipv4Value mask);
-// A value the person gave, in double quotes.
-std::string Quoted(std::string_view text);
 
 Checked<gvcp::MacAddress> CheckMac(std::string_view text);
 
