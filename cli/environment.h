@@ -50,7 +50,8 @@ struct Environment {
                                    const std::function<bool()>& stopRequested)>
         openLinkProbes = operations::OpenArpProbes;
     // How adopt reaches a camera by its MAC where another device holds its address.
-    std::function<operations::PathByMac(const operations::DeviceOnLink&)> openPathByMac = operations::OpenPathByMac;
+    std::function<operations::PathByMac(const operations::DeviceOnLink&)> openPathByMac =
+        operations::OpenPathByMac;
     // Where doctor reads the host's settings: empty for the system's own /sys and /proc.
     std::string hostRoot;
 };

@@ -11,7 +11,8 @@
 namespace operations {
 namespace {
 
-std::string NameOf(platform::InterfaceIndex index, const std::vector<platform::Ipv4Interface>& host) {
+std::string NameOf(platform::InterfaceIndex index,
+                   const std::vector<platform::Ipv4Interface>& host) {
     const auto found = std::find_if(host.begin(), host.end(),
                                     [&](const auto& entry) { return entry.index == index; });
     return found != host.end() ? found->name : std::string();

@@ -26,9 +26,10 @@ AdoptOutcome OutcomeOf(const Adoption& adoption, const SetOutcome& set,
     if (set.stopped) {
         return {AdoptOutcome::Kind::Stopped, set.status, {}, std::nullopt};
     }
-    const bool seen = after && std::any_of(after->begin(), after->end(), [&](const ScannedCamera& camera) {
-        return camera.ack.mac == adoption.camera.mac && camera.ack.ip == adoption.newAddress;
-    });
+    const bool seen =
+        after && std::any_of(after->begin(), after->end(), [&](const ScannedCamera& camera) {
+            return camera.ack.mac == adoption.camera.mac && camera.ack.ip == adoption.newAddress;
+        });
     if (seen) {
         return {AdoptOutcome::Kind::Adopted, gvcp::Status::Success, {}, std::nullopt};
     }
@@ -142,8 +143,8 @@ AdoptResult Adopt(const AdoptRequest& request, const AdoptSettings& settings) {
     }
     LinkProber prober;
     if (result.probed) {
-        auto opening = settings.openLinkProbes(std::get<std::vector<platform::InterfaceIndex>>(scope),
-                                               steering.stopRequested);
+        auto opening = settings.openLinkProbes(
+            std::get<std::vector<platform::InterfaceIndex>>(scope), steering.stopRequested);
         if (const auto* failure = std::get_if<hostnet::LinkProbeFailure>(&opening)) {
             result.refusal = AdoptResult::Refusal::NoLinkProbe;
             result.probeFailure = *failure;
