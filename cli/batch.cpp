@@ -131,7 +131,7 @@ BatchPlan PlanBatch(const CsvDocument& document) {
     };
 
     std::map<gvcp::MacAddress, std::size_t> macLines;
-    std::map<gvcp::Ipv4Address, std::size_t> ipLines;
+    std::map<platform::Ipv4Value, std::size_t> ipLines;
     for (auto record = document.records.begin() + 1; record != document.records.end(); ++record) {
         const std::size_t width = record->fields.size();
         if (width < layout.shortest || width > layout.width) {
@@ -145,7 +145,7 @@ BatchPlan PlanBatch(const CsvDocument& document) {
             refuse(record->line, *refusal);
             continue;
         }
-        const Assignment& assignment = std::get<Assignment>(checked);
+        const operations::Assignment& assignment = std::get<operations::Assignment>(checked);
         const auto [mac, newMac] = macLines.emplace(assignment.mac, record->line);
         if (!newMac) {
             refuse(record->line, "MAC " + MacText(assignment.mac) + " is already on line " +
@@ -158,7 +158,7 @@ BatchPlan PlanBatch(const CsvDocument& document) {
                                      std::to_string(ip->second));
             continue;
         }
-        plan.cameras.push_back(PlannedCamera{record->line, assignment});
+        plan.cameras.push_back(operations::PlannedCamera{record->line, assignment});
     }
     if (plan.cameras.empty() && plan.errors.empty()) {
         refuse(header.line, "no camera after the header line");

@@ -10,13 +10,8 @@
 
 namespace cli {
 
-struct PlannedCamera {
-    std::size_t line = 0;
-    Assignment assignment;
-};
-
 struct BatchPlan {
-    std::vector<PlannedCamera> cameras;  // in file order
+    std::vector<operations::PlannedCamera> cameras;  // in file order
     std::vector<CsvLineError> errors;    // in line order; any error means nothing is sent
 };
 

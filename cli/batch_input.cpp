@@ -44,7 +44,7 @@ FileText ReadFromDisk(const std::string& path) {
     return FileText{text.str(), {}};
 }
 
-std::variant<std::vector<PlannedCamera>, ExitStatus> ReadBatch(const std::string& path,
+std::variant<std::vector<operations::PlannedCamera>, ExitStatus> ReadBatch(const std::string& path,
                                                                 const Environment& environment,
                                                                 Reporter& reporter) {
     const FileText file = environment.readFile ? environment.readFile(path) : ReadFromDisk(path);
@@ -63,11 +63,11 @@ std::variant<std::vector<PlannedCamera>, ExitStatus> ReadBatch(const std::string
     return std::move(plan.cameras);
 }
 
-std::optional<ExitStatus> RefuseHostAddresses(const std::vector<PlannedCamera>& cameras,
-                                              const std::string& path, const Host& host,
+std::optional<ExitStatus> RefuseHostAddresses(const std::vector<operations::PlannedCamera>& cameras,
+                                              const std::string& path, const operations::Host& host,
                                               Reporter& reporter) {
     std::vector<std::string> messages;
-    for (const PlannedCamera& camera : cameras) {
+    for (const operations::PlannedCamera& camera : cameras) {
         if (const auto refusal = HostAddressRefusal(camera.assignment.ip, host.interfaces)) {
             messages.push_back(camera.line > 0 ? Located(path, camera.line, *refusal) : *refusal);
         }

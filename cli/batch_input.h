@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cli/batch.h"
-#include "cli/command_support.h"
+#include "cli/preparation.h"
 
 #include <string>
 #include <variant>
@@ -19,14 +19,14 @@ FileText ReadFromDisk(const std::string& path);
 
 // Every camera of the file, each line checked; any refusal is reported, with its file and line,
 // and nothing is to be sent.
-std::variant<std::vector<PlannedCamera>, ExitStatus> ReadBatch(const std::string& path,
+std::variant<std::vector<operations::PlannedCamera>, ExitStatus> ReadBatch(const std::string& path,
                                                                 const Environment& environment,
                                                                 Reporter& reporter);
 
 // Refuses, with its file and line, each camera that would be given one of the host's own
 // addresses; none when every camera may have its address.
-std::optional<ExitStatus> RefuseHostAddresses(const std::vector<PlannedCamera>& cameras,
-                                              const std::string& path, const Host& host,
+std::optional<ExitStatus> RefuseHostAddresses(const std::vector<operations::PlannedCamera>& cameras,
+                                              const std::string& path, const operations::Host& host,
                                               Reporter& reporter);
 
 }  // namespace cli

@@ -36,7 +36,7 @@ std::string Number(const std::optional<std::uint64_t>& value) {
 }
 
 std::string CameraName(const operations::CameraRef& camera) {
-    const std::string ip = Dotted(gvcp::Ipv4Address{camera.ip});
+    const std::string ip = Dotted(camera.ip);
     if (camera.mac == gvcp::MacAddress{}) {
         return "camera " + ip;
     }
@@ -53,7 +53,7 @@ std::string Subject(const Finding& finding) {
 std::string Senders(const std::vector<platform::Ipv4Value>& senders) {
     std::string text;
     for (const platform::Ipv4Value sender : senders) {
-        text += (text.empty() ? "" : ", ") + Dotted(gvcp::Ipv4Address{sender});
+        text += (text.empty() ? "" : ", ") + Dotted(sender);
     }
     return text;
 }
@@ -98,7 +98,7 @@ void FixWords(const operations::Fix& fix, FindingWords& words) {
                                 std::to_string(sysctl->value) + "' to " + kSysctlFile +
                                 " (read at every start; sysctl --system reads it now)");
     } else if (const auto* remove = std::get_if<operations::RemoveAddressFix>(&fix)) {
-        const std::string cidr = Dotted(gvcp::Ipv4Address{remove->address}) + "/" +
+        const std::string cidr = Dotted(remove->address) + "/" +
                                  std::to_string(remove->prefixLength);
         words.now.push_back("ip addr del " + cidr + " dev " + remove->interfaceName +
                             "  (or give one of the two interfaces an address in another subnet)");
@@ -122,7 +122,7 @@ void FixWords(const operations::Fix& fix, FindingWords& words) {
                                 "firewall's own rules, such as a firewalld zone that allows "
                                 "UDP from port " + port + ")");
     } else if (const auto* route = std::get_if<operations::HostRouteFix>(&fix)) {
-        const std::string ip = Dotted(gvcp::Ipv4Address{route->camera});
+        const std::string ip = Dotted(route->camera);
         words.now.push_back("ip route add " + ip + "/32 dev " + route->interfaceName +
                             "  (or give the camera an address in the subnet of " +
                             route->interfaceName + ": vantrel-cli set MAC IP MASK)");
@@ -674,7 +674,7 @@ std::string DoctorJson(const operations::DoctorReport& report) {
             entry["other_interface"] = finding.otherInterface;
         }
         if (finding.camera) {
-            entry["camera"] = json{{"ip", Dotted(gvcp::Ipv4Address{finding.camera->ip})},
+            entry["camera"] = json{{"ip", Dotted(finding.camera->ip)},
                                    {"mac", finding.camera->mac == gvcp::MacAddress{}
                                                ? json(nullptr)
                                                : json(MacText(finding.camera->mac))}};
@@ -682,7 +682,7 @@ std::string DoctorJson(const operations::DoctorReport& report) {
         if (!finding.senders.empty()) {
             json senders = json::array();
             for (const platform::Ipv4Value sender : finding.senders) {
-                senders.push_back(Dotted(gvcp::Ipv4Address{sender}));
+                senders.push_back(Dotted(sender));
             }
             entry["senders"] = senders;
         }
@@ -693,14 +693,14 @@ std::string DoctorJson(const operations::DoctorReport& report) {
     }
     json cameras = json::array();
     for (const operations::CameraRef& camera : report.cameras) {
-        cameras.push_back(json{{"ip", Dotted(gvcp::Ipv4Address{camera.ip})},
+        cameras.push_back(json{{"ip", Dotted(camera.ip)},
                                {"mac", camera.mac == gvcp::MacAddress{} ? json(nullptr)
                                                                        : json(MacText(camera.mac))},
                                {"interface", camera.interfaceName}});
     }
     json notRestored = json::array();
     for (const operations::CameraRef& camera : report.notRestored) {
-        notRestored.push_back(Dotted(gvcp::Ipv4Address{camera.ip}));
+        notRestored.push_back(Dotted(camera.ip));
     }
     json absent = json::array();
     for (const Check check : report.notOnThisSystem) {

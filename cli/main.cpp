@@ -4,6 +4,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "platform/console/interrupt_requests.h"
+#include "platform/console/terminal.h"
 
 #include <iostream>
 #include <optional>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     // or an adoption says what it saw and did; any other command just ends.
     std::optional<platform::InterruptRequests> interrupts;
     cli::Environment environment;
+    environment.errIsTerminal = platform::StandardErrorIsTerminal;
     if (cli::StopsWhenAsked(*commandLine.request)) {
         interrupts.emplace();
         environment.stopRequested = platform::InterruptRequests::Requested;

@@ -1,5 +1,6 @@
 #include "cli/render_json.h"
 
+#include "cli/operation_words.h"
 #include "cli/register_names.h"
 #include "cli/render_text.h"
 #include "cli/text_encoding.h"
@@ -31,19 +32,19 @@ json StatusJson(gvcp::Status status) {
                 {"name", name ? json(std::string(*name)) : json(nullptr)}};
 }
 
-json AssignmentJson(const Assignment& assignment) {
+json AssignmentJson(const operations::Assignment& assignment) {
     return json{{"mac", MacText(assignment.mac)},
                 {"ip", Dotted(assignment.ip)},
                 {"mask", Dotted(assignment.mask)},
                 {"gateway", Dotted(assignment.gateway)}};
 }
 
-const char* OutcomeName(SetOutcome::Kind kind) {
+const char* OutcomeName(operations::SetOutcome::Kind kind) {
     switch (kind) {
-        case SetOutcome::Kind::Done: return "done";
-        case SetOutcome::Kind::Refused: return "refused";
-        case SetOutcome::Kind::NoAnswer: return "no_answer";
-        case SetOutcome::Kind::NotSent: return "not_sent";
+        case operations::SetOutcome::Kind::Done: return "done";
+        case operations::SetOutcome::Kind::Refused: return "refused";
+        case operations::SetOutcome::Kind::NoAnswer: return "no_answer";
+        case operations::SetOutcome::Kind::NotSent: return "not_sent";
     }
     return "not_sent";
 }
@@ -57,9 +58,9 @@ json AddressJson(const gvcp::RegisterReading& ip, const gvcp::RegisterReading& m
     if (!ip.value || !mask.value || !gateway.value) {
         return nullptr;
     }
-    return json{{"ip", Dotted({*ip.value})},
-                {"mask", Dotted({*mask.value})},
-                {"gateway", Dotted({*gateway.value})}};
+    return json{{"ip", Dotted(*ip.value)},
+                {"mask", Dotted(*mask.value)},
+                {"gateway", Dotted(*gateway.value)}};
 }
 
 const char* CommandOutcomeName(gvcp::CommandOutcome::Kind kind) {
@@ -119,7 +120,7 @@ const char* HeldName(gvcp::Held held) {
 }
 
 // What every change to a camera reports: which camera, the outcome and its details.
-json SettingJson(const CameraAt& camera, const gvcp::SettingOutcome& outcome) {
+json SettingJson(const operations::CameraAt& camera, const gvcp::SettingOutcome& outcome) {
     using Kind = gvcp::SettingOutcome::Kind;
     json document{{"mac", camera.mac ? json(MacText(*camera.mac)) : json(nullptr)},
                   {"ip", Dotted(camera.ip)},
@@ -216,9 +217,9 @@ std::string ConfigJson(const ConfigResult& result) {
     json document = SettingJson(result.camera, result.outcome);
     document["mode"] = ModeName(result.request.mode);
     if (result.request.mode == gvcp::IpMode::Persistent) {
-        document["persistent"] = json{{"ip", Dotted({result.request.ip})},
-                                      {"mask", Dotted({result.request.mask})},
-                                      {"gateway", Dotted({result.request.gateway})}};
+        document["persistent"] = json{{"ip", Dotted(result.request.ip)},
+                                      {"mask", Dotted(result.request.mask)},
+                                      {"gateway", Dotted(result.request.gateway)}};
     }
     document["set_first"] = nullptr;
     if (result.setFirst) {
@@ -240,8 +241,8 @@ std::string InterfacesJson(const InterfacesResult& result) {
         const auto prefix = hostnet::PrefixLength(entry.mask);
         interfaces.push_back(json{{"name", entry.name},
                                   {"index", entry.index},
-                                  {"address", Dotted({entry.address})},
-                                  {"mask", Dotted({entry.mask})},
+                                  {"address", Dotted(entry.address)},
+                                  {"mask", Dotted(entry.mask)},
                                   {"prefix_length", prefix ? json(*prefix) : json(nullptr)},
                                   {"up", entry.up},
                                   {"carrier", entry.carrier},
@@ -253,10 +254,10 @@ std::string InterfacesJson(const InterfacesResult& result) {
 
 std::string ScanJson(const ScanResult& result) {
     json cameras = json::array();
-    for (const ScannedCamera& camera : result.cameras) {
+    for (const operations::ScannedCamera& camera : result.cameras) {
         const gvcp::DiscoveryAck& ack = camera.ack;
         json seenOn = json::array();
-        for (const SeenOn& seen : camera.seenOn) {
+        for (const operations::SeenOn& seen : camera.seenOn) {
             seenOn.push_back(json{{"name", seen.name.empty() ? json(nullptr) : json(seen.name)},
                                   {"index", seen.index},
                                   {"address", Dotted(seen.address)},
@@ -294,23 +295,23 @@ std::string SetJson(const SetResult& result) {
     json cameras = json::array();
     std::map<std::string, std::size_t> summary{
         {"done", 0}, {"refused", 0}, {"no_answer", 0}, {"not_sent", 0}};
-    for (const SetOutcome& camera : result.cameras) {
+    for (const operations::SetOutcome& camera : result.cameras) {
         json entry = AssignmentJson(camera.assignment);
         entry["outcome"] = OutcomeName(camera.kind);
         ++summary[OutcomeName(camera.kind)];
         if (camera.line > 0) {
             entry["line"] = camera.line;
         }
-        if (camera.kind == SetOutcome::Kind::Refused) {
+        if (camera.kind == operations::SetOutcome::Kind::Refused) {
             entry["status"] = StatusJson(camera.status);
         }
-        if (camera.kind == SetOutcome::Kind::NotSent) {
-            entry["error"] = camera.failure;
+        if (camera.kind == operations::SetOutcome::Kind::NotSent) {
+            entry["error"] = NotSentText(camera);
         }
         json acknowledgedBy = json::array();
-        for (const AckSource& source : camera.acknowledgedBy) {
+        for (const operations::AckSource& source : camera.acknowledgedBy) {
             acknowledgedBy.push_back(
-                json{{"interface", source.interfaceName}, {"sender", Dotted(source.sender)}});
+                json{{"interface", AckSourceName(source)}, {"sender", Dotted(source.sender)}});
         }
         entry["acknowledged_by"] = acknowledgedBy;
         entry["may_share_mac"] = camera.MayShareMac();
@@ -336,102 +337,102 @@ std::string ErrorJson(const std::string& kind, const std::vector<std::string>& m
 
 namespace {
 
-const char* ReasonName(AdoptReason reason) {
+const char* ReasonName(operations::AdoptReason reason) {
     switch (reason) {
-        case AdoptReason::NoAddress: return "no_address";
-        case AdoptReason::LinkLocal: return "link_local";
-        case AdoptReason::OutsideSubnet: return "outside_subnet";
-        case AdoptReason::NetworkAddress: return "network_address";
-        case AdoptReason::BroadcastAddress: return "broadcast_address";
-        case AdoptReason::HostAddress: return "host_address";
-        case AdoptReason::SharedAddress: return "shared_address";
+        case operations::AdoptReason::NoAddress: return "no_address";
+        case operations::AdoptReason::LinkLocal: return "link_local";
+        case operations::AdoptReason::OutsideSubnet: return "outside_subnet";
+        case operations::AdoptReason::NetworkAddress: return "network_address";
+        case operations::AdoptReason::BroadcastAddress: return "broadcast_address";
+        case operations::AdoptReason::HostAddress: return "host_address";
+        case operations::AdoptReason::SharedAddress: return "shared_address";
     }
     return "outside_subnet";
 }
 
-const char* OutcomeName(AdoptOutcome::Kind kind) {
+const char* OutcomeName(operations::AdoptOutcome::Kind kind) {
     switch (kind) {
-        case AdoptOutcome::Kind::Adopted: return "adopted";
-        case AdoptOutcome::Kind::Refused: return "refused";
-        case AdoptOutcome::Kind::NoAnswer: return "no_answer";
-        case AdoptOutcome::Kind::NotSeen: return "not_seen";
-        case AdoptOutcome::Kind::NotSent: return "not_sent";
-        case AdoptOutcome::Kind::LeftAlone: return "left_alone";
-        case AdoptOutcome::Kind::Acknowledged: return "acknowledged";
-        case AdoptOutcome::Kind::Stopped: return "stopped";
+        case operations::AdoptOutcome::Kind::Adopted: return "adopted";
+        case operations::AdoptOutcome::Kind::Refused: return "refused";
+        case operations::AdoptOutcome::Kind::NoAnswer: return "no_answer";
+        case operations::AdoptOutcome::Kind::NotSeen: return "not_seen";
+        case operations::AdoptOutcome::Kind::NotSent: return "not_sent";
+        case operations::AdoptOutcome::Kind::LeftAlone: return "left_alone";
+        case operations::AdoptOutcome::Kind::Acknowledged: return "acknowledged";
+        case operations::AdoptOutcome::Kind::Stopped: return "stopped";
     }
     return "not_sent";
 }
 
-const char* InUseName(InUseCheck::State state) {
+const char* InUseName(operations::InUseCheck::State state) {
     switch (state) {
-        case InUseCheck::State::NotChecked: return "not_checked";
-        case InUseCheck::State::Free: return "no";
-        case InUseCheck::State::InUse: return "yes";
-        case InUseCheck::State::CannotTell: return "cannot_tell";
+        case operations::InUseCheck::State::NotChecked: return "not_checked";
+        case operations::InUseCheck::State::Free: return "no";
+        case operations::InUseCheck::State::InUse: return "yes";
+        case operations::InUseCheck::State::CannotTell: return "cannot_tell";
     }
     return "cannot_tell";
 }
 
-json InUseJson(const InUseCheck& check, const FoundCamera& camera) {
+json InUseJson(const operations::InUseCheck& check, const operations::FoundCamera& camera) {
     return json{{"state", InUseName(check.state)},
                 {"message", InUseText(check, camera)},
-                {"by_mac", check.path == CheckPath::ByMac},
-                {"privilege", check.basis == InUseCheck::Basis::Privilege ? json(check.privilege)
+                {"by_mac", check.path == operations::CheckPath::ByMac},
+                {"privilege", check.basis == operations::InUseCheck::Basis::Privilege ? json(check.privilege)
                                                                           : json(nullptr)},
                 {"answered_by", check.answeredBy ? json(MacText(*check.answeredBy))
                                                  : json(nullptr)}};
 }
 
-json CameraJson(const FoundCamera& camera) {
-    return json{{"mac", MacText(camera.mac)}, {"ip", Dotted({camera.address})}};
+json CameraJson(const operations::FoundCamera& camera) {
+    return json{{"mac", MacText(camera.mac)}, {"ip", Dotted(camera.address)}};
 }
 
 }  // namespace
 
-std::string AdoptJson(const AdoptResult& result) {
+std::string AdoptJson(const operations::AdoptResult& result) {
     json cameras = json::array();
     std::size_t adopted = 0;
     for (std::size_t i = 0; i < result.plan.adoptions.size(); ++i) {
-        const Adoption& adoption = result.plan.adoptions[i];
+        const operations::Adoption& adoption = result.plan.adoptions[i];
         json camera{{"mac", MacText(adoption.camera.mac)},
                     {"interface", adoption.interfaceName},
-                    {"ip", Dotted({adoption.camera.address})},
-                    {"new_ip", Dotted({adoption.newAddress})},
-                    {"new_mask", Dotted({adoption.newMask})},
+                    {"ip", Dotted(adoption.camera.address)},
+                    {"new_ip", Dotted(adoption.newAddress)},
+                    {"new_mask", Dotted(adoption.newMask)},
                     {"reason", ReasonName(adoption.reason)},
                     {"in_use", i < result.inUse.size() ? InUseJson(result.inUse[i], adoption.camera)
                                                        : json(nullptr)},
                     {"outcome", nullptr},
                     {"persistent", nullptr}};
         if (i < result.outcomes.size()) {
-            const AdoptOutcome& outcome = result.outcomes[i];
+            const operations::AdoptOutcome& outcome = result.outcomes[i];
             camera["outcome"] = OutcomeName(outcome.kind);
-            adopted += outcome.kind == AdoptOutcome::Kind::Adopted ? 1 : 0;
-            if (outcome.kind == AdoptOutcome::Kind::Refused) {
+            adopted += outcome.kind == operations::AdoptOutcome::Kind::Adopted ? 1 : 0;
+            if (outcome.kind == operations::AdoptOutcome::Kind::Refused) {
                 camera["status"] = StatusJson(outcome.status);
             }
-            if (outcome.kind == AdoptOutcome::Kind::NotSent) {
-                camera["failure"] = outcome.failure;
+            if (outcome.kind == operations::AdoptOutcome::Kind::NotSent) {
+                camera["failure"] = NotSentText(outcome.sent);
             }
             if (outcome.persistent) {
                 camera["persistent"] = SettingJson(
-                    CameraAt{{adoption.newAddress}, adoption.camera.mac}, *outcome.persistent);
+                    operations::CameraAt{adoption.newAddress, adoption.camera.mac}, *outcome.persistent);
             }
         }
         cameras.push_back(std::move(camera));
     }
     json kept = json::array();
-    for (const FoundCamera& camera : result.plan.kept) {
+    for (const operations::FoundCamera& camera : result.plan.kept) {
         kept.push_back(CameraJson(camera));
     }
     json sharedMac = json::array();
-    for (const FoundCamera& camera : result.plan.sharedMac) {
+    for (const operations::FoundCamera& camera : result.plan.sharedMac) {
         sharedMac.push_back(CameraJson(camera));
     }
     json answered = json::array();
     for (const platform::Ipv4Value address : result.answered) {
-        answered.push_back(Dotted({address}));
+        answered.push_back(Dotted(address));
     }
     return JsonDocument(json{{"dry_run", result.dryRun},
                          {"persistent", result.persistent},

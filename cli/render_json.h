@@ -24,7 +24,7 @@ std::string InterfacesJson(const InterfacesResult& result);
 std::string ScanJson(const ScanResult& result);
 std::string SetJson(const SetResult& result);
 std::string ResetJson(const ResetResult& result);
-std::string AdoptJson(const AdoptResult& result);
+std::string AdoptJson(const operations::AdoptResult& result);
 std::string InfoJson(const InfoResult& result);
 std::string ConfigJson(const ConfigResult& result);
 std::string NameJson(const NameResult& result);

@@ -1,6 +1,7 @@
 #include "cli/render_text.h"
 
 #include "cli/interface_states.h"
+#include "cli/operation_words.h"
 #include "cli/register_names.h"
 #include "cli/text_encoding.h"
 
@@ -58,9 +59,9 @@ std::string Shown(const std::optional<std::string>& bytes) {
     return bytes ? Shown(*bytes) : "-";
 }
 
-std::string InterfaceNames(const std::vector<SeenOn>& seenOn) {
+std::string InterfaceNames(const std::vector<operations::SeenOn>& seenOn) {
     std::string names;
-    for (const SeenOn& seen : seenOn) {
+    for (const operations::SeenOn& seen : seenOn) {
         if (!names.empty()) {
             names += ",";
         }
@@ -74,7 +75,7 @@ std::string InterfaceNames(const std::vector<SeenOn>& seenOn) {
     return names;
 }
 
-std::string Notes(const ScannedCamera& camera) {
+std::string Notes(const operations::ScannedCamera& camera) {
     std::string notes;
     const auto mark = [&notes](bool marked, const char* name) {
         if (marked) {
@@ -92,7 +93,7 @@ std::string Cameras(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " camera" : " cameras");
 }
 
-std::string AssignmentText(const Assignment& assignment) {
+std::string AssignmentText(const operations::Assignment& assignment) {
     return Dotted(assignment.ip) + " mask " + Dotted(assignment.mask) + " gateway " +
            Dotted(assignment.gateway);
 }
@@ -122,8 +123,8 @@ std::string StatusText(gvcp::Status status) {
 std::string InterfacesText(const InterfacesResult& result) {
     Table table({"NAME", "INDEX", "ADDRESS", "MASK", "STATE", "BROADCAST"});
     for (const platform::Ipv4Interface& entry : result.interfaces) {
-        table.Add({entry.name, std::to_string(entry.index), Dotted({entry.address}),
-                   Dotted({entry.mask}), InterfaceStateText(entry), entry.broadcast ? "yes" : "no"});
+        table.Add({entry.name, std::to_string(entry.index), Dotted(entry.address),
+                   Dotted(entry.mask), InterfaceStateText(entry), entry.broadcast ? "yes" : "no"});
     }
     return table.Text();
 }
@@ -138,7 +139,7 @@ std::string ScanText(const ScanResult& result) {
     std::size_t hostOutside = 0;
     std::size_t duplicates = 0;
     std::size_t sharedMacs = 0;
-    for (const ScannedCamera& camera : result.cameras) {
+    for (const operations::ScannedCamera& camera : result.cameras) {
         const gvcp::DiscoveryAck& ack = camera.ack;
         table.Add({InterfaceNames(camera.seenOn), MacText(ack.mac), Dotted(ack.ip),
                    Dotted(ack.mask), Dotted(ack.gateway), IpConfigText(ack.ipConfigCurrent),
@@ -172,30 +173,30 @@ std::string SetText(const SetResult& result) {
     std::string text;
     std::size_t counts[4] = {};
     std::size_t shared = 0;
-    for (const SetOutcome& camera : result.cameras) {
+    for (const operations::SetOutcome& camera : result.cameras) {
         ++counts[static_cast<int>(camera.kind)];
         std::string line = camera.line > 0 ? "line " + std::to_string(camera.line) + ": " : "";
         line += MacText(camera.assignment.mac) + ": ";
         switch (camera.kind) {
-            case SetOutcome::Kind::Done:
+            case operations::SetOutcome::Kind::Done:
                 line += "done, now " + AssignmentText(camera.assignment);
                 break;
-            case SetOutcome::Kind::Refused:
+            case operations::SetOutcome::Kind::Refused:
                 line += "refused " + AssignmentText(camera.assignment) + ", status " +
                         StatusText(camera.status);
                 break;
-            case SetOutcome::Kind::NoAnswer:
+            case operations::SetOutcome::Kind::NoAnswer:
                 line += "no answer within " + std::to_string(result.wait.count()) + " ms";
                 break;
-            case SetOutcome::Kind::NotSent:
-                line += "not sent: " + camera.failure;
+            case operations::SetOutcome::Kind::NotSent:
+                line += "not sent: " + NotSentText(camera);
                 break;
         }
         if (camera.MayShareMac()) {
             ++shared;
             std::string sources;
-            for (const AckSource& source : camera.acknowledgedBy) {
-                sources += (sources.empty() ? "" : ", ") + source.interfaceName + " from " +
+            for (const operations::AckSource& source : camera.acknowledgedBy) {
+                sources += (sources.empty() ? "" : ", ") + AckSourceName(source) + " from " +
                            Dotted(source.sender);
             }
             line += "; two devices may share this MAC: acknowledged on " + sources;
@@ -235,8 +236,8 @@ std::string AddressText(const gvcp::RegisterReading& ip, const gvcp::RegisterRea
             return "(not read: " + CommandOutcomeText(reading->outcome) + ")";
         }
     }
-    return Dotted({*ip.value}) + " mask " + Dotted({*mask.value}) + " gateway " +
-           Dotted({*gateway.value});
+    return Dotted(*ip.value) + " mask " + Dotted(*mask.value) + " gateway " +
+           Dotted(*gateway.value);
 }
 
 std::string TextReadingText(const gvcp::TextReading& reading) {
@@ -250,8 +251,8 @@ std::string TextReadingText(const gvcp::TextReading& reading) {
 std::string ModeText(const gvcp::IpConfigurationRequest& request) {
     switch (request.mode) {
         case gvcp::IpMode::Persistent:
-            return "persistent IP " + Dotted({request.ip}) + " mask " + Dotted({request.mask}) +
-                   " gateway " + Dotted({request.gateway});
+            return "persistent IP " + Dotted(request.ip) + " mask " + Dotted(request.mask) +
+                   " gateway " + Dotted(request.gateway);
         case gvcp::IpMode::Dhcp: return "DHCP (link-local as fallback)";
         case gvcp::IpMode::LinkLocalOnly: return "link-local only";
     }
@@ -260,7 +261,7 @@ std::string ModeText(const gvcp::IpConfigurationRequest& request) {
 
 }  // namespace
 
-std::string CameraText(const CameraAt& camera) {
+std::string CameraText(const operations::CameraAt& camera) {
     return camera.mac ? MacText(*camera.mac) + " at " + Dotted(camera.ip) : Dotted(camera.ip);
 }
 
@@ -341,7 +342,7 @@ std::string ConfigText(const ConfigResult& result) {
     const auto piece = [&result](gvcp::RegisterAddress address) {
         using namespace gvcp::bootstrap;
         switch (address) {
-            case kPersistentIpAddress: return PieceName{"persistent IP " + Dotted({result.request.ip})};
+            case kPersistentIpAddress: return PieceName{"persistent IP " + Dotted(result.request.ip)};
             case kPersistentSubnetMask: return PieceName{"mask"};
             case kPersistentDefaultGateway: return PieceName{"gateway"};
             default: return PieceName{"the configuration bits", true};
@@ -430,52 +431,52 @@ std::string UnfinishedText(const gvcp::SettingOutcome& outcome,
 
 namespace {
 
-std::string WhyText(const Adoption& adoption) {
-    const std::string subnet = SubnetText({adoption.newAddress}, {adoption.newMask});
+std::string WhyText(const operations::Adoption& adoption) {
+    const std::string subnet = SubnetText(adoption.newAddress, adoption.newMask);
     switch (adoption.reason) {
-        case AdoptReason::NoAddress: return "no address";
-        case AdoptReason::LinkLocal: return "link-local, " + adoption.interfaceName + " is not";
-        case AdoptReason::OutsideSubnet:
+        case operations::AdoptReason::NoAddress: return "no address";
+        case operations::AdoptReason::LinkLocal: return "link-local, " + adoption.interfaceName + " is not";
+        case operations::AdoptReason::OutsideSubnet:
             return "outside the subnet of " + adoption.interfaceName + ", " + subnet;
-        case AdoptReason::NetworkAddress: return "the network address of " + subnet;
-        case AdoptReason::BroadcastAddress: return "the broadcast address of " + subnet;
-        case AdoptReason::HostAddress: return "the host's own address";
-        case AdoptReason::SharedAddress: return "held too by a camera with a lower MAC";
+        case operations::AdoptReason::NetworkAddress: return "the network address of " + subnet;
+        case operations::AdoptReason::BroadcastAddress: return "the broadcast address of " + subnet;
+        case operations::AdoptReason::HostAddress: return "the host's own address";
+        case operations::AdoptReason::SharedAddress: return "held too by a camera with a lower MAC";
     }
     return "-";
 }
 
-std::string InUseCell(const InUseCheck& check) {
+std::string InUseCell(const operations::InUseCheck& check) {
     switch (check.state) {
-        case InUseCheck::State::NotChecked: return "not checked";
-        case InUseCheck::State::Free: return "no";
-        case InUseCheck::State::InUse: return "yes";
-        case InUseCheck::State::CannotTell: return "cannot tell";
+        case operations::InUseCheck::State::NotChecked: return "not checked";
+        case operations::InUseCheck::State::Free: return "no";
+        case operations::InUseCheck::State::InUse: return "yes";
+        case operations::InUseCheck::State::CannotTell: return "cannot tell";
     }
     return "-";
 }
 
-std::string OutcomeText(const AdoptOutcome& outcome, const Adoption& adoption,
+std::string OutcomeText(const operations::AdoptOutcome& outcome, const operations::Adoption& adoption,
                         std::chrono::milliseconds wait) {
     switch (outcome.kind) {
-        case AdoptOutcome::Kind::LeftAlone: return "left alone";
-        case AdoptOutcome::Kind::Acknowledged:
+        case operations::AdoptOutcome::Kind::LeftAlone: return "left alone";
+        case operations::AdoptOutcome::Kind::Acknowledged:
             return "done, not checked by a scan (stopped)";
-        case AdoptOutcome::Kind::Stopped: return "not sent (stopped)";
-        case AdoptOutcome::Kind::Adopted:
+        case operations::AdoptOutcome::Kind::Stopped: return "not sent (stopped)";
+        case operations::AdoptOutcome::Kind::Adopted:
             if (!outcome.persistent) {
-                return "adopted, seen at " + Dotted({adoption.newAddress});
+                return "adopted, seen at " + Dotted(adoption.newAddress);
             }
-            return "adopted, seen at " + Dotted({adoption.newAddress}) +
+            return "adopted, seen at " + Dotted(adoption.newAddress) +
                    (outcome.persistent->Done()
                         ? std::string("; stored as its persistent address")
                         : "; its persistent address not stored: " +
                               SettingOutcomeText(*outcome.persistent));
-        case AdoptOutcome::Kind::Refused: return "refused, status " + StatusText(outcome.status);
-        case AdoptOutcome::Kind::NoAnswer:
+        case operations::AdoptOutcome::Kind::Refused: return "refused, status " + StatusText(outcome.status);
+        case operations::AdoptOutcome::Kind::NoAnswer:
             return "no answer within " + std::to_string(wait.count()) + " ms";
-        case AdoptOutcome::Kind::NotSeen: return "done, but not seen at its new address";
-        case AdoptOutcome::Kind::NotSent: return "not sent: " + outcome.failure;
+        case operations::AdoptOutcome::Kind::NotSeen: return "done, but not seen at its new address";
+        case operations::AdoptOutcome::Kind::NotSent: return "not sent: " + NotSentText(outcome.sent);
     }
     return "-";
 }
@@ -483,15 +484,15 @@ std::string OutcomeText(const AdoptOutcome& outcome, const Adoption& adoption,
 std::string AddressList(const std::set<platform::Ipv4Value>& addresses) {
     std::string list;
     for (const platform::Ipv4Value address : addresses) {
-        list += (list.empty() ? "" : ", ") + Dotted({address});
+        list += (list.empty() ? "" : ", ") + Dotted(address);
     }
     return list;
 }
 
 }  // namespace
 
-std::string AdoptText(const AdoptResult& result) {
-    const AdoptPlan& plan = result.plan;
+std::string AdoptText(const operations::AdoptResult& result) {
+    const operations::AdoptPlan& plan = result.plan;
     const std::string usable = Cameras(plan.kept.size()) + " already usable";
     if (plan.adoptions.empty() && plan.sharedMac.empty()) {
         return "nothing to adopt: " + (plan.kept.empty() ? "no camera answered" : usable) + "\n";
@@ -503,10 +504,10 @@ std::string AdoptText(const AdoptResult& result) {
     }
     Table table(header);
     for (std::size_t i = 0; i < plan.adoptions.size(); ++i) {
-        const Adoption& adoption = plan.adoptions[i];
+        const operations::Adoption& adoption = plan.adoptions[i];
         std::vector<std::string> row{MacText(adoption.camera.mac), adoption.interfaceName,
-                                     Dotted({adoption.camera.address}),
-                                     Dotted({adoption.newAddress}), Dotted({adoption.newMask}),
+                                     Dotted(adoption.camera.address),
+                                     Dotted(adoption.newAddress), Dotted(adoption.newMask),
                                      WhyText(adoption),
                                      i < result.inUse.size() ? InUseCell(result.inUse[i]) : "-"};
         if (i < result.outcomes.size()) {
@@ -517,11 +518,11 @@ std::string AdoptText(const AdoptResult& result) {
     std::string text = plan.adoptions.empty() ? "" : table.Text();
     std::size_t notChecked = 0;
     for (std::size_t i = 0; i < result.inUse.size() && i < plan.adoptions.size(); ++i) {
-        const InUseCheck& check = result.inUse[i];
-        const FoundCamera& camera = plan.adoptions[i].camera;
-        notChecked += check.state == InUseCheck::State::NotChecked ? 1 : 0;
+        const operations::InUseCheck& check = result.inUse[i];
+        const operations::FoundCamera& camera = plan.adoptions[i].camera;
+        notChecked += check.state == operations::InUseCheck::State::NotChecked ? 1 : 0;
         if (check.LeavesAlone()) {
-            text += MacText(camera.mac) + " at " + Dotted({camera.address}) + ": left alone, " +
+            text += MacText(camera.mac) + " at " + Dotted(camera.address) + ": left alone, " +
                     InUseText(check, camera) + "\n";
         }
     }
@@ -530,8 +531,8 @@ std::string AdoptText(const AdoptResult& result) {
                 " the host cannot reach by unicast; adopt moves " +
                 (notChecked == 1 ? "it" : "them") + " all the same\n";
     }
-    for (const FoundCamera& camera : plan.sharedMac) {
-        text += MacText(camera.mac) + " at " + Dotted({camera.address}) +
+    for (const operations::FoundCamera& camera : plan.sharedMac) {
+        text += MacText(camera.mac) + " at " + Dotted(camera.address) +
                 ": left alone, another device answers with the same MAC and a command by MAC "
                 "would re-address both\n";
     }
@@ -554,8 +555,8 @@ std::string AdoptText(const AdoptResult& result) {
                     "one\n";
         }
         const bool asked = std::any_of(result.inUse.begin(), result.inUse.end(),
-                                       [](const InUseCheck& check) {
-                                           return check.path != CheckPath::None;
+                                       [](const operations::InUseCheck& check) {
+                                           return check.path != operations::CheckPath::None;
                                        });
         return text + (asked ? "dry run: nothing was sent but the scan, the ARP probes and the "
                                "reads of control registers\n"
@@ -563,12 +564,12 @@ std::string AdoptText(const AdoptResult& result) {
     }
     const auto adopted = std::count_if(
         result.outcomes.begin(), result.outcomes.end(),
-        [](const AdoptOutcome& outcome) { return outcome.kind == AdoptOutcome::Kind::Adopted; });
+        [](const operations::AdoptOutcome& outcome) { return outcome.kind == operations::AdoptOutcome::Kind::Adopted; });
     text += std::to_string(adopted) + " of " +
             Cameras(plan.adoptions.size() + plan.sharedMac.size()) + " adopted";
     if (result.persistent) {
         const auto stored = std::count_if(
-            result.outcomes.begin(), result.outcomes.end(), [](const AdoptOutcome& outcome) {
+            result.outcomes.begin(), result.outcomes.end(), [](const operations::AdoptOutcome& outcome) {
                 return outcome.persistent && outcome.persistent->Done();
             });
         text += ", " + std::to_string(stored) + " with the address stored as persistent";
@@ -594,15 +595,15 @@ std::string LinkFailureText(const hostnet::LinkProbeFailure& failure) {
     return failure.status.Text();
 }
 
-std::string InUseText(const InUseCheck& check, const FoundCamera& camera) {
-    using Basis = InUseCheck::Basis;
-    const std::string address = Dotted({camera.address});
+std::string InUseText(const operations::InUseCheck& check, const operations::FoundCamera& camera) {
+    using Basis = operations::InUseCheck::Basis;
+    const std::string address = Dotted(camera.address);
     switch (check.basis) {
         case Basis::Unreachable: return "in use: not checked (the host cannot reach it by unicast)";
         case Basis::Privilege: {
             char value[16];
             std::snprintf(value, sizeof value, "0x%08X", static_cast<unsigned>(check.privilege));
-            return check.state == InUseCheck::State::InUse
+            return check.state == operations::InUseCheck::State::InUse
                        ? "in use: another application controls it (its control register reads " +
                              std::string(value) + ")"
                        : "not in use (its control register reads " + std::string(value) + ")";

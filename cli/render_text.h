@@ -12,13 +12,13 @@ std::string InterfacesText(const InterfacesResult& result);
 std::string ScanText(const ScanResult& result);
 std::string SetText(const SetResult& result);
 std::string ResetText(const ResetResult& result);
-std::string AdoptText(const AdoptResult& result);
+std::string AdoptText(const operations::AdoptResult& result);
 std::string InfoText(const InfoResult& result);
 std::string ConfigText(const ConfigResult& result);
 std::string NameText(const NameResult& result);
 
 // "02:00:5E:10:00:01 at 198.51.100.10", or the address alone when the MAC is not known.
-std::string CameraText(const CameraAt& camera);
+std::string CameraText(const operations::CameraAt& camera);
 // Why a register command did not succeed: "0x8006 GEV_STATUS_ACCESS_DENIED", "no answer", ...
 std::string CommandOutcomeText(const gvcp::CommandOutcome& outcome);
 // The outcome of a change as one phrase, "done" aside: "another application controls the
@@ -44,6 +44,6 @@ std::string StatusText(gvcp::Status status);
 std::string LinkFailureText(const hostnet::LinkProbeFailure& failure);
 // Whether a camera is in use, as adopt found out: "in use: another application controls it
 // (its control register reads 0x00000002)", "in use: cannot tell: ...".
-std::string InUseText(const InUseCheck& check, const FoundCamera& camera);
+std::string InUseText(const operations::InUseCheck& check, const operations::FoundCamera& camera);
 
 }  // namespace cli

@@ -2,9 +2,11 @@
 // the same values.
 #pragma once
 
-#include "cli/adopt_plan.h"
-#include "cli/in_use_check.h"
-#include "cli/scan_results.h"
+#include "operations/adopt.h"
+#include "operations/camera_reach.h"
+#include "operations/adopt_plan.h"
+#include "operations/in_use_check.h"
+#include "operations/scan_results.h"
 #include "cli/validation.h"
 #include "gvcp/camera_settings.h"
 #include "gvcp/status.h"
@@ -24,96 +26,37 @@ struct InterfacesResult {
 };
 
 struct ScanResult {
-    std::vector<ScannedCamera> cameras;
+    std::vector<operations::ScannedCamera> cameras;
     std::chrono::milliseconds wait{0};
     std::vector<std::string> warnings;  // what may make the list incomplete
 };
 
-// Where one acknowledge of a static-address command came from.
-struct AckSource {
-    std::string interfaceName;
-    gvcp::Ipv4Address sender;
-
-    friend bool operator==(const AckSource&, const AckSource&) = default;
-};
-
-struct SetOutcome {
-    enum class Kind { Done, Refused, NoAnswer, NotSent };
-    std::size_t line = 0;  // in the batch file; 0 on the command line
-    Assignment assignment;
-    Kind kind = Kind::NoAnswer;  // from the first acknowledge
-    gvcp::Status status = gvcp::Status::Success;  // with Refused
-    std::string failure;                          // with NotSent: the system's reason
-    bool stopped = false;                         // with NotSent: Ctrl+C came first
-    // Each interface and sender an acknowledge came from, when every one was awaited. The
-    // acknowledge carries no MAC, so two of them mean two devices may answer to this MAC.
-    std::vector<AckSource> acknowledgedBy;
-
-    bool MayShareMac() const { return acknowledgedBy.size() > 1; }
-};
-
 struct SetResult {
-    std::vector<SetOutcome> cameras;  // in the order given
+    std::vector<operations::SetOutcome> cameras;  // in the order given
     bool batch = false;
     bool interrupted = false;  // Ctrl+C stopped the batch before some cameras
     std::chrono::milliseconds wait{0};
     std::vector<std::string> warnings;
 };
 
-// The camera a register command works on: its address, and its MAC when a discovery found it.
-struct CameraAt {
-    gvcp::Ipv4Address ip;
-    std::optional<gvcp::MacAddress> mac;
-};
-
 struct InfoResult {
-    CameraAt camera;
+    operations::CameraAt camera;
     gvcp::CameraInfo info;
 };
 
 struct ConfigResult {
-    CameraAt camera;
+    operations::CameraAt camera;
     gvcp::IpConfigurationRequest request;
-    std::optional<SetOutcome> setFirst;  // the static address given before, with --set-first
+    std::optional<operations::SetOutcome> setFirst;  // the static address given before, with --set-first
     gvcp::SettingOutcome outcome;
 };
 
 struct NameResult {
-    CameraAt camera;
+    operations::CameraAt camera;
     std::string name;
     gvcp::SettingOutcome outcome;
 };
 
-struct AdoptOutcome {
-    enum class Kind {
-        Adopted,       // the scan after shows it at its new address
-        Refused,
-        NoAnswer,
-        NotSeen,       // acknowledged, but the scan after does not show it at its new address
-        NotSent,
-        LeftAlone,     // in use, or no sure answer whether it is: nothing was sent to it
-        Acknowledged,  // acknowledged; a stop was asked for before the scan that checks it
-        Stopped,       // a stop was asked for before its command was sent
-    };
-    Kind kind = Kind::NoAnswer;
-    gvcp::Status status = gvcp::Status::Success;  // with Refused
-    std::string failure;                          // with NotSent: the system's reason
-    // With --persistent, for a camera seen at its new address: storing it as the persistent one.
-    std::optional<gvcp::SettingOutcome> persistent;
-};
-
-struct AdoptResult {
-    AdoptPlan plan;
-    bool persistent = false;  // new addresses are to be stored in the cameras too
-    bool dryRun = false;
-    bool probed = false;                     // false: skipped, as asked with --no-probe
-    std::set<platform::Ipv4Value> answered;  // addresses the probe found held on a link
-    std::vector<InUseCheck> inUse;           // one per adoption, asked before anything moved
-    std::vector<AdoptOutcome> outcomes;      // one per adoption; none in a dry run
-    bool stopped = false;                    // a stop was asked for: the rest was not done
-    std::chrono::milliseconds setWait{0};
-    std::vector<std::string> warnings;
-};
 
 struct ResetResult {
     gvcp::MacAddress mac;

@@ -3,63 +3,48 @@
 #include "cli/interface_states.h"
 #include "cli/text_encoding.h"
 #include "gvcp/camera_settings.h"
-#include "hostnet/dotted_address.h"
-#include "hostnet/subnet.h"
 #include "platform/net/ipv4.h"
+#include "hostnet/subnet.h"
 
 #include <algorithm>
 #include <charconv>
 
 namespace cli {
 
-// A value with a line break or a terminal's control byte would break the one line of a
-// refusal, or steer the terminal it is shown on.
-std::string Quoted(std::string_view text) {
-    std::string quoted(1, '"');
-    quoted.append(Printable(ToUtf8(text)));
-    quoted += '"';
-    return quoted;
-}
-
-std::string SubnetText(gvcp::Ipv4Address address, gvcp::Ipv4Address mask) {
-    return Dotted(gvcp::Ipv4Address{hostnet::NetworkAddress(address.value, mask.value)}) + "/" +
-           std::to_string(*hostnet::PrefixLength(mask.value));
-}
-
 namespace {
 
 // /31 and /32 leave no room for the host beside the camera, or only a point-to-point peer.
 constexpr unsigned kLongestCameraPrefix = 31;
 
-Checked<gvcp::Ipv4Address> CheckDotted(std::string_view what, std::string_view text) {
-    const auto parsed = hostnet::ParseDottedAddress(text);
+Checked<platform::Ipv4Value> CheckDotted(std::string_view what, std::string_view text) {
+    const auto parsed = platform::ParseDottedIpv4(text);
     if (!parsed) {
         return std::string(what) + " " + Quoted(text) + " is not a dotted IPv4 address";
     }
-    return gvcp::Ipv4Address{*parsed};
+    return *parsed;
 }
 
 // Why an address cannot be a host's in the subnet of `mask`; empty when it can.
-std::string SubnetAddressRefusal(std::string_view what, gvcp::Ipv4Address address,
-                               gvcp::Ipv4Address mask) {
+std::string SubnetAddressRefusal(std::string_view what, platform::Ipv4Value address,
+                               platform::Ipv4Value mask) {
     const std::string named = std::string(what) + " " + Dotted(address);
-    if (address.value == 0) {
+    if (address == 0) {
         return named + " is no address a camera can take";
     }
-    if (address.value == platform::kLimitedBroadcast) {
+    if (address == platform::kLimitedBroadcast) {
         return named + " is the limited broadcast address";
     }
-    if (hostnet::IsMulticast(address.value)) {
+    if (hostnet::IsMulticast(address)) {
         return named + " is a multicast address";
     }
-    if (hostnet::IsLoopback(address.value)) {
+    if (hostnet::IsLoopback(address)) {
         return named + " is a loopback address";
     }
-    if (hostnet::HasNetworkAndBroadcast(mask.value)) {
-        if (address.value == hostnet::NetworkAddress(address.value, mask.value)) {
+    if (hostnet::HasNetworkAndBroadcast(mask)) {
+        if (address == hostnet::NetworkAddress(address, mask)) {
             return named + " is the network address of " + SubnetText(address, mask);
         }
-        if (address.value == hostnet::BroadcastAddress(address.value, mask.value)) {
+        if (address == hostnet::BroadcastAddress(address, mask)) {
             return named + " is the broadcast address of " + SubnetText(address, mask);
         }
     }
@@ -67,10 +52,6 @@ std::string SubnetAddressRefusal(std::string_view what, gvcp::Ipv4Address addres
 }
 
 }  // namespace
-
-std::string Dotted(gvcp::Ipv4Address address) { return hostnet::FormatDottedAddress(address.value); }
-
-std::string MacText(const gvcp::MacAddress& mac) { return gvcp::FormatMacAddress(mac, ":"); }
 
 Checked<gvcp::MacAddress> CheckMac(std::string_view text) {
     const auto mac = gvcp::ParseMacAddress(text);
@@ -84,7 +65,7 @@ Checked<gvcp::MacAddress> CheckMac(std::string_view text) {
     return *mac;
 }
 
-Checked<Addressing> CheckAddressing(std::string_view ipText, std::string_view maskText,
+Checked<operations::Addressing> CheckAddressing(std::string_view ipText, std::string_view maskText,
                                     std::optional<std::string_view> gatewayText) {
     const auto ip = CheckDotted("IP", ipText);
     if (const auto* refusal = RefusalOf(ip)) {
@@ -94,8 +75,8 @@ Checked<Addressing> CheckAddressing(std::string_view ipText, std::string_view ma
     if (const auto* refusal = RefusalOf(mask)) {
         return *refusal;
     }
-    Addressing addressing{std::get<gvcp::Ipv4Address>(ip), std::get<gvcp::Ipv4Address>(mask), {}};
-    const auto prefix = hostnet::PrefixLength(addressing.mask.value);
+    operations::Addressing addressing{std::get<platform::Ipv4Value>(ip), std::get<platform::Ipv4Value>(mask), {}};
+    const auto prefix = hostnet::PrefixLength(addressing.mask);
     if (!prefix) {
         return "mask " + Dotted(addressing.mask) + " is not contiguous ones followed by zeros";
     }
@@ -114,11 +95,11 @@ Checked<Addressing> CheckAddressing(std::string_view ipText, std::string_view ma
     if (const auto* refusal = RefusalOf(gateway)) {
         return *refusal;
     }
-    addressing.gateway = std::get<gvcp::Ipv4Address>(gateway);
-    if (addressing.gateway.value == 0) {
+    addressing.gateway = std::get<platform::Ipv4Value>(gateway);
+    if (addressing.gateway == 0) {
         return addressing;
     }
-    if (!hostnet::InSubnet(addressing.gateway.value, addressing.ip.value, addressing.mask.value)) {
+    if (!hostnet::InSubnet(addressing.gateway, addressing.ip, addressing.mask)) {
         return "gateway " + Dotted(addressing.gateway) + " is outside the subnet " +
                SubnetText(addressing.ip, addressing.mask);
     }
@@ -129,7 +110,7 @@ Checked<Addressing> CheckAddressing(std::string_view ipText, std::string_view ma
     return addressing;
 }
 
-Checked<Assignment> CheckAssignment(std::string_view macText, std::string_view ipText,
+Checked<operations::Assignment> CheckAssignment(std::string_view macText, std::string_view ipText,
                                     std::string_view maskText,
                                     std::optional<std::string_view> gatewayText) {
     const auto mac = CheckMac(macText);
@@ -140,8 +121,8 @@ Checked<Assignment> CheckAssignment(std::string_view macText, std::string_view i
     if (const auto* refusal = RefusalOf(addressing)) {
         return *refusal;
     }
-    const Addressing& checked = std::get<Addressing>(addressing);
-    return Assignment{std::get<gvcp::MacAddress>(mac), checked.ip, checked.mask, checked.gateway};
+    const operations::Addressing& checked = std::get<operations::Addressing>(addressing);
+    return operations::Assignment{std::get<gvcp::MacAddress>(mac), checked.ip, checked.mask, checked.gateway};
 }
 
 Checked<Target> CheckTarget(std::string_view text) {
@@ -152,23 +133,23 @@ Checked<Target> CheckTarget(std::string_view text) {
         }
         return std::get<gvcp::MacAddress>(mac);
     }
-    const auto address = hostnet::ParseDottedAddress(text);
+    const auto address = platform::ParseDottedIpv4(text);
     if (!address) {
         return "TARGET " + Quoted(text) +
                " is neither a MAC (twelve hexadecimal digits) nor a dotted IPv4 address";
     }
-    const gvcp::Ipv4Address target{*address};
-    if (target.value == 0 || target.value == platform::kLimitedBroadcast ||
-        hostnet::IsMulticast(target.value)) {
+    const platform::Ipv4Value target{*address};
+    if (target == 0 || target == platform::kLimitedBroadcast ||
+        hostnet::IsMulticast(target)) {
         return "TARGET " + Dotted(target) + " is not the address of one camera";
     }
     return target;
 }
 
-std::optional<std::string> HostAddressRefusal(gvcp::Ipv4Address address,
+std::optional<std::string> HostAddressRefusal(platform::Ipv4Value address,
                                               const std::vector<platform::Ipv4Interface>& host) {
     const auto own = std::find_if(host.begin(), host.end(), [address](const auto& entry) {
-        return entry.address == address.value;
+        return entry.address == address;
     });
     if (own == host.end()) {
         return std::nullopt;
@@ -178,19 +159,19 @@ std::optional<std::string> HostAddressRefusal(gvcp::Ipv4Address address,
 
 std::optional<std::string> TargetOnHostRefusal(const Target& target,
                                                const std::vector<platform::Ipv4Interface>& host) {
-    const auto* address = std::get_if<gvcp::Ipv4Address>(&target);
+    const auto* address = std::get_if<platform::Ipv4Value>(&target);
     if (address == nullptr) {
         return std::nullopt;
     }
     const auto subnet = std::find_if(host.begin(), host.end(), [address](const auto& entry) {
         return hostnet::HasNetworkAndBroadcast(entry.mask) &&
-               address->value == hostnet::BroadcastAddress(entry.address, entry.mask);
+               *address == hostnet::BroadcastAddress(entry.address, entry.mask);
     });
     if (subnet == host.end()) {
         return std::nullopt;
     }
     return "TARGET " + Dotted(*address) + " is the broadcast address of " +
-           SubnetText({subnet->address}, {subnet->mask}) + " (" + subnet->name +
+           SubnetText(subnet->address, subnet->mask) + " (" + subnet->name +
            "), not the address of one camera";
 }
 
@@ -218,14 +199,14 @@ Checked<std::chrono::milliseconds> CheckWait(std::string_view text) {
     return std::chrono::milliseconds(milliseconds);
 }
 
-Checked<gvcp::Ipv4Address> CheckUnicastTarget(std::string_view text) {
+Checked<platform::Ipv4Value> CheckUnicastTarget(std::string_view text) {
     const auto target = CheckDotted("--unicast", text);
     if (const auto* refusal = RefusalOf(target)) {
         return *refusal;
     }
-    const gvcp::Ipv4Address address = std::get<gvcp::Ipv4Address>(target);
-    if (address.value == 0 || address.value == platform::kLimitedBroadcast ||
-        hostnet::IsMulticast(address.value)) {
+    const platform::Ipv4Value address = std::get<platform::Ipv4Value>(target);
+    if (address == 0 || address == platform::kLimitedBroadcast ||
+        hostnet::IsMulticast(address)) {
         return "--unicast " + Dotted(address) + " is not the address of one camera";
     }
     return address;

@@ -2,7 +2,9 @@
 // line that names the bad value.
 #pragma once
 
+#include "cli/value_text.h"
 #include "gvcp/addresses.h"
+#include "operations/addressing.h"
 #include "platform/net/ipv4_interfaces.h"
 
 #include <chrono>
@@ -23,48 +25,24 @@ const std::string* RefusalOf(const Checked<T>& checked) {
     return std::get_if<std::string>(&checked);
 }
 
-// Dotted text of an address value, as every output of the tool writes it.
-std::string Dotted(gvcp::Ipv4Address address);
-// "00:1A:2B:3C:4D:5E", as every output of the tool writes it.
-std::string MacText(const gvcp::MacAddress& mac);
-// "198.51.100.0/24": the subnet of `address` under a contiguous `mask`.
-std::string SubnetText(gvcp::Ipv4Address address, gvcp::Ipv4Address mask);
-// A value the person gave, in double quotes, as UTF-8 with each control character shown as '?'.
-std::string Quoted(std::string_view text);
-
 Checked<gvcp::MacAddress> CheckMac(std::string_view text);
-
-// What a camera is to be given.
-struct Assignment {
-    gvcp::MacAddress mac;
-    gvcp::Ipv4Address ip;
-    gvcp::Ipv4Address mask;
-    gvcp::Ipv4Address gateway;  // 0.0.0.0: none
-};
-
-// An IPv4 configuration a camera can hold.
-struct Addressing {
-    gvcp::Ipv4Address ip;
-    gvcp::Ipv4Address mask;
-    gvcp::Ipv4Address gateway;  // 0.0.0.0: none
-};
 
 // Address, mask and an optional gateway (absent or empty: none), checked in this order. A mask
 // of /0, /31 or /32 is refused: a camera under it shares no subnet with the host it works for.
-Checked<Addressing> CheckAddressing(std::string_view ip, std::string_view mask,
+Checked<operations::Addressing> CheckAddressing(std::string_view ip, std::string_view mask,
                                     std::optional<std::string_view> gateway);
 
 // MAC, address, mask and an optional gateway (absent or empty: none), checked in this order.
-Checked<Assignment> CheckAssignment(std::string_view mac, std::string_view ip,
+Checked<operations::Assignment> CheckAssignment(std::string_view mac, std::string_view ip,
                                     std::string_view mask, std::optional<std::string_view> gateway);
 
 // Why a camera may not take `address`: it is one of the host's own, and the camera would take
 // the host's place on the link. None when it may.
-std::optional<std::string> HostAddressRefusal(gvcp::Ipv4Address address,
+std::optional<std::string> HostAddressRefusal(platform::Ipv4Value address,
                                               const std::vector<platform::Ipv4Interface>& host);
 
 // A camera named by its MAC (found by a discovery) or by its current address.
-using Target = std::variant<gvcp::MacAddress, gvcp::Ipv4Address>;
+using Target = std::variant<gvcp::MacAddress, platform::Ipv4Value>;
 Checked<Target> CheckTarget(std::string_view text);
 
 // Why `target` names no single camera from this host: it is the broadcast address of one of the
@@ -80,7 +58,7 @@ inline constexpr std::chrono::milliseconds kLongestWait{60'000};
 Checked<std::chrono::milliseconds> CheckWait(std::string_view text);
 
 // The unicast target of a scan: any address one host can have, loopback included.
-Checked<gvcp::Ipv4Address> CheckUnicastTarget(std::string_view text);
+Checked<platform::Ipv4Value> CheckUnicastTarget(std::string_view text);
 
 // The broadcast interface of that name, from the host's interface list; refused with what keeps
 // it from broadcasting.

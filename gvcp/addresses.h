@@ -1,8 +1,7 @@
-// The two addresses a camera is known by, as small values: its MAC address and an IPv4
-// address. Notation helpers read and write them; wording for a person is the caller's.
+// The address a camera is known by on its link, as a small value: its MAC address (its IPv4
+// address is a platform::Ipv4Value). Notation helpers read and write it; wording for a person is
+// the caller's.
 #pragma once
-
-#include "platform/net/ipv4.h"
 
 #include <array>
 #include <compare>
@@ -37,15 +36,5 @@ std::optional<MacAddress> ParseMacAddress(std::string_view text);
 
 // Upper-case pairs joined by `separator` ("" gives the twelve bare digits).
 std::string FormatMacAddress(const MacAddress& mac, std::string_view separator);
-
-// An IPv4 address in host byte order, first octet in the most significant byte.
-struct Ipv4Address {
-    platform::Ipv4Value value = 0;
-
-    constexpr std::uint8_t Octet(std::size_t index) const {
-        return static_cast<std::uint8_t>(value >> (8 * (3 - index)));
-    }
-    friend constexpr auto operator<=>(const Ipv4Address&, const Ipv4Address&) = default;
-};
 
 }  // namespace gvcp

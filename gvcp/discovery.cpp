@@ -41,9 +41,9 @@ std::optional<DiscoveryAck> ParseDiscoveryAck(std::span<const std::uint8_t> data
     ack.mac = MacAddress(mac);
     ack.ipConfigOptions = IpConfig{ReadU32(datagram, kAckIpConfigOptionsOffset)};
     ack.ipConfigCurrent = IpConfig{ReadU32(datagram, kAckIpConfigCurrentOffset)};
-    ack.ip = Ipv4Address{ReadU32(datagram, kAckIpOffset)};
-    ack.mask = Ipv4Address{ReadU32(datagram, kAckMaskOffset)};
-    ack.gateway = Ipv4Address{ReadU32(datagram, kAckGatewayOffset)};
+    ack.ip = ReadU32(datagram, kAckIpOffset);
+    ack.mask = ReadU32(datagram, kAckMaskOffset);
+    ack.gateway = ReadU32(datagram, kAckGatewayOffset);
     ack.manufacturer = ReadText(datagram, kAckManufacturerOffset, kAckNameSize);
     ack.model = ReadText(datagram, kAckModelOffset, kAckNameSize);
     ack.deviceVersion = ReadTextIfWhole(datagram, kAckDeviceVersionOffset, kAckDeviceVersionSize);

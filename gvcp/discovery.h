@@ -5,6 +5,7 @@
 #include "gvcp/ip_config.h"
 #include "gvcp/reply_rule.h"
 #include "gvcp/wire.h"
+#include "platform/net/ipv4.h"
 
 #include <array>
 #include <cstddef>
@@ -56,9 +57,9 @@ struct DiscoveryAck {
     MacAddress mac;
     IpConfig ipConfigOptions;
     IpConfig ipConfigCurrent;
-    Ipv4Address ip;
-    Ipv4Address mask;
-    Ipv4Address gateway;
+    platform::Ipv4Value ip = 0;
+    platform::Ipv4Value mask = 0;
+    platform::Ipv4Value gateway = 0;
     std::string manufacturer;
     std::string model;
     // Each of these only when the acknowledge reaches the end of its field.

@@ -7,15 +7,15 @@
 namespace gvcp {
 
 StaticAddressCommand BuildStaticAddressCommand(std::uint16_t requestId, const MacAddress& mac,
-                                               Ipv4Address ip, Ipv4Address mask,
-                                               Ipv4Address gateway) {
+                                               platform::Ipv4Value ip, platform::Ipv4Value mask,
+                                               platform::Ipv4Value gateway) {
     StaticAddressCommand command{};
     FillCommandHeader(command, MessageCode::StaticAddressCommand, kStaticAddressPayloadLength,
                       requestId);
     std::copy(mac.bytes().begin(), mac.bytes().end(), command.begin() + kStaticMacOffset);
-    WriteU32(command, kStaticIpOffset, ip.value);
-    WriteU32(command, kStaticMaskOffset, mask.value);
-    WriteU32(command, kStaticGatewayOffset, gateway.value);
+    WriteU32(command, kStaticIpOffset, ip);
+    WriteU32(command, kStaticMaskOffset, mask);
+    WriteU32(command, kStaticGatewayOffset, gateway);
     return command;
 }
 

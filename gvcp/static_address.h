@@ -5,6 +5,7 @@
 #include "gvcp/addresses.h"
 #include "gvcp/reply_rule.h"
 #include "gvcp/wire.h"
+#include "platform/net/ipv4.h"
 
 #include <array>
 #include <cstddef>
@@ -31,7 +32,7 @@ using StaticAddressCommand = std::array<std::uint8_t, kStaticAddressCommandSize>
 
 // Pure: the whole command; every reserved byte is 0.
 StaticAddressCommand BuildStaticAddressCommand(std::uint16_t requestId, const MacAddress& mac,
-                                               Ipv4Address ip, Ipv4Address mask,
-                                               Ipv4Address gateway);
+                                               platform::Ipv4Value ip, platform::Ipv4Value mask,
+                                               platform::Ipv4Value gateway);
 
 }  // namespace gvcp

@@ -166,7 +166,7 @@ private:
             }
             const platform::InterfaceIndex index = reply.arrival.interfaceIndex;
             inProgram[index].push_back(reply.sender);
-            Found(CameraRef{ack->mac, ack->ip.value, NameOf(index), index});
+            Found(CameraRef{ack->mac, ack->ip, NameOf(index), index});
         }
         std::map<platform::InterfaceIndex, std::vector<platform::Ipv4Value>> onTheWire;
         for (const auto& watch : watches) {
@@ -212,16 +212,16 @@ private:
         for (const CameraRef& camera : report_.cameras) {
             const bool named = std::holds_alternative<gvcp::MacAddress>(*request_.camera)
                                    ? camera.mac == std::get<gvcp::MacAddress>(*request_.camera)
-                                   : camera.ip == std::get<gvcp::Ipv4Address>(*request_.camera).value;
+                                   : camera.ip == std::get<platform::Ipv4Value>(*request_.camera);
             if (named) {
                 chosen.push_back(camera);
             }
         }
         if (chosen.empty()) {
-            if (const auto* address = std::get_if<gvcp::Ipv4Address>(&*request_.camera)) {
-                const auto route = facts_.RouteTo(address->value);
+            if (const auto* address = std::get_if<platform::Ipv4Value>(&*request_.camera)) {
+                const auto route = facts_.RouteTo(*address);
                 const platform::InterfaceIndex index = route.value_or(0);
-                chosen.push_back(CameraRef{{}, address->value, NameOf(index), index});
+                chosen.push_back(CameraRef{{}, *address, NameOf(index), index});
             } else {
                 Finding finding;
                 finding.check = Check::CameraAnswers;

@@ -6,6 +6,7 @@
 
 #include "gvcp/addresses.h"
 #include "gvcp/command_channel.h"
+#include "operations/camera_reach.h"
 #include "operations/doctor_findings.h"
 #include "platform/net/host_facts.h"
 #include "platform/net/ipv4_interfaces.h"
@@ -27,8 +28,6 @@ public:
     // `camera` with Camera and StreamTest.
     virtual void Step(DoctorStep step, const std::optional<CameraRef>& camera) = 0;
 };
-
-using CameraTarget = std::variant<gvcp::MacAddress, gvcp::Ipv4Address>;
 
 struct DoctorRequest {
     std::vector<platform::Ipv4Interface> interfaces;  // the host's, as read

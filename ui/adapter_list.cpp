@@ -12,7 +12,7 @@ std::vector<std::string> AdapterListTexts(const HostAddressAnswer& answer) {
     const std::size_t count = std::min(answer->size(), kMaxAdapterEntries);
     texts.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        texts.push_back(hostnet::FormatDottedAddress((*answer)[i]));
+        texts.push_back(platform::FormatDottedIpv4((*answer)[i]));
     }
     return texts;
 }

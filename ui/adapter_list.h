@@ -3,7 +3,7 @@
 // offering them (the dialog's wrappers, a test's fake) can be driven.
 #pragma once
 
-#include "hostnet/dotted_address.h"
+#include "platform/net/ipv4.h"
 #include "ui/address_defaults.h"
 
 #include <cstddef>
@@ -39,7 +39,7 @@ bool SelectAdapter(ComboBox& adapterList, Ipv4Value address) {
     if (address == 0) {
         return false;
     }
-    const std::string text = hostnet::FormatDottedAddress(address);
+    const std::string text = platform::FormatDottedIpv4(address);
     for (int item = 0; item < adapterList.GetCount(); ++item) {
         if (adapterList.GetLBText(item) == text) {
             if (item == adapterList.GetCurSel()) {
@@ -62,7 +62,7 @@ void ApplyAddressDefaults(const ComboBox& adapterList, AddressControl& addressFi
         return;
     }
     const std::optional<Ipv4Value> adapterAddress =
-        hostnet::ParseDottedAddress(adapterList.GetLBText(current));
+        platform::ParseDottedIpv4(adapterList.GetLBText(current));
     if (!adapterAddress) {
         return;
     }

@@ -20,11 +20,11 @@ std::string ShownName(const std::string& name) {
     return shown;
 }
 
-std::string FormatAddressLine(const char* label, gvcp::Ipv4Address address) {
+std::string FormatAddressLine(const char* label, platform::Ipv4Value address) {
     char line[64];
-    std::snprintf(line, sizeof line, "%-15s: %u.%u.%u.%u\r\n", label, unsigned{address.Octet(0)},
-                  unsigned{address.Octet(1)}, unsigned{address.Octet(2)},
-                  unsigned{address.Octet(3)});
+    std::snprintf(line, sizeof line, "%-15s: %u.%u.%u.%u\r\n", label, unsigned{platform::Ipv4Octet(address, 0)},
+                  unsigned{platform::Ipv4Octet(address, 1)}, unsigned{platform::Ipv4Octet(address, 2)},
+                  unsigned{platform::Ipv4Octet(address, 3)});
     return line;
 }
 

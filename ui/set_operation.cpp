@@ -18,8 +18,8 @@ std::variant<gvcp::StaticAddressCommand, MacTextRefusal> BuildSetCommand(
     if (!mac) {
         return MacTextRefusal::NotHexadecimal;
     }
-    const gvcp::Ipv4Address ip{address};
-    return gvcp::BuildStaticAddressCommand(requestId, *mac, ip, gvcp::Ipv4Address{mask}, ip);
+    const platform::Ipv4Value ip{address};
+    return gvcp::BuildStaticAddressCommand(requestId, *mac, ip, mask, ip);
 }
 
 SetOutcome RunStaticAddress(gvcp::CommandChannel& channel, std::string_view macText,

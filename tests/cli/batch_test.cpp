@@ -71,8 +71,8 @@ class BatchHeader : public testing::TestWithParam<HeaderCase> {};
 TEST_P(BatchHeader, NamesTheColumnsInAnyOrderAndCase) {
     const BatchPlan plan = PlanBatch(ReadCsv(GetParam().text));
     std::vector<std::string> found = Errors(plan);
-    for (const PlannedCamera& camera : plan.cameras) {
-        const Assignment& a = camera.assignment;
+    for (const operations::PlannedCamera& camera : plan.cameras) {
+        const operations::Assignment& a = camera.assignment;
         found.push_back(MacText(a.mac) + " " + Dotted(a.ip) + " " + Dotted(a.mask) + " " + Dotted(a.gateway));
     }
     EXPECT_EQ(found, GetParam().expected);

@@ -25,12 +25,12 @@ namespace cli {
 // The links' answers to ARP probes: a device holds each address in `held`, or the probe cannot
 // be had at all.
 struct FakeLinks {
-    LinkProbeOpening Open(const std::vector<platform::InterfaceIndex>& indices) {
+    operations::LinkProbeOpening Open(const std::vector<platform::InterfaceIndex>& indices) {
         opened.push_back(indices);
         if (openFailure) {
             return *openFailure;
         }
-        return LinkProber([this](platform::InterfaceIndex, std::span<const platform::Ipv4Value> asked) {
+        return operations::LinkProber([this](platform::InterfaceIndex, std::span<const platform::Ipv4Value> asked) {
             ++probes;
             hostnet::ProbeResult result;
             if (stopRequested && stopRequested()) {
@@ -56,7 +56,7 @@ struct FakeLinks {
 // Frames to a device's MAC on the links: on loopback they are plain datagrams to the device's
 // address, from the register client's own socket; or the link cannot carry them at all.
 struct FakeFramesByMac {
-    PathByMac Open(const DeviceOnLink& device) {
+    operations::PathByMac Open(const operations::DeviceOnLink& device) {
         opened.push_back(device);
         if (openFailure) {
             return *openFailure;
@@ -68,7 +68,7 @@ struct FakeFramesByMac {
     }
 
     std::optional<hostnet::LinkProbeFailure> openFailure;
-    std::vector<DeviceOnLink> opened;
+    std::vector<operations::DeviceOnLink> opened;
 };
 
 struct Outcome {
@@ -97,7 +97,7 @@ protected:
             links_.stopRequested = stop;
             return links_.Open(indices);
         };
-        environment.openPathByMac = [this](const DeviceOnLink& device) { return byMac_.Open(device); };
+        environment.openPathByMac = [this](const operations::DeviceOnLink& device) { return byMac_.Open(device); };
         environment.readFile = [this](const std::string& path) {
             return path == "cameras.csv" ? FileText{file_, {}} : FileText{std::nullopt, "No such file or directory"};
         };
@@ -105,6 +105,7 @@ protected:
         environment.registerTryWindow = std::chrono::milliseconds{100};
         environment.registerTries = 3;
         environment.stopRequested = stopRequested_;
+        environment.errIsTerminal = [this] { return errIsTerminal_; };
         environment.parallelSets = parallelSets_;
         std::ostringstream out;
         std::ostringstream err;
@@ -115,6 +116,7 @@ protected:
     doubles::GvcpDeviceDouble device_;
     std::string file_;
     std::function<bool()> stopRequested_;
+    bool errIsTerminal_ = false;
     std::size_t parallelSets_ = 8;
     std::vector<platform::Ipv4Interface> host_{
         {"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false, true},

@@ -309,6 +309,47 @@ TEST_F(Commands, SetFromAFileAddressesEachCameraAndSumsUp) {
     EXPECT_EQ(document["cameras"][0]["line"], 2);
 }
 
+// A long command draws its progress over one line of standard error, and wipes it, only when
+// that is a terminal and the output is text; standard output stays the same either way.
+struct ProgressCase {
+    const char* name;
+    bool terminal;
+    bool json;
+    bool drawn;
+    friend void PrintTo(const ProgressCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ProgressOnATerminal : public CliFixture, public testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(ProgressOnATerminal, IsShownOnlyThereAndNeverInJson) {
+    const ProgressCase& row = GetParam();
+    errIsTerminal_ = row.terminal;
+    file_ = "mac,ip,mask\n00:1A:2B:3C:4D:5E,192.168.0.78,255.255.255.0\n";
+    std::vector<std::string> arguments{"set", "--from", "cameras.csv", "--wait", "200"};
+    if (row.json) {
+        arguments.push_back("--json");
+    }
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, ExitStatus::Done) << outcome.err;
+    const std::string line = "vantrel-cli: addressing cameras: 1 of 1";
+    const std::string blank(line.size(), ' ');
+    EXPECT_EQ(outcome.err, row.drawn ? "\r" + line + "\r" + blank + "\r" : "");
+    if (row.json) {
+        EXPECT_EQ(json::parse(outcome.out)["summary"]["done"], 1);
+    } else {
+        EXPECT_EQ(outcome.out,
+                  "line 2: 00:1A:2B:3C:4D:5E: done, now 192.168.0.78 mask 255.255.255.0 gateway "
+                  "0.0.0.0\n1 done, 0 refused, 0 without answer, 0 not sent, of 1 camera\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ProgressOnATerminal,
+    testing::Values(ProgressCase{"TextOnATerminal", true, false, true},
+                    ProgressCase{"JsonOnATerminal", true, true, false},
+                    ProgressCase{"TextIntoAPipe", false, false, false}),
+    testsupport::CaseName());
+
 TEST_F(Commands, ResetSendsAddressZeroAndDoesNotWait) {
     device_.SetPlan({PlannedAnswer(AnswerKind::Good, 50ms)});
     const Outcome outcome = Run({"reset", "001A2B3C4D5E"});

@@ -30,6 +30,16 @@ using doubles::DeviceDoubleOptions;
 using doubles::DeviceIdentity;
 using doubles::PlannedAnswer;
 using nlohmann::json;
+using operations::AdoptOutcome;
+using operations::AdoptReason;
+using operations::AdoptResult;
+using operations::Adoption;
+using operations::Assignment;
+using operations::CameraAt;
+using operations::CheckPath;
+using operations::FoundCamera;
+using operations::InUseCheck;
+using operations::SetOutcome;
 
 constexpr const char* kDeviceMac = "00:1A:2B:3C:4D:5E";  // the double's own camera
 
@@ -335,13 +345,16 @@ struct SettingCase {
 class Settings : public testing::TestWithParam<SettingCase> {};
 
 TEST_P(Settings, OfConfigAndNameAreWritten) {
-    const CameraAt camera{{0xC6336414}, gvcp::MacAddress({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E})};
+    const CameraAt camera{0xC6336414, gvcp::MacAddress({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E})};
     ConfigResult config{camera, {}, std::nullopt, Setting(GetParam().kind)};
     config.request.mode = gvcp::IpMode::Persistent;
     config.request.ip = 0xC6336415;
     config.request.mask = 0xFFFFFF00;
-    config.setFirst = SetOutcome{0, Assignment{*camera.mac, {0xC6336415}, {0xFFFFFF00}, {}},
-                                 SetOutcome::Kind::NotSent, gvcp::Status::Success, "stopped", true, {}};
+    SetOutcome setFirst;
+    setFirst.assignment = Assignment{*camera.mac, 0xC6336415, 0xFFFFFF00, 0};
+    setFirst.kind = SetOutcome::Kind::NotSent;
+    setFirst.stopped = true;
+    config.setFirst = setFirst;
     Keep("config", std::string("outcome_") + GetParam().name, ConfigJson(config));
     Keep("name", std::string("outcome_") + GetParam().name,
          NameJson(NameResult{{camera.ip, std::nullopt}, "line3-left", Setting(GetParam().kind)}));
@@ -361,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InfoReadings, AreWritten) {
     using Kind = gvcp::CommandOutcome::Kind;
     const gvcp::CommandOutcome done{Kind::Done, gvcp::Status::Success, {}};
-    InfoResult result{{{0xC0000214}, std::nullopt}, {}};
+    InfoResult result{{0xC0000214, std::nullopt}, {}};
     gvcp::CameraInfo& info = result.info;
     info.reachable = true;
     info.ipCapability = {0x7u, done};
@@ -409,7 +422,9 @@ TEST(AdoptOutcomes, AreWritten) {
         check.path = CheckPath::ByMac;
         check.answeredBy = adoption.camera.mac;
         result.inUse.push_back(check);
-        AdoptOutcome outcome{kind, gvcp::Status::AccessDenied, "Network is unreachable", std::nullopt};
+        AdoptOutcome outcome{kind, gvcp::Status::AccessDenied, {}, std::nullopt};
+        outcome.sent.kind = SetOutcome::Kind::NotSent;
+        outcome.sent.failure = platform::SystemStatus::Failure(ENETUNREACH);
         if (kind == AdoptOutcome::Kind::Adopted) {
             outcome.persistent = Setting(last % 2 == 0 ? gvcp::SettingOutcome::Kind::Failed
                                                        : gvcp::SettingOutcome::Kind::Done);

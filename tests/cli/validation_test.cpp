@@ -1,7 +1,7 @@
 // Every value a person gives, checked before anything is sent; a refusal names the bad value.
 #include "cli/validation.h"
 
-#include "hostnet/dotted_address.h"
+#include "platform/net/ipv4.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +109,7 @@ class HostAddressCheck : public testing::TestWithParam<HostCase> {};
 
 TEST_P(HostAddressCheck, RefusesEveryAddressOfTheHostAndNoOther) {
     const auto refusal = HostAddressRefusal(
-        gvcp::Ipv4Address{*hostnet::ParseDottedAddress(GetParam().address)}, kHost);
+        *platform::ParseDottedIpv4(GetParam().address), kHost);
     EXPECT_EQ(refusal.value_or(""), GetParam().refusal);
 }
 
@@ -158,7 +158,7 @@ TEST(WaitCheck, TakesWholeMillisecondsFromOneToAMinute) {
 }
 
 TEST(UnicastTargetCheck, TakesTheAddressOfOneHostLoopbackIncluded) {
-    EXPECT_EQ(std::get<gvcp::Ipv4Address>(CheckUnicastTarget("127.0.0.1")).value, 0x7F000001u);
+    EXPECT_EQ(std::get<platform::Ipv4Value>(CheckUnicastTarget("127.0.0.1")), 0x7F000001u);
     EXPECT_EQ(*RefusalOf(CheckUnicastTarget("0.0.0.0")), "--unicast 0.0.0.0 is not the address of one camera");
     EXPECT_EQ(*RefusalOf(CheckUnicastTarget("255.255.255.255")),
               "--unicast 255.255.255.255 is not the address of one camera");

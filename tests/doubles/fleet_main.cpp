@@ -8,7 +8,6 @@
 // address on the interface. It prints "camera MAC ADDRESS SERIAL" for each camera, then
 // "ready N".
 #include "gvcp/wire.h"
-#include "hostnet/dotted_address.h"
 #include "platform/net/ipv4.h"
 #include "tests/doubles/camera_readdress.h"
 #include "tests/doubles/device_answers.h"
@@ -37,7 +36,7 @@ constexpr std::size_t kCommandsAtOnce = 16;
 constexpr std::size_t kLongestCommand = 2048;  // longer ones are cut, and no command is
 
 std::string WithPrefix(const IpConfiguration& configuration, unsigned prefix) {
-    return hostnet::FormatDottedAddress(configuration.ip) + "/" + std::to_string(prefix);
+    return platform::FormatDottedIpv4(configuration.ip) + "/" + std::to_string(prefix);
 }
 
 // Puts the new address on the interface, and takes the old one off unless another camera
@@ -95,12 +94,12 @@ void AnswerStaticAddress(FleetSocket& socket, FleetTable& table,
     }
     if (!MoveOnInterface(own, table, *readdress)) {
         std::fprintf(stderr, "%s: cannot take %s\n", kProgram,
-                     hostnet::FormatDottedAddress(readdress->requested.ip).c_str());
+                     platform::FormatDottedIpv4(readdress->requested.ip).c_str());
         return;
     }
     const doubles::DeviceIdentity& camera = table.Camera(readdress->camera);
     std::printf("readdressed %s %s\n", doubles::FormatMac(camera.mac).c_str(),
-                hostnet::FormatDottedAddress(camera.ip).c_str());
+                platform::FormatDottedIpv4(camera.ip).c_str());
     std::fflush(stdout);
     for (const doubles::Answer& answer :
          doubles::AnswersTo(command.bytes, camera, {doubles::PlannedAnswer{}})) {
@@ -165,7 +164,7 @@ int main(int argc, char** argv) {
     for (std::size_t camera = 0; camera < table.Size(); ++camera) {
         const doubles::DeviceIdentity& identity = table.Camera(camera);
         std::printf("camera %s %s %s\n", doubles::FormatMac(identity.mac).c_str(),
-                    hostnet::FormatDottedAddress(identity.ip).c_str(), identity.serialNumber.c_str());
+                    platform::FormatDottedIpv4(identity.ip).c_str(), identity.serialNumber.c_str());
     }
     std::printf("ready %zu\n", table.Size());
     std::fflush(stdout);

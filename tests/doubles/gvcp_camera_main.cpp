@@ -34,7 +34,6 @@
 // It also prints a line for each discovery it answers, so that a test knows one arrived, and
 // "write REG VALUE" and "read REG" (hexadecimal) for every register command it receives.
 #include "gvcp/wire.h"
-#include "hostnet/dotted_address.h"
 #include "platform/net/ipv4.h"
 #include "platform/net/udp_socket.h"
 #include "tests/doubles/camera_readdress.h"
@@ -180,7 +179,7 @@ void SaveStored(const std::string& file, const doubles::StoredConfiguration& sto
 }
 
 std::string EndpointText(const std::optional<doubles::Endpoint>& endpoint) {
-    return endpoint ? hostnet::FormatDottedAddress(endpoint->address) + ":" +
+    return endpoint ? platform::FormatDottedIpv4(endpoint->address) + ":" +
                           std::to_string(endpoint->port)
                     : std::string("nobody");
 }
@@ -208,7 +207,7 @@ bool Readdress(Interface& own, const IpConfiguration& requested) {
     if (!prefix || !doubles::IsTestNetworkAddress(requested.ip)) {
         return false;
     }
-    const std::string address = hostnet::FormatDottedAddress(requested.ip) + "/" + std::to_string(*prefix);
+    const std::string address = platform::FormatDottedIpv4(requested.ip) + "/" + std::to_string(*prefix);
     if (!doubles::RunIp({"-4", "addr", "flush", "dev", own.name}) ||
         !doubles::RunIp({"addr", "add", address, "broadcast", "+", "dev", own.name})) {
         return false;
@@ -271,11 +270,11 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
         if (const auto requested = doubles::RequestedConfiguration(command, registers.Shown().mac)) {
             if (!Readdress(own, *requested)) {
                 std::fprintf(stderr, "vantrel-fake-camera: cannot take %s\n",
-                             hostnet::FormatDottedAddress(requested->ip).c_str());
+                             platform::FormatDottedIpv4(requested->ip).c_str());
                 continue;
             }
             registers.Readdress(own.configuration);
-            std::printf("readdressed %s\n", hostnet::FormatDottedAddress(own.configuration.ip).c_str());
+            std::printf("readdressed %s\n", platform::FormatDottedIpv4(own.configuration.ip).c_str());
             std::fflush(stdout);
         }
 
@@ -402,7 +401,7 @@ int main(int argc, char** argv) {
                                   registers.Shown().gateway};
     if (startup.ip != own->configuration.ip && !Readdress(*own, startup)) {
         std::fprintf(stderr, "vantrel-fake-camera: cannot take the persistent address %s\n",
-                     hostnet::FormatDottedAddress(startup.ip).c_str());
+                     platform::FormatDottedIpv4(startup.ip).c_str());
         return 1;
     }
 
@@ -412,7 +411,7 @@ int main(int argc, char** argv) {
                      unsigned{gvcp::kGvcpPort});
         return 1;
     }
-    std::printf("ready %s\n", hostnet::FormatDottedAddress(own->configuration.ip).c_str());
+    std::printf("ready %s\n", platform::FormatDottedIpv4(own->configuration.ip).c_str());
     std::fflush(stdout);
     return Serve(socket, *own, registers, *options);
 }

@@ -1,6 +1,6 @@
 #include "tests/doubles/namespace_interface.h"
 
-#include "hostnet/dotted_address.h"
+#include "platform/net/ipv4.h"
 #include "platform/net/interface_list.h"
 #include "tests/doubles/test_network.h"
 
@@ -32,7 +32,7 @@ std::optional<NamespaceInterface> ReadNamespaceInterface(const char* program) {
         const platform::Ipv4Value ip = ntohl(address->sin_addr.s_addr);
         if (!IsTestNetworkAddress(ip)) {
             std::fprintf(stderr, "%s: %s has %s, outside the test network\n", program,
-                         entry->ifa_name, hostnet::FormatDottedAddress(ip).c_str());
+                         entry->ifa_name, platform::FormatDottedIpv4(ip).c_str());
             return std::nullopt;
         }
         if (found && found->name != entry->ifa_name) {

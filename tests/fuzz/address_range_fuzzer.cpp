@@ -4,8 +4,8 @@
 // is a usable, free address of its interface's subnet, and inside the range.
 // Input: the number of cameras (1 byte), each camera as the last byte of its MAC and its address
 // (5 bytes), then the range as typed.
-#include "cli/adopt_plan.h"
-#include "cli/validation.h"
+#include "cli/value_text.h"
+#include "operations/adopt_plan.h"
 #include "hostnet/subnet.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/property.h"
@@ -35,8 +35,8 @@ const std::vector<Ipv4Interface> kHost{
     {"eth1", 3, 0xC6336401, 0xFFFFFF80, true, false, true, true},  // 198.51.100.1/25
     {"eth2", 4, 0x0A000001, 0xFF000000, true, false, true, true}};  // 10.0.0.1/8
 
-std::string Formatted(const cli::AddressRange& range) {
-    return cli::Dotted({range.first}) + "-" + cli::Dotted({range.last});
+std::string Formatted(const operations::AddressRange& range) {
+    return cli::Dotted(range.first) + "-" + cli::Dotted(range.last);
 }
 
 const Ipv4Interface& InterfaceOf(platform::InterfaceIndex index) {
@@ -45,15 +45,15 @@ const Ipv4Interface& InterfaceOf(platform::InterfaceIndex index) {
     });
 }
 
-void CheckPlan(const cli::PlanInput& input, const cli::AdoptPlan& plan) {
+void CheckPlan(const operations::PlanInput& input, const operations::AdoptPlan& plan) {
     std::set<platform::Ipv4Value> taken;
     for (const Ipv4Interface& entry : kHost) {
         taken.insert(entry.address);
     }
-    for (const cli::FoundCamera& camera : plan.kept) {
+    for (const operations::FoundCamera& camera : plan.kept) {
         taken.insert(camera.address);
     }
-    for (const cli::Adoption& adoption : plan.adoptions) {
+    for (const operations::Adoption& adoption : plan.adoptions) {
         const Ipv4Interface& entry = InterfaceOf(adoption.interfaceIndex);
         const platform::Ipv4Value address = adoption.newAddress;
         Require(adoption.newMask == entry.mask, "a new address comes with its interface's mask");
@@ -75,27 +75,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::size_t count = std::min<std::size_t>(input[0] % (kMostCameras + 1), (input.size() - 1) / kCameraBytes);
-    cli::PlanInput plan;
+    operations::PlanInput plan;
     plan.interfaces = kHost;
     for (std::size_t at = 0; at < count; ++at) {
         const std::size_t offset = 1 + at * kCameraBytes;
         const fuzz::Ipv4 address = fuzz::TakeU32(input, offset + 1);
         const platform::InterfaceIndex index = 2 + input[offset] % 3;
-        plan.cameras.push_back(cli::FoundCamera{gvcp::MacAddress({0x02, 0x00, 0x5E, 0x10, 0x00, input[offset]}),
+        plan.cameras.push_back(operations::FoundCamera{gvcp::MacAddress({0x02, 0x00, 0x5E, 0x10, 0x00, input[offset]}),
                                                 address, 0xFFFFFF00, {index}});
     }
     const auto text = input.subspan(1 + count * kCameraBytes);
     const std::string_view typed(reinterpret_cast<const char*>(text.data()), text.size());
 
-    plan.range = cli::ParseAddressRange(typed);
+    plan.range = operations::ParseAddressRange(typed);
     if (plan.range) {
-        const auto again = cli::ParseAddressRange(Formatted(*plan.range));
+        const auto again = operations::ParseAddressRange(Formatted(*plan.range));
         Require(again && *again == *plan.range, "an accepted range formats back to itself");
     }
 
-    const auto scope = cli::InterfacesInScope(plan);
-    if (const auto* error = std::get_if<cli::PlanError>(&scope)) {
-        Require(error->refusal != cli::PlanRefusal::EmptyRange || (plan.range && plan.range->first > plan.range->last),
+    const auto scope = operations::InterfacesInScope(plan);
+    if (const auto* error = std::get_if<operations::PlanError>(&scope)) {
+        Require(error->refusal != operations::PlanRefusal::EmptyRange || (plan.range && plan.range->first > plan.range->last),
                 "only a range whose first address comes after its last is empty");
         return 0;
     }
@@ -106,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 hostnet::InSubnet(plan.range->last, entry.address, entry.mask)),
                 "a range in scope is not empty and lies in the subnet of each interface in scope");
     }
-    const auto planned = cli::PlanAdoption(plan);
-    if (const auto* adopt = std::get_if<cli::AdoptPlan>(&planned)) {
+    const auto planned = operations::PlanAdoption(plan);
+    if (const auto* adopt = std::get_if<operations::AdoptPlan>(&planned)) {
         CheckPlan(plan, *adopt);
     }
     return 0;

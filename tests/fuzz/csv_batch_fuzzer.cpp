@@ -5,6 +5,7 @@
 #include "cli/batch.h"
 #include "cli/csv.h"
 #include "cli/validation.h"
+#include "cli/value_text.h"
 #include "tests/fuzz/property.h"
 
 #include <algorithm>
@@ -61,17 +62,17 @@ void CheckPlan(const cli::CsvDocument& document, const cli::BatchPlan& plan) {
                            [](const cli::CsvLineError& a, const cli::CsvLineError& b) { return a.line < b.line; }),
             "refusals come in line order");
     std::set<gvcp::MacAddress> macs;
-    std::set<gvcp::Ipv4Address> addresses;
-    for (const cli::PlannedCamera& camera : plan.cameras) {
+    std::set<platform::Ipv4Value> addresses;
+    for (const operations::PlannedCamera& camera : plan.cameras) {
         Require(std::any_of(document.records.begin(), document.records.end(),
                             [&](const cli::CsvRecord& record) { return record.line == camera.line; }),
                 "a planned camera comes from a record of the file");
         Require(macs.insert(camera.assignment.mac).second, "no MAC is planned twice");
         Require(addresses.insert(camera.assignment.ip).second, "no address is planned twice");
-        const cli::Assignment& assignment = camera.assignment;
+        const operations::Assignment& assignment = camera.assignment;
         const auto again = cli::CheckAssignment(cli::MacText(assignment.mac), cli::Dotted(assignment.ip),
                                                 cli::Dotted(assignment.mask), cli::Dotted(assignment.gateway));
-        const auto* reread = std::get_if<cli::Assignment>(&again);
+        const auto* reread = std::get_if<operations::Assignment>(&again);
         Require(reread != nullptr && reread->mac == assignment.mac && reread->ip == assignment.ip &&
                     reread->mask == assignment.mask && reread->gateway == assignment.gateway,
                 "a planned assignment formats back to itself");

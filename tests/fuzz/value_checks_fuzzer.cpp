@@ -3,6 +3,7 @@
 // value formats back to text that is accepted as the same value.
 // Input: one byte choosing the check, then up to four values separated by NUL bytes.
 #include "cli/validation.h"
+#include "cli/value_text.h"
 #include "tests/fuzz/property.h"
 
 #include <cstddef>
@@ -75,7 +76,7 @@ std::string_view At(const std::vector<std::string_view>& values, std::size_t at)
     return at < values.size() ? values[at] : std::string_view();
 }
 
-bool SameAssignment(const cli::Assignment& a, const cli::Assignment& b) {
+bool SameAssignment(const operations::Assignment& a, const operations::Assignment& b) {
     return a.mac == b.mac && a.ip == b.ip && a.mask == b.mask && a.gateway == b.gateway;
 }
 
@@ -107,7 +108,7 @@ void CheckTarget(std::string_view text) {
     if (const auto* target = Accepted(checked)) {
         const std::string formatted = std::holds_alternative<gvcp::MacAddress>(*target)
                                           ? cli::MacText(std::get<gvcp::MacAddress>(*target))
-                                          : cli::Dotted(std::get<gvcp::Ipv4Address>(*target));
+                                          : cli::Dotted(std::get<platform::Ipv4Value>(*target));
         const auto reread = cli::CheckTarget(formatted);
         const auto* again = Accepted(reread);
         Require(again != nullptr && *again == *target, "an accepted target formats back to itself");

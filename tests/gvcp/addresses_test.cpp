@@ -65,12 +65,5 @@ TEST(MacAddressValue, KnowsAGroupAddressAndOrdersByBytes) {
     EXPECT_LT(MacAddress({0, 0, 0, 0, 0, 1}), MacAddress({0, 0, 0, 0, 1, 0}));
 }
 
-TEST(Ipv4AddressValue, GivesItsOctetsFirstOctetFirst) {
-    constexpr Ipv4Address address{0xC0A8000A};
-    static_assert(address.Octet(0) == 192 && address.Octet(1) == 168 && address.Octet(2) == 0 &&
-                  address.Octet(3) == 10);
-    EXPECT_LT(Ipv4Address{0x0A000001}, address);
-}
-
 }  // namespace
 }  // namespace gvcp

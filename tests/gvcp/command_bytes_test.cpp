@@ -80,7 +80,7 @@ TEST(DiscoveryCommand, IsTheHeaderAlone) {
 TEST(StaticAddressCommand, CarriesMacAddressMaskAndGatewayEachAtItsPlace) {
     const MacAddress mac({0x00, 0x11, 0x22, 0x33, 0x44, 0xAA});
     const StaticAddressCommand command = BuildStaticAddressCommand(
-        0x0102, mac, Ipv4Address{0xC0A8000A}, Ipv4Address{0xFFFFFF00}, Ipv4Address{0xC0A80001});
+        0x0102, mac, 0xC0A8000Au, 0xFFFFFF00u, 0xC0A80001u);
 
     Bytes expected(kStaticAddressCommandSize, 0x00);
     const Bytes header{0x42, 0x11, 0x00, 0x04, 0x00, 0x38, 0x01, 0x02};

@@ -59,9 +59,9 @@ TEST(DiscoveryAckFields, AreReadAtTheirOffsets) {
     EXPECT_FALSE(ack->ipConfigCurrent.Persistent());
     EXPECT_TRUE(ack->ipConfigCurrent.Dhcp());
     EXPECT_TRUE(ack->ipConfigCurrent.LinkLocal());
-    EXPECT_EQ(ack->ip, Ipv4Address{0xC0A8000A});
-    EXPECT_EQ(ack->mask, Ipv4Address{0xFFFFFF00});
-    EXPECT_EQ(ack->gateway, Ipv4Address{0xC0A80001});
+    EXPECT_EQ(ack->ip, 0xC0A8000Au);
+    EXPECT_EQ(ack->mask, 0xFFFFFF00u);
+    EXPECT_EQ(ack->gateway, 0xC0A80001u);
     EXPECT_EQ(ack->manufacturer, "Kestrel Optics");
     EXPECT_EQ(ack->model, "KX-200");
     EXPECT_EQ(ack->deviceVersion, "2.4.1");
@@ -108,7 +108,7 @@ TEST_P(ShortAck, ListsTheFieldsItHoldsWhole) {
         return;
     }
     EXPECT_EQ(ack->model, "KX-200");
-    EXPECT_EQ(ack->gateway, Ipv4Address{0xC0A80001});
+    EXPECT_EQ(ack->gateway, 0xC0A80001u);
     EXPECT_EQ(ack->deviceVersion.has_value(), row.deviceVersion);
     EXPECT_EQ(ack->manufacturerInfo.has_value(), row.manufacturerInfo);
     EXPECT_EQ(ack->serialNumber.has_value(), row.serialNumber);

@@ -5,7 +5,7 @@
 #include "gvcp/addresses.h"
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
-#include "hostnet/dotted_address.h"
+#include "platform/net/ipv4.h"
 #include "tests/netlab/fleet_support.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ protected:
         const auto parsed = gvcp::ParseMacAddress(mac);
         ASSERT_TRUE(parsed.has_value()) << mac;
         const auto sent = requester.Broadcast(gvcp::BuildStaticAddressCommand(
-            requestId, *parsed, gvcp::Ipv4Address{ip}, gvcp::Ipv4Address{kFleetMask}, gvcp::Ipv4Address{}));
+            requestId, *parsed, ip, kFleetMask, 0));
         ASSERT_TRUE(sent.Ok()) << sent.Text();
         ASSERT_TRUE(fleet.WaitForReaddress(mac, 10s)) << fleet.Process().Output();
         const auto heard = requester.Collect(1, kAnswers);
@@ -89,7 +89,7 @@ TEST_F(FleetLab, AStaticAddressCommandMovesOnlyTheCameraWithItsMac) {
     const FleetCamera moved = fleet.Cameras()[fleet.Cameras().size() / 2];
     const FleetCamera second = fleet.Cameras().front();
     constexpr platform::Ipv4Value kNewAddress = 0xC613F007;  // 198.19.240.7
-    const std::string newAddress = hostnet::FormatDottedAddress(kNewAddress);
+    const std::string newAddress = platform::FormatDottedIpv4(kNewAddress);
 
     MoveCamera(0x0201, moved.mac, kNewAddress);
     std::vector<FleetCamera> expected = fleet.Cameras();

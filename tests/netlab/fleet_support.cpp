@@ -1,7 +1,6 @@
 #include "tests/netlab/fleet_support.h"
 
 #include "gvcp/wire.h"
-#include "hostnet/dotted_address.h"
 #include "platform/net/ipv4.h"
 #include "tests/doubles/mac_text.h"
 
@@ -106,8 +105,8 @@ std::vector<HeardCamera> DiscoveryAcks(const std::vector<Heard>& heard, std::uin
         }
         doubles::Mac mac{};
         std::copy_n(ack.begin() + kMacOffset, mac.size(), mac.begin());
-        cameras.push_back(HeardCamera{{doubles::FormatMac(mac), hostnet::FormatDottedAddress(one.sender)},
-                                      hostnet::FormatDottedAddress(gvcp::ReadU32(ack, kIpOffset))});
+        cameras.push_back(HeardCamera{{doubles::FormatMac(mac), platform::FormatDottedIpv4(one.sender)},
+                                      platform::FormatDottedIpv4(gvcp::ReadU32(ack, kIpOffset))});
     }
     std::sort(cameras.begin(), cameras.end(),
               [](const HeardCamera& a, const HeardCamera& b) { return a.camera < b.camera; });

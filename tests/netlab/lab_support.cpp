@@ -2,7 +2,7 @@
 
 #include "gvcp/command_channel.h"
 #include "gvcp/discovery.h"
-#include "hostnet/dotted_address.h"
+#include "platform/net/ipv4.h"
 #include "platform/net/interface_list.h"
 #include "tests/doubles/test_network.h"
 #include "tests/support/patient_wait.h"
@@ -38,7 +38,7 @@ std::vector<std::string> NonTestAddresses() {
         const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
         const platform::Ipv4Value ip = ntohl(address->sin_addr.s_addr);
         if (!doubles::IsTestNetworkAddress(ip)) {
-            found.push_back(std::string(entry->ifa_name) + " " + hostnet::FormatDottedAddress(ip));
+            found.push_back(std::string(entry->ifa_name) + " " + platform::FormatDottedIpv4(ip));
         }
     }
     return found;

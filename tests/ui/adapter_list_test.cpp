@@ -13,8 +13,6 @@
 namespace ui {
 namespace {
 
-using hostnet::ParseDottedAddress;
-
 // Behaves like a sorting drop-down list: an item added at a position stays there.
 struct FakeComboBox {
     std::vector<std::string> items;
@@ -41,7 +39,7 @@ struct FakeAddressControl {
 std::vector<Ipv4Value> Addresses(std::initializer_list<const char*> texts) {
     std::vector<Ipv4Value> values;
     for (const char* text : texts) {
-        values.push_back(ParseDottedAddress(text).value());
+        values.push_back(platform::ParseDottedIpv4(text).value());
     }
     return values;
 }
@@ -56,8 +54,8 @@ TEST(AdapterListTest, KeepsHostOrderAndDerivesDefaultsFromLastItem) {
 
     EXPECT_EQ(list.items, (std::vector<std::string>{"192.168.0.10", "10.1.2.3"}));
     EXPECT_EQ(list.GetCurSel(), 1);
-    EXPECT_EQ(address.value, ParseDottedAddress("10.1.2.4"));
-    EXPECT_EQ(mask.value, ParseDottedAddress("255.0.0.0"));
+    EXPECT_EQ(address.value, platform::ParseDottedIpv4("10.1.2.4"));
+    EXPECT_EQ(mask.value, platform::ParseDottedIpv4("255.0.0.0"));
 }
 
 struct SelectRow {
@@ -74,7 +72,7 @@ TEST_P(SelectAdapterTest, MakesTheAdapterAnAnswerArrivedOnCurrent) {
     FakeComboBox list;
     FillAdapterList(list, Addresses({"192.168.0.10", "10.1.2.3", "198.51.100.1"}));
     const SelectRow& row = GetParam();
-    const Ipv4Value arrivedAt = *row.arrivedAt ? ParseDottedAddress(row.arrivedAt).value() : 0;
+    const Ipv4Value arrivedAt = *row.arrivedAt ? platform::ParseDottedIpv4(row.arrivedAt).value() : 0;
     EXPECT_EQ(SelectAdapter(list, arrivedAt), row.changed);
     EXPECT_EQ(list.GetCurSel(), row.current);
 }
@@ -112,8 +110,8 @@ TEST(AdapterListTest, PickingAnItemOverwritesBothFields) {
     list.SetCurSel(0);
     ApplyAddressDefaults(list, address, mask);
 
-    EXPECT_EQ(address.value, ParseDottedAddress("192.168.0.11"));
-    EXPECT_EQ(mask.value, ParseDottedAddress("255.255.255.0"));
+    EXPECT_EQ(address.value, platform::ParseDottedIpv4("192.168.0.11"));
+    EXPECT_EQ(mask.value, platform::ParseDottedIpv4("255.255.255.0"));
 }
 
 TEST(AdapterListTest, FailedOrEmptyAnswerLeavesListEmptyAndFieldsUntouched) {

@@ -1,6 +1,6 @@
 #include "ui/address_defaults.h"
 
-#include "hostnet/dotted_address.h"
+#include "platform/net/ipv4.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,6 @@
 
 namespace ui {
 namespace {
-
-using hostnet::FormatDottedAddress;
-using hostnet::ParseDottedAddress;
 
 struct DefaultsCase {
     const char* name;
@@ -26,11 +23,11 @@ class AddressDefaultsTest : public testing::TestWithParam<DefaultsCase> {};
 
 TEST_P(AddressDefaultsTest, SuggestsNextAddressWithMaskOfItsClass) {
     const DefaultsCase& c = GetParam();
-    const auto adapter = ParseDottedAddress(c.adapter);
+    const auto adapter = platform::ParseDottedIpv4(c.adapter);
     ASSERT_TRUE(adapter.has_value());
     const Ipv4Value suggested = SuggestedAddress(*adapter);
-    EXPECT_EQ(FormatDottedAddress(suggested), c.suggested);
-    EXPECT_EQ(FormatDottedAddress(ClassMask(suggested)), c.mask);
+    EXPECT_EQ(platform::FormatDottedIpv4(suggested), c.suggested);
+    EXPECT_EQ(platform::FormatDottedIpv4(ClassMask(suggested)), c.mask);
 }
 
 INSTANTIATE_TEST_SUITE_P(

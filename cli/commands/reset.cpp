@@ -1,0 +1,63 @@
+#include "cli/commands/reset.h"
+
+#include "cli/command_options.h"
+#include "cli/operation_words.h"
+#include "cli/preparation.h"
+#include "cli/render_json.h"
+#include "cli/render_text.h"
+#include "cli/results.h"
+#include "cli/validation.h"
+#include "gvcp/static_address.h"
+#include "operations/addressing.h"
+#include "operations/scan.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+
+namespace cli {
+
+CLI::App* DeclareCommand(CLI::App& app, ResetRequest& reset) {
+    CLI::App* resetCommand = app.add_subcommand(
+        "reset", "Send the camera with MAC the static address 0.0.0.0, which makes it restart "
+                 "its own IP configuration; no answer is awaited.");
+    resetCommand->add_option("MAC", reset.mac, "Twelve hexadecimal digits, bare or in pairs.")
+        ->required();
+    AddText(*resetCommand, "--interface", reset.interfaceName,
+            "Broadcast out of this interface only.", "NAME");
+    resetCommand->add_flag("--json", reset.json, "One JSON document on standard output.");
+    return resetCommand;
+}
+
+ExitStatus RunCommand(const ResetRequest& request, const Environment& environment,
+                      Reporter& reporter) {
+    const auto mac = CheckMac(request.mac);
+    if (const auto* refusal = RefusalOf(mac)) {
+        return reporter.Refuse(ExitStatus::BadInput, *refusal);
+    }
+    const auto read = ReadHost(environment, request.interfaceName, reporter);
+    if (const auto* refused = std::get_if<ExitStatus>(&read)) {
+        return *refused;
+    }
+    const operations::Host& host = std::get<operations::Host>(read);
+    if (const auto reasons = CannotBroadcast(host); !reasons.empty()) {
+        return reporter.Refuse(ExitStatus::SystemError, reasons);
+    }
+
+    ResetResult result{std::get<gvcp::MacAddress>(mac), {}};
+    gvcp::CommandChannel channel(SettingsFor(environment, kSetWait, host.only));
+    // The camera drops its address, so there is nothing to wait for.
+    const auto command =
+        gvcp::BuildStaticAddressCommand(channel.TakeRequestId(), result.mac, {}, {}, {});
+    const gvcp::SendResult sent = channel.SendCommand(command, true, 0, gvcp::ReplyExpected::No);
+    if (!sent.status) {
+        return reporter.Refuse(ExitStatus::SystemError,
+                               "cannot send the reset: " + sent.status.Text());
+    }
+    result.warnings = CopyWarnings(operations::CopiesNotSent(sent), "the reset", host.interfaces);
+    reporter.Warn(result.warnings);
+    reporter.Write(ResetText(result), ResetJson(result));
+    return ExitStatus::Done;
+}
+
+}  // namespace cli

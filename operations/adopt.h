@@ -1,0 +1,101 @@
+// Adoption: every camera whose address is not usable from the interface it answered on gets a
+// free address of that interface's subnet, and a second scan checks each. The plan is probed on
+// the links, and each camera to move is asked first whether another application uses it.
+#pragma once
+
+#include "gvcp/camera_settings.h"
+#include "operations/addressing.h"
+#include "operations/adopt_plan.h"
+#include "operations/adopt_probing.h"
+#include "operations/camera_access.h"
+#include "operations/in_use_check.h"
+#include "operations/progress.h"
+#include "operations/scan.h"
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace operations {
+
+struct AdoptRequest {
+    Host host;
+    std::optional<std::string> interfaceName;  // only the cameras on this interface
+    std::optional<AddressRange> range;         // where new addresses come from
+    bool persistent = false;  // also store each new address as the camera's persistent one
+    bool dryRun = false;      // the plan only: nothing sent but the scan and the probes
+    bool probe = true;        // ask the links which addresses are in use
+};
+
+struct AdoptSettings {
+    gvcp::ChannelSettings channel;
+    RegisterSettings registers;
+    std::chrono::milliseconds scanWait{1000};
+    std::chrono::milliseconds setWait{4000};
+    std::size_t parallelSets = 8;  // cameras of one interface addressed at once
+    std::function<LinkProbeOpening(const std::vector<platform::InterfaceIndex>&,
+                                   const std::function<bool()>& stopRequested)>
+        openLinkProbes = OpenArpProbes;
+    std::function<PathByMac(const DeviceOnLink&)> openPathByMac = OpenPathByMac;
+    Steering steering;
+};
+
+struct AdoptOutcome {
+    enum class Kind {
+        Adopted,       // the scan after shows it at its new address
+        Refused,
+        NoAnswer,
+        NotSeen,       // acknowledged, but the scan after does not show it at its new address
+        NotSent,
+        LeftAlone,     // in use, or no sure answer whether it is: nothing was sent to it
+        Acknowledged,  // acknowledged; a stop was asked for before the scan that checks it
+        Stopped,       // a stop was asked for before its command was sent
+    };
+    Kind kind = Kind::NoAnswer;
+    gvcp::Status status = gvcp::Status::Success;  // with Refused
+    SetOutcome sent;                              // with NotSent: why
+    // With a persistent adoption, for a camera seen at its new address: storing it as the
+    // persistent one.
+    std::optional<gvcp::SettingOutcome> persistent;
+};
+
+struct AdoptResult {
+    // Why the adoption stopped before any camera was changed; None when it went on.
+    enum class Refusal {
+        None,
+        OutOfScope,        // the interface or the range: see planError
+        NoLinkProbe,       // the links cannot be probed: see probeFailure
+        ScanNotSent,       // see before
+        ScanStopped,       // a stop was asked for during the scan
+        ScanIncomplete,    // the wait for answers failed: see before
+        ProbeStopped,      // a stop was asked for during the probes
+        ProbeFailed,       // see probeStatus
+        NoPlan,            // see planError
+        InUseCheckStopped, // a stop was asked for while asking the cameras
+    };
+    Refusal refusal = Refusal::None;
+    std::optional<PlanError> planError;
+    hostnet::LinkProbeFailure probeFailure;
+    platform::SystemStatus probeStatus;
+
+    std::optional<Discovery> before;  // the scan before, once made
+    AdoptPlan plan;
+    bool persistent = false;
+    bool dryRun = false;
+    bool probed = false;                     // false: skipped, as asked
+    std::set<platform::Ipv4Value> answered;  // addresses the probe found held on a link
+    std::vector<InUseCheck> inUse;           // one per adoption, asked before anything moved
+    std::vector<AdoptOutcome> outcomes;      // one per adoption; none in a dry run
+    std::vector<CommandCopyNotSent> notSent;  // copies of the commands that did not leave
+    std::optional<Discovery> after;           // the scan that checks, once made
+    bool stopped = false;  // a stop was asked for: the rest was not done
+    std::chrono::milliseconds setWait{0};
+};
+
+AdoptResult Adopt(const AdoptRequest& request, const AdoptSettings& settings);
+
+}  // namespace operations

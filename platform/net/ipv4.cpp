@@ -1,0 +1,44 @@
+#include "platform/net/ipv4.h"
+
+#include <charconv>
+
+namespace platform {
+
+std::string FormatDottedIpv4(Ipv4Value address) {
+    std::string text;
+    for (std::size_t index = 0; index < 4; ++index) {
+        if (index > 0) {
+            text += '.';
+        }
+        text += std::to_string(Ipv4Octet(address, index));
+    }
+    return text;
+}
+
+std::optional<Ipv4Value> ParseDottedIpv4(std::string_view text) {
+    Ipv4Value address = 0;
+    for (int octetIndex = 0; octetIndex < 4; ++octetIndex) {
+        if (octetIndex > 0) {
+            if (text.empty() || text.front() != '.') {
+                return std::nullopt;
+            }
+            text.remove_prefix(1);
+        }
+        if (text.empty() || text.front() < '0' || text.front() > '9') {
+            return std::nullopt;
+        }
+        unsigned octet = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), octet);
+        if (error != std::errc{} || octet > 255) {
+            return std::nullopt;
+        }
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+        address = (address << 8) | octet;
+    }
+    if (!text.empty()) {
+        return std::nullopt;
+    }
+    return address;
+}
+
+}  // namespace platform
