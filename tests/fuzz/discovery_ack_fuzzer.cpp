@@ -61,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "MAC is bytes 18..23");
     Require(ack->ipConfigOptions.bits == TakeU32(datagram, 24), "IP options are bytes 24..27");
     Require(ack->ipConfigCurrent.bits == TakeU32(datagram, 28), "current IP config is bytes 28..31");
-    Require(ack->ip.value == TakeU32(datagram, 44), "IP address is bytes 44..47");
-    Require(ack->mask.value == TakeU32(datagram, 60), "mask is bytes 60..63");
-    Require(ack->gateway.value == TakeU32(datagram, 76), "gateway is bytes 76..79");
+    Require(ack->ip == TakeU32(datagram, 44), "IP address is bytes 44..47");
+    Require(ack->mask == TakeU32(datagram, 60), "mask is bytes 60..63");
+    Require(ack->gateway == TakeU32(datagram, 76), "gateway is bytes 76..79");
     CheckText(ack->manufacturer, datagram, 80, 32);
     CheckText(ack->model, datagram, 112, 32);
     CheckOptionalText(ack->deviceVersion, datagram, 144, 32);

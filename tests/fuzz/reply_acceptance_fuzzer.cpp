@@ -50,9 +50,9 @@ void CheckDiscoveryFields(std::span<const std::uint8_t> received) {
     Require(ack.has_value(), "an accepted acknowledge is read");
 
     Require(SameBytes(ack->mac.bytes(), received.subspan(18, 6)), "MAC is bytes 18..23");
-    Require(ack->ip.value == fuzz::TakeU32(received, 44), "IP address is bytes 44..47");
-    Require(ack->mask.value == fuzz::TakeU32(received, 60), "mask is bytes 60..63");
-    Require(ack->gateway.value == fuzz::TakeU32(received, 76), "gateway is bytes 76..79");
+    Require(ack->ip == fuzz::TakeU32(received, 44), "IP address is bytes 44..47");
+    Require(ack->mask == fuzz::TakeU32(received, 60), "mask is bytes 60..63");
+    Require(ack->gateway == fuzz::TakeU32(received, 76), "gateway is bytes 76..79");
     for (const std::string* name : {&ack->manufacturer, &ack->model}) {
         Require(name->size() <= 32, "a name is at most 32 characters");
         Require(name->find('\0') == std::string::npos, "a name holds no zero byte");
