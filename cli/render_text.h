@@ -1,21 +1,68 @@
-// The results as lines for a person.
+// The words for the values several commands show, and the table their text is laid out in.
 #pragma once
 
-#include "cli/results.h"
+#include "gvcp/camera_settings.h"
+#include "gvcp/ip_config.h"
+#include "gvcp/status.h"
+#include "hostnet/link_probe.h"
+#include "operations/addressing.h"
+#include "operations/adopt_plan.h"
+#include "operations/camera_reach.h"
+#include "operations/in_use_check.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace cli {
 
-std::string InterfacesText(const InterfacesResult& result);
-std::string ScanText(const ScanResult& result);
-std::string SetText(const SetResult& result);
-std::string ResetText(const ResetResult& result);
-std::string AdoptText(const operations::AdoptResult& result);
-std::string InfoText(const InfoResult& result);
-std::string ConfigText(const ConfigResult& result);
-std::string NameText(const NameResult& result);
+// Columns padded to their widest cell, counted in characters, not bytes.
+class Table {
+public:
+    explicit Table(std::vector<std::string> header) { rows_.push_back(std::move(header)); }
+    void Add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
+
+    std::string Text() const {
+        std::vector<std::size_t> widths(rows_.front().size(), 0);
+        for (const auto& row : rows_) {
+            for (std::size_t column = 0; column < row.size(); ++column) {
+                widths[column] = std::max(widths[column], Width(row[column]));
+            }
+        }
+        std::string text;
+        for (const auto& row : rows_) {
+            std::string line;
+            for (std::size_t column = 0; column < row.size(); ++column) {
+                line += row[column];
+                if (column + 1 < row.size()) {
+                    line.append(widths[column] - Width(row[column]) + 2, ' ');
+                }
+            }
+            text += line + "\n";
+        }
+        return text;
+    }
+
+private:
+    static std::size_t Width(std::string_view utf8) {
+        return static_cast<std::size_t>(std::count_if(
+            utf8.begin(), utf8.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
+    }
+    std::vector<std::vector<std::string>> rows_;
+};
+
+// Bytes a camera sent, as UTF-8 a terminal shows safely; "-" for none.
+std::string Shown(const std::string& bytes);
+std::string Shown(const std::optional<std::string>& bytes);
+// "1 camera", "3 cameras".
+std::string Cameras(std::size_t count);
+// "192.0.2.10 mask 255.255.255.0 gateway 0.0.0.0".
+std::string AssignmentText(const operations::Assignment& assignment);
 
 // "02:00:5E:10:00:01 at 198.51.100.10", or the address alone when the MAC is not known.
 std::string CameraText(const operations::CameraAt& camera);

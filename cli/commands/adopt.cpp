@@ -1,20 +1,281 @@
 #include "cli/commands/adopt.h"
 
 #include "cli/command_options.h"
-#include "cli/preparation.h"
 #include "cli/operation_words.h"
+#include "cli/preparation.h"
 #include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "cli/validation.h"
+#include "cli/value_text.h"
 #include "operations/adopt.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>
 
 namespace cli {
 namespace {
+
+using nlohmann::json;
+
+std::string WhyText(const operations::Adoption& adoption) {
+    const std::string subnet = SubnetText(adoption.newAddress, adoption.newMask);
+    switch (adoption.reason) {
+        case operations::AdoptReason::NoAddress: return "no address";
+        case operations::AdoptReason::LinkLocal: return "link-local, " + adoption.interfaceName + " is not";
+        case operations::AdoptReason::OutsideSubnet:
+            return "outside the subnet of " + adoption.interfaceName + ", " + subnet;
+        case operations::AdoptReason::NetworkAddress: return "the network address of " + subnet;
+        case operations::AdoptReason::BroadcastAddress: return "the broadcast address of " + subnet;
+        case operations::AdoptReason::HostAddress: return "the host's own address";
+        case operations::AdoptReason::SharedAddress: return "held too by a camera with a lower MAC";
+    }
+    return "-";
+}
+
+std::string InUseCell(const operations::InUseCheck& check) {
+    switch (check.state) {
+        case operations::InUseCheck::State::NotChecked: return "not checked";
+        case operations::InUseCheck::State::Free: return "no";
+        case operations::InUseCheck::State::InUse: return "yes";
+        case operations::InUseCheck::State::CannotTell: return "cannot tell";
+    }
+    return "-";
+}
+
+std::string OutcomeText(const operations::AdoptOutcome& outcome, const operations::Adoption& adoption,
+                        std::chrono::milliseconds wait) {
+    switch (outcome.kind) {
+        case operations::AdoptOutcome::Kind::LeftAlone: return "left alone";
+        case operations::AdoptOutcome::Kind::Acknowledged:
+            return "done, not checked by a scan (stopped)";
+        case operations::AdoptOutcome::Kind::Stopped: return "not sent (stopped)";
+        case operations::AdoptOutcome::Kind::Adopted:
+            if (!outcome.persistent) {
+                return "adopted, seen at " + Dotted(adoption.newAddress);
+            }
+            return "adopted, seen at " + Dotted(adoption.newAddress) +
+                   (outcome.persistent->Done()
+                        ? std::string("; stored as its persistent address")
+                        : "; its persistent address not stored: " +
+                              SettingOutcomeText(*outcome.persistent));
+        case operations::AdoptOutcome::Kind::Refused: return "refused, status " + StatusText(outcome.status);
+        case operations::AdoptOutcome::Kind::NoAnswer:
+            return "no answer within " + std::to_string(wait.count()) + " ms";
+        case operations::AdoptOutcome::Kind::NotSeen: return "done, but not seen at its new address";
+        case operations::AdoptOutcome::Kind::NotSent: return "not sent: " + NotSentText(outcome.sent);
+    }
+    return "-";
+}
+
+std::string AddressList(const std::set<platform::Ipv4Value>& addresses) {
+    std::string list;
+    for (const platform::Ipv4Value address : addresses) {
+        list += (list.empty() ? "" : ", ") + Dotted(address);
+    }
+    return list;
+}
+
+std::string AdoptText(const operations::AdoptResult& result) {
+    const operations::AdoptPlan& plan = result.plan;
+    const std::string usable = Cameras(plan.kept.size()) + " already usable";
+    if (plan.adoptions.empty() && plan.sharedMac.empty()) {
+        return "nothing to adopt: " + (plan.kept.empty() ? "no camera answered" : usable) + "\n";
+    }
+    std::vector<std::string> header{"MAC", "INTERFACE", "ADDRESS", "NEW ADDRESS", "MASK", "WHY",
+                                    "IN USE"};
+    if (!result.outcomes.empty()) {
+        header.push_back("OUTCOME");
+    }
+    Table table(header);
+    for (std::size_t i = 0; i < plan.adoptions.size(); ++i) {
+        const operations::Adoption& adoption = plan.adoptions[i];
+        std::vector<std::string> row{MacText(adoption.camera.mac), adoption.interfaceName,
+                                     Dotted(adoption.camera.address),
+                                     Dotted(adoption.newAddress), Dotted(adoption.newMask),
+                                     WhyText(adoption),
+                                     i < result.inUse.size() ? InUseCell(result.inUse[i]) : "-"};
+        if (i < result.outcomes.size()) {
+            row.push_back(OutcomeText(result.outcomes[i], adoption, result.setWait));
+        }
+        table.Add(std::move(row));
+    }
+    std::string text = plan.adoptions.empty() ? "" : table.Text();
+    std::size_t notChecked = 0;
+    for (std::size_t i = 0; i < result.inUse.size() && i < plan.adoptions.size(); ++i) {
+        const operations::InUseCheck& check = result.inUse[i];
+        const operations::FoundCamera& camera = plan.adoptions[i].camera;
+        notChecked += check.state == operations::InUseCheck::State::NotChecked ? 1 : 0;
+        if (check.LeavesAlone()) {
+            text += MacText(camera.mac) + " at " + Dotted(camera.address) + ": left alone, " +
+                    InUseText(check, camera) + "\n";
+        }
+    }
+    if (notChecked > 0) {
+        text += "in use: not checked for " + Cameras(notChecked) +
+                " the host cannot reach by unicast; adopt moves " +
+                (notChecked == 1 ? "it" : "them") + " all the same\n";
+    }
+    for (const operations::FoundCamera& camera : plan.sharedMac) {
+        text += MacText(camera.mac) + " at " + Dotted(camera.address) +
+                ": left alone, another device answers with the same MAC and a command by MAC "
+                "would re-address both\n";
+    }
+    if (!plan.kept.empty()) {
+        text += usable + ", left as they are\n";
+    }
+    if (!plan.adoptions.empty()) {
+        if (!result.probed) {
+            text += "ARP probe skipped (--no-probe): nothing on the links was asked\n";
+        } else if (result.answered.empty()) {
+            text += "ARP probe: no device on the links holds a new address\n";
+        } else {
+            text += "ARP probe: passed over what devices on the links hold: " +
+                    AddressList(result.answered) + "\n";
+        }
+    }
+    if (result.dryRun) {
+        if (result.persistent && !plan.adoptions.empty()) {
+            text += "--persistent: each camera would also keep its new address as its persistent "
+                    "one\n";
+        }
+        const bool asked = std::any_of(result.inUse.begin(), result.inUse.end(),
+                                       [](const operations::InUseCheck& check) {
+                                           return check.path != operations::CheckPath::None;
+                                       });
+        return text + (asked ? "dry run: nothing was sent but the scan, the ARP probes and the "
+                               "reads of control registers\n"
+                             : "dry run: nothing was sent but the scan and the ARP probes\n");
+    }
+    const auto adopted = std::count_if(
+        result.outcomes.begin(), result.outcomes.end(),
+        [](const operations::AdoptOutcome& outcome) { return outcome.kind == operations::AdoptOutcome::Kind::Adopted; });
+    text += std::to_string(adopted) + " of " +
+            Cameras(plan.adoptions.size() + plan.sharedMac.size()) + " adopted";
+    if (result.persistent) {
+        const auto stored = std::count_if(
+            result.outcomes.begin(), result.outcomes.end(), [](const operations::AdoptOutcome& outcome) {
+                return outcome.persistent && outcome.persistent->Done();
+            });
+        text += ", " + std::to_string(stored) + " with the address stored as persistent";
+    }
+    if (result.stopped) {
+        text += "; stopped (Ctrl+C): nothing more was sent";
+    }
+    return text + "\n";
+}
+
+const char* ReasonName(operations::AdoptReason reason) {
+    switch (reason) {
+        case operations::AdoptReason::NoAddress: return "no_address";
+        case operations::AdoptReason::LinkLocal: return "link_local";
+        case operations::AdoptReason::OutsideSubnet: return "outside_subnet";
+        case operations::AdoptReason::NetworkAddress: return "network_address";
+        case operations::AdoptReason::BroadcastAddress: return "broadcast_address";
+        case operations::AdoptReason::HostAddress: return "host_address";
+        case operations::AdoptReason::SharedAddress: return "shared_address";
+    }
+    return "outside_subnet";
+}
+
+const char* OutcomeName(operations::AdoptOutcome::Kind kind) {
+    switch (kind) {
+        case operations::AdoptOutcome::Kind::Adopted: return "adopted";
+        case operations::AdoptOutcome::Kind::Refused: return "refused";
+        case operations::AdoptOutcome::Kind::NoAnswer: return "no_answer";
+        case operations::AdoptOutcome::Kind::NotSeen: return "not_seen";
+        case operations::AdoptOutcome::Kind::NotSent: return "not_sent";
+        case operations::AdoptOutcome::Kind::LeftAlone: return "left_alone";
+        case operations::AdoptOutcome::Kind::Acknowledged: return "acknowledged";
+        case operations::AdoptOutcome::Kind::Stopped: return "stopped";
+    }
+    return "not_sent";
+}
+
+const char* InUseName(operations::InUseCheck::State state) {
+    switch (state) {
+        case operations::InUseCheck::State::NotChecked: return "not_checked";
+        case operations::InUseCheck::State::Free: return "no";
+        case operations::InUseCheck::State::InUse: return "yes";
+        case operations::InUseCheck::State::CannotTell: return "cannot_tell";
+    }
+    return "cannot_tell";
+}
+
+json InUseJson(const operations::InUseCheck& check, const operations::FoundCamera& camera) {
+    return json{{"state", InUseName(check.state)},
+                {"message", InUseText(check, camera)},
+                {"by_mac", check.path == operations::CheckPath::ByMac},
+                {"privilege", check.basis == operations::InUseCheck::Basis::Privilege ? json(check.privilege)
+                                                                          : json(nullptr)},
+                {"answered_by", check.answeredBy ? json(MacText(*check.answeredBy))
+                                                 : json(nullptr)}};
+}
+
+json CameraJson(const operations::FoundCamera& camera) {
+    return json{{"mac", MacText(camera.mac)}, {"ip", Dotted(camera.address)}};
+}
+
+}  // namespace
+
+std::string AdoptJson(const operations::AdoptResult& result) {
+    json cameras = json::array();
+    std::size_t adopted = 0;
+    for (std::size_t i = 0; i < result.plan.adoptions.size(); ++i) {
+        const operations::Adoption& adoption = result.plan.adoptions[i];
+        json camera{{"mac", MacText(adoption.camera.mac)},
+                    {"interface", adoption.interfaceName},
+                    {"ip", Dotted(adoption.camera.address)},
+                    {"new_ip", Dotted(adoption.newAddress)},
+                    {"new_mask", Dotted(adoption.newMask)},
+                    {"reason", ReasonName(adoption.reason)},
+                    {"in_use", i < result.inUse.size() ? InUseJson(result.inUse[i], adoption.camera)
+                                                       : json(nullptr)},
+                    {"outcome", nullptr},
+                    {"persistent", nullptr}};
+        if (i < result.outcomes.size()) {
+            const operations::AdoptOutcome& outcome = result.outcomes[i];
+            camera["outcome"] = OutcomeName(outcome.kind);
+            adopted += outcome.kind == operations::AdoptOutcome::Kind::Adopted ? 1 : 0;
+            if (outcome.kind == operations::AdoptOutcome::Kind::Refused) {
+                camera["status"] = StatusJson(outcome.status);
+            }
+            if (outcome.kind == operations::AdoptOutcome::Kind::NotSent) {
+                camera["failure"] = NotSentText(outcome.sent);
+            }
+            if (outcome.persistent) {
+                camera["persistent"] = SettingJson(
+                    operations::CameraAt{adoption.newAddress, adoption.camera.mac}, *outcome.persistent);
+            }
+        }
+        cameras.push_back(std::move(camera));
+    }
+    json kept = json::array();
+    for (const operations::FoundCamera& camera : result.plan.kept) {
+        kept.push_back(CameraJson(camera));
+    }
+    json sharedMac = json::array();
+    for (const operations::FoundCamera& camera : result.plan.sharedMac) {
+        sharedMac.push_back(CameraJson(camera));
+    }
+    json answered = json::array();
+    for (const platform::Ipv4Value address : result.answered) {
+        answered.push_back(Dotted(address));
+    }
+    return Document(json{{"dry_run", result.dryRun},
+                         {"persistent", result.persistent},
+                         {"probe", json{{"done", result.probed}, {"answered", answered}}},
+                         {"cameras", cameras},
+                         {"kept", kept},
+                         {"shared_mac", sharedMac},
+                         {"adopted", adopted},
+                         {"stopped", result.stopped}});
+}
+
+namespace {
+
 
 std::string RangeText(const operations::AddressRange& range) {
     return Dotted(range.first) + "-" + Dotted(range.last);

@@ -5,6 +5,7 @@
 #include "cli/environment.h"
 #include "cli/exit_status.h"
 #include "cli/reporter.h"
+#include "operations/adopt.h"
 
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct AdoptRequest {
     // May take more than a second: shows its progress on a terminal.
     bool ShowsProgress() const { return true; }
 };
+
+// The adoption as the JSON document the command writes.
+std::string AdoptJson(const operations::AdoptResult& result);
 
 // Declares the command and its options; what the person gives lands in `request`.
 CLI::App* DeclareCommand(CLI::App& app, AdoptRequest& request);

@@ -8,11 +8,79 @@
 #include "cli/render_text.h"
 #include "cli/results.h"
 #include "cli/validation.h"
+#include "cli/value_text.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 namespace cli {
 namespace {
+
+using nlohmann::json;
+
+std::string ModeText(const gvcp::IpConfigurationRequest& request) {
+    switch (request.mode) {
+        case gvcp::IpMode::Persistent:
+            return "persistent IP " + Dotted(request.ip) + " mask " + Dotted(request.mask) +
+                   " gateway " + Dotted(request.gateway);
+        case gvcp::IpMode::Dhcp: return "DHCP (link-local as fallback)";
+        case gvcp::IpMode::LinkLocalOnly: return "link-local only";
+    }
+    return {};
+}
+
+std::string ConfigText(const ConfigResult& result) {
+    std::string text;
+    if (result.setFirst) {
+        text += MacText(result.setFirst->assignment.mac) + ": set first, now " +
+                AssignmentText(result.setFirst->assignment) + "\n";
+    }
+    text += CameraText(result.camera) + ": ";
+    if (result.outcome.Done()) {
+        return text + "stored " + ModeText(result.request) +
+               ", read back; the camera uses it from its next start\n";
+    }
+    const auto piece = [&result](gvcp::RegisterAddress address) {
+        using namespace gvcp::bootstrap;
+        switch (address) {
+            case kPersistentIpAddress: return PieceName{"persistent IP " + Dotted(result.request.ip)};
+            case kPersistentSubnetMask: return PieceName{"mask"};
+            case kPersistentDefaultGateway: return PieceName{"gateway"};
+            default: return PieceName{"the configuration bits", true};
+        }
+    };
+    return text + ModeText(result.request) + " " + UnfinishedText(result.outcome, piece) + "\n";
+}
+
+const char* ModeName(gvcp::IpMode mode) {
+    switch (mode) {
+        case gvcp::IpMode::Persistent: return "persistent";
+        case gvcp::IpMode::Dhcp: return "dhcp";
+        case gvcp::IpMode::LinkLocalOnly: return "link_local_only";
+    }
+    return "persistent";
+}
+
+}  // namespace
+
+std::string ConfigJson(const ConfigResult& result) {
+    json document = SettingJson(result.camera, result.outcome);
+    document["mode"] = ModeName(result.request.mode);
+    if (result.request.mode == gvcp::IpMode::Persistent) {
+        document["persistent"] = json{{"ip", Dotted(result.request.ip)},
+                                      {"mask", Dotted(result.request.mask)},
+                                      {"gateway", Dotted(result.request.gateway)}};
+    }
+    document["set_first"] = nullptr;
+    if (result.setFirst) {
+        document["set_first"] = AssignmentJson(result.setFirst->assignment);
+        document["set_first"]["outcome"] = OutcomeName(result.setFirst->kind);
+    }
+    return Document(document);
+}
+
+namespace {
+
 
 // --persistent takes IP MASK, or nothing with --from; TARGET is given unless --from is. A
 // --persistent without values leaves one empty value behind, which is dropped here.

@@ -5,6 +5,9 @@
 #include "cli/environment.h"
 #include "cli/exit_status.h"
 #include "cli/reporter.h"
+#include "gvcp/camera_settings.h"
+#include "operations/addressing.h"
+#include "operations/camera_reach.h"
 
 #include <optional>
 #include <string>
@@ -35,6 +38,17 @@ struct ConfigRequest {
     // May take more than a second: shows its progress on a terminal.
     bool ShowsProgress() const { return true; }
 };
+
+// What config did to one camera.
+struct ConfigResult {
+    operations::CameraAt camera;
+    gvcp::IpConfigurationRequest request;
+    std::optional<operations::SetOutcome> setFirst;  // the static address given before, with --set-first
+    gvcp::SettingOutcome outcome;
+};
+
+// The result as the JSON document the command writes.
+std::string ConfigJson(const ConfigResult& result);
 
 // Declares the command and its options; what the person gives lands in `request`.
 CLI::App* DeclareCommand(CLI::App& app, ConfigRequest& request);

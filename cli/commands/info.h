@@ -4,6 +4,8 @@
 #include "cli/environment.h"
 #include "cli/exit_status.h"
 #include "cli/reporter.h"
+#include "gvcp/camera_settings.h"
+#include "operations/camera_reach.h"
 
 #include <optional>
 #include <string>
@@ -30,6 +32,15 @@ struct InfoRequest {
     // May take more than a second: shows its progress on a terminal.
     bool ShowsProgress() const { return false; }
 };
+
+// What info read from one camera.
+struct InfoResult {
+    operations::CameraAt camera;
+    gvcp::CameraInfo info;
+};
+
+// The result as the JSON document the command writes.
+std::string InfoJson(const InfoResult& result);
 
 // Declares the command and its options; what the person gives lands in `request`.
 CLI::App* DeclareCommand(CLI::App& app, InfoRequest& request);

@@ -7,10 +7,44 @@
 #include "cli/render_text.h"
 #include "cli/results.h"
 #include "cli/validation.h"
+#include "cli/value_text.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 namespace cli {
+namespace {
+
+using nlohmann::json;
+
+std::string NameText(const NameResult& result) {
+    std::string name(1, '"');
+    name += result.name;
+    name += '"';
+    if (result.outcome.Done()) {
+        return CameraText(result.camera) + ": name " + name + " stored, read back\n";
+    }
+    const auto piece = [](gvcp::RegisterAddress address) {
+        const gvcp::RegisterAddress first = gvcp::bootstrap::kUserDefinedName;
+        if (address == first) {
+            return PieceName{"the old name"};
+        }
+        return PieceName{"bytes " + std::to_string(address - first + 1) + "-" +
+                             std::to_string(address - first + gvcp::kRegisterSize) + " of the name",
+                         true};
+    };
+    return CameraText(result.camera) + ": name " + name + " " +
+           UnfinishedText(result.outcome, piece) + "\n";
+}
+
+}  // namespace
+
+std::string NameJson(const NameResult& result) {
+    json document = SettingJson(result.camera, result.outcome);
+    document["name"] = result.name;
+    return Document(document);
+}
+
 
 CLI::App* DeclareCommand(CLI::App& app, NameRequest& name) {
     CLI::App* nameCommand = app.add_subcommand(

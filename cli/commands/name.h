@@ -4,6 +4,8 @@
 #include "cli/environment.h"
 #include "cli/exit_status.h"
 #include "cli/reporter.h"
+#include "gvcp/camera_settings.h"
+#include "operations/camera_reach.h"
 
 #include <optional>
 #include <string>
@@ -29,6 +31,16 @@ struct NameRequest {
     // May take more than a second: shows its progress on a terminal.
     bool ShowsProgress() const { return false; }
 };
+
+// What name did to one camera.
+struct NameResult {
+    operations::CameraAt camera;
+    std::string name;
+    gvcp::SettingOutcome outcome;
+};
+
+// The result as the JSON document the command writes.
+std::string NameJson(const NameResult& result);
 
 // Declares the command and its options; what the person gives lands in `request`.
 CLI::App* DeclareCommand(CLI::App& app, NameRequest& request);

@@ -7,15 +7,40 @@
 #include "cli/render_text.h"
 #include "cli/results.h"
 #include "cli/validation.h"
+#include "cli/value_text.h"
 #include "gvcp/static_address.h"
 #include "operations/addressing.h"
 #include "operations/scan.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
 namespace cli {
+namespace {
+
+using nlohmann::json;
+
+struct ResetResult {
+    gvcp::MacAddress mac;
+    std::vector<std::string> warnings;
+};
+
+std::string ResetText(const ResetResult& result) {
+    return MacText(result.mac) +
+           ": reset sent (address 0.0.0.0); the camera restarts its own IP configuration, and no "
+           "answer is awaited\n";
+}
+
+std::string ResetJson(const ResetResult& result) {
+    return Document(json{{"mac", MacText(result.mac)},
+                         {"outcome", "sent"},
+                         {"answer_awaited", false},
+                         {"warnings", result.warnings}});
+}
+
+}  // namespace
 
 CLI::App* DeclareCommand(CLI::App& app, ResetRequest& reset) {
     CLI::App* resetCommand = app.add_subcommand(

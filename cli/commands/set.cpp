@@ -8,15 +8,109 @@
 #include "cli/render_text.h"
 #include "cli/results.h"
 #include "cli/validation.h"
+#include "cli/value_text.h"
 #include "gvcp/static_address.h"
 #include "operations/addressing.h"
 #include "operations/scan.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
 namespace cli {
+namespace {
+
+using nlohmann::json;
+
+struct SetResult {
+    std::vector<operations::SetOutcome> cameras;  // in the order given
+    bool batch = false;
+    bool interrupted = false;  // Ctrl+C stopped the batch before some cameras
+    std::chrono::milliseconds wait{0};
+    std::vector<std::string> warnings;
+};
+
+std::string SetText(const SetResult& result) {
+    std::string text;
+    std::size_t counts[4] = {};
+    std::size_t shared = 0;
+    for (const operations::SetOutcome& camera : result.cameras) {
+        ++counts[static_cast<int>(camera.kind)];
+        std::string line = camera.line > 0 ? "line " + std::to_string(camera.line) + ": " : "";
+        line += MacText(camera.assignment.mac) + ": ";
+        switch (camera.kind) {
+            case operations::SetOutcome::Kind::Done:
+                line += "done, now " + AssignmentText(camera.assignment);
+                break;
+            case operations::SetOutcome::Kind::Refused:
+                line += "refused " + AssignmentText(camera.assignment) + ", status " +
+                        StatusText(camera.status);
+                break;
+            case operations::SetOutcome::Kind::NoAnswer:
+                line += "no answer within " + std::to_string(result.wait.count()) + " ms";
+                break;
+            case operations::SetOutcome::Kind::NotSent:
+                line += "not sent: " + NotSentText(camera);
+                break;
+        }
+        if (camera.MayShareMac()) {
+            ++shared;
+            std::string sources;
+            for (const operations::AckSource& source : camera.acknowledgedBy) {
+                sources += (sources.empty() ? "" : ", ") + AckSourceName(source) + " from " +
+                           Dotted(source.sender);
+            }
+            line += "; two devices may share this MAC: acknowledged on " + sources;
+        }
+        text += line + "\n";
+    }
+    if (result.batch) {
+        text += (result.interrupted ? "stopped by Ctrl+C: " : "") + std::to_string(counts[0]) +
+                " done, " + std::to_string(counts[1]) + " refused, " +
+                std::to_string(counts[2]) + " without answer, " + std::to_string(counts[3]) +
+                " not sent, of " + Cameras(result.cameras.size()) +
+                (shared > 0 ? "; " + std::to_string(shared) + " may share a MAC with another device"
+                            : "") +
+                "\n";
+    }
+    return text;
+}
+
+std::string SetJson(const SetResult& result) {
+    json cameras = json::array();
+    std::map<std::string, std::size_t> summary{
+        {"done", 0}, {"refused", 0}, {"no_answer", 0}, {"not_sent", 0}};
+    for (const operations::SetOutcome& camera : result.cameras) {
+        json entry = AssignmentJson(camera.assignment);
+        entry["outcome"] = OutcomeName(camera.kind);
+        ++summary[OutcomeName(camera.kind)];
+        if (camera.line > 0) {
+            entry["line"] = camera.line;
+        }
+        if (camera.kind == operations::SetOutcome::Kind::Refused) {
+            entry["status"] = StatusJson(camera.status);
+        }
+        if (camera.kind == operations::SetOutcome::Kind::NotSent) {
+            entry["error"] = NotSentText(camera);
+        }
+        json acknowledgedBy = json::array();
+        for (const operations::AckSource& source : camera.acknowledgedBy) {
+            acknowledgedBy.push_back(
+                json{{"interface", AckSourceName(source)}, {"sender", Dotted(source.sender)}});
+        }
+        entry["acknowledged_by"] = acknowledgedBy;
+        entry["may_share_mac"] = camera.MayShareMac();
+        cameras.push_back(entry);
+    }
+    return Document(json{{"cameras", cameras},
+                         {"summary", summary},
+                         {"interrupted", result.interrupted},
+                         {"wait_ms", result.wait.count()},
+                         {"warnings", result.warnings}});
+}
+
+}  // namespace
 
 CLI::App* DeclareCommand(CLI::App& app, SetRequest& set) {
     CLI::App* setCommand = app.add_subcommand(

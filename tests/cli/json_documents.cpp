@@ -3,6 +3,10 @@
 // against its schema. The commands run against the device double on loopback; the outcomes a
 // double cannot bring about (a failed write, a camera that is not the one named, a doctor's
 // every finding) are rendered from results made here.
+#include "cli/commands/adopt.h"
+#include "cli/commands/config.h"
+#include "cli/commands/info.h"
+#include "cli/commands/name.h"
 #include "cli/doctor_words.h"
 #include "cli/render_json.h"
 #include "gvcp/bootstrap_registers.h"
