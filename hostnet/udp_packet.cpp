@@ -37,31 +37,31 @@ std::optional<std::vector<std::uint8_t>> UdpPacket(const Ipv4Endpoint& source,
     if (payload.size() > kMostUdpPayload) {
         return std::nullopt;
     }
-    const auto udpLength = static_cast<std::uint16_t>(kUdpHeaderSize + payload.size());
-    std::vector<std::uint8_t> packet(kIpv4HeaderSize + udpLength, 0);
-    const std::span<std::uint8_t> header(packet.data(), kIpv4HeaderSize);
-    header[kIpv4VersionOffset] = kIpv4VersionAndHeaderLength;
-    WriteU16(header, kIpv4TotalLengthOffset, static_cast<std::uint16_t>(packet.size()));
-    WriteU16(header, kIpv4IdentificationOffset, identification);
-    WriteU16(header, kIpv4FragmentOffset, kIpv4DontFragment);
-    header[kIpv4TimeToLiveOffset] = kIpv4TimeToLive;
-    header[kIpv4ProtocolOffset] = kIpProtocolUdp;
-    WriteU32(header, kIpv4SourceOffset, source.address);
-    WriteU32(header, kIpv4DestinationOffset, destination.address);
-    WriteU16(header, kIpv4ChecksumOffset, InternetChecksum(header));
+    const auto udpLength = static_cast<std::uint16_t>(platform::kUdpHeaderSize + payload.size());
+    std::vector<std::uint8_t> packet(platform::kIpv4HeaderSize + udpLength, 0);
+    const std::span<std::uint8_t> header(packet.data(), platform::kIpv4HeaderSize);
+    header[platform::kIpv4VersionOffset] = platform::kIpv4VersionAndHeaderLength;
+    WriteU16(header, platform::kIpv4TotalLengthOffset, static_cast<std::uint16_t>(packet.size()));
+    WriteU16(header, platform::kIpv4IdentificationOffset, identification);
+    WriteU16(header, platform::kIpv4FragmentOffset, platform::kIpv4DontFragment);
+    header[platform::kIpv4TimeToLiveOffset] = platform::kIpv4TimeToLive;
+    header[platform::kIpv4ProtocolOffset] = platform::kIpProtocolUdp;
+    WriteU32(header, platform::kIpv4SourceOffset, source.address);
+    WriteU32(header, platform::kIpv4DestinationOffset, destination.address);
+    WriteU16(header, platform::kIpv4ChecksumOffset, InternetChecksum(header));
 
-    const std::span<std::uint8_t> udp(packet.data() + kIpv4HeaderSize, udpLength);
-    WriteU16(udp, kUdpSourcePortOffset, source.port);
-    WriteU16(udp, kUdpDestinationPortOffset, destination.port);
-    WriteU16(udp, kUdpLengthOffset, udpLength);
-    std::copy(payload.begin(), payload.end(), udp.begin() + kUdpHeaderSize);
+    const std::span<std::uint8_t> udp(packet.data() + platform::kIpv4HeaderSize, udpLength);
+    WriteU16(udp, platform::kUdpSourcePortOffset, source.port);
+    WriteU16(udp, platform::kUdpDestinationPortOffset, destination.port);
+    WriteU16(udp, platform::kUdpLengthOffset, udpLength);
+    std::copy(payload.begin(), payload.end(), udp.begin() + platform::kUdpHeaderSize);
     // The UDP checksum also covers a pseudo-header: both addresses, the protocol and the length.
     const std::uint32_t pseudoHeader = (source.address >> 16) + (source.address & 0xFFFF) +
                                        (destination.address >> 16) +
-                                       (destination.address & 0xFFFF) + kIpProtocolUdp + udpLength;
+                                       (destination.address & 0xFFFF) + platform::kIpProtocolUdp + udpLength;
     const std::uint16_t checksum = InternetChecksum(udp, pseudoHeader);
     // A computed 0 is sent as all ones: 0 says that no checksum was computed.
-    WriteU16(udp, kUdpChecksumOffset, checksum == 0 ? 0xFFFF : checksum);
+    WriteU16(udp, platform::kUdpChecksumOffset, checksum == 0 ? 0xFFFF : checksum);
     return packet;
 }
 

@@ -23,25 +23,25 @@ TEST(UdpPacket, CarriesThePayloadBetweenTheEndpointsWithChecksumsThatVerify) {
     const Bytes command{0x42, 0x01, 0x00, 0x80, 0x00, 0x04, 0x00, 0x07, 0x00, 0x00, 0x0A, 0x00, 0x99};
     const auto packet = UdpPacket(host, camera, 0x1234, command);
     ASSERT_TRUE(packet.has_value());
-    ASSERT_EQ(packet->size(), kIpv4HeaderSize + kUdpHeaderSize + command.size());
+    ASSERT_EQ(packet->size(), platform::kIpv4HeaderSize + platform::kUdpHeaderSize + command.size());
     const std::span<const std::uint8_t> bytes(*packet);
-    EXPECT_EQ(bytes[kIpv4VersionOffset], 0x45);
-    EXPECT_EQ(platform::ReadU16(bytes, kIpv4TotalLengthOffset), packet->size());
-    EXPECT_EQ(platform::ReadU16(bytes, kIpv4IdentificationOffset), 0x1234);
-    EXPECT_EQ(bytes[kIpv4ProtocolOffset], kIpProtocolUdp);
-    EXPECT_EQ(platform::ReadU32(bytes, kIpv4SourceOffset), host.address);
-    EXPECT_EQ(platform::ReadU32(bytes, kIpv4DestinationOffset), camera.address);
+    EXPECT_EQ(bytes[platform::kIpv4VersionOffset], 0x45);
+    EXPECT_EQ(platform::ReadU16(bytes, platform::kIpv4TotalLengthOffset), packet->size());
+    EXPECT_EQ(platform::ReadU16(bytes, platform::kIpv4IdentificationOffset), 0x1234);
+    EXPECT_EQ(bytes[platform::kIpv4ProtocolOffset], platform::kIpProtocolUdp);
+    EXPECT_EQ(platform::ReadU32(bytes, platform::kIpv4SourceOffset), host.address);
+    EXPECT_EQ(platform::ReadU32(bytes, platform::kIpv4DestinationOffset), camera.address);
     // A header with its checksum in place sums to all ones.
-    EXPECT_EQ(InternetChecksum(bytes.first(kIpv4HeaderSize)), 0);
+    EXPECT_EQ(InternetChecksum(bytes.first(platform::kIpv4HeaderSize)), 0);
 
-    const auto udp = bytes.subspan(kIpv4HeaderSize);
-    EXPECT_EQ(platform::ReadU16(udp, kUdpSourcePortOffset), host.port);
-    EXPECT_EQ(platform::ReadU16(udp, kUdpDestinationPortOffset), camera.port);
-    EXPECT_EQ(platform::ReadU16(udp, kUdpLengthOffset), udp.size());
-    EXPECT_EQ(Bytes(udp.begin() + kUdpHeaderSize, udp.end()), command);
+    const auto udp = bytes.subspan(platform::kIpv4HeaderSize);
+    EXPECT_EQ(platform::ReadU16(udp, platform::kUdpSourcePortOffset), host.port);
+    EXPECT_EQ(platform::ReadU16(udp, platform::kUdpDestinationPortOffset), camera.port);
+    EXPECT_EQ(platform::ReadU16(udp, platform::kUdpLengthOffset), udp.size());
+    EXPECT_EQ(Bytes(udp.begin() + platform::kUdpHeaderSize, udp.end()), command);
     const std::uint32_t pseudoHeader = (host.address >> 16) + (host.address & 0xFFFF) +
                                        (camera.address >> 16) + (camera.address & 0xFFFF) +
-                                       kIpProtocolUdp + static_cast<std::uint32_t>(udp.size());
+                                       platform::kIpProtocolUdp + static_cast<std::uint32_t>(udp.size());
     EXPECT_EQ(InternetChecksum(udp, pseudoHeader), 0);
 }
 
