@@ -13,17 +13,24 @@ std::optional<ActionWork> PrepareAdopt(CDialog& owner, const operations::Host& h
     request.host = host;
     request.dryRun = true;
     operations::AdoptResult planned;
+    std::optional<hostnet::LinkProbeFailure> notProbed;
     int waited = IDCANCEL;
     {
         // Gone, and its worker with it, before the plan is read.
         CWaitDlg wait(
-            "Looking for misaddressed cameras: a scan, ARP probes of the addresses to give out "
-            "and reads of the cameras' control registers. Nothing is changed.",
+            "Looking for misaddressed cameras; nothing is changed.",
             [&](const std::function<bool()>& stopRequested) {
                 operations::AdoptSettings planning = settings;
                 planning.steering = operations::Steering{};
                 planning.steering.stopRequested = stopRequested;
                 planned = operations::PlanAdopt(request, planning);
+                // Where the program may not probe, the plan is made without and says so; the
+                // refusal comes before anything is sent.
+                if (planned.refusal == operations::AdoptResult::Refusal::NoLinkProbe) {
+                    notProbed = planned.probeFailure;
+                    request.probe = false;
+                    planned = operations::PlanAdopt(request, planning);
+                }
             },
             &owner);
         waited = wait.DoModal();
@@ -41,7 +48,7 @@ std::optional<ActionWork> PrepareAdopt(CDialog& owner, const operations::Host& h
         AfxMessageBox(*nothing);
         return std::nullopt;
     }
-    CAdoptPlanDlg confirm(AdoptPlanSummary(planned), AdoptPlanRows(planned), &owner);
+    CAdoptPlanDlg confirm(AdoptPlanSummary(planned, notProbed), AdoptPlanRows(planned), &owner);
     if (confirm.DoModal() != IDOK) {
         return std::nullopt;
     }

@@ -6,26 +6,32 @@ namespace {
 
 constexpr StyleFlags kChild = WS_CHILD | WS_VISIBLE;
 
-DialogTemplate MakeAdoptPlanTemplate(const std::string& summary) {
+DialogTemplate MakeAdoptPlanTemplate(const std::vector<std::string>& summary) {
     DialogTemplate t;
     t.id = IDD_ADOPT_PLAN;
-    t.rect = {0, 0, 420, 230};
+    t.rect = {0, 0, 460, 250};
     t.caption = "Adopt misaddressed cameras";
     t.font = {"MS Shell Dlg", 8};
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS;
-    t.controls = {
-        {IDC_ADOPT_SUMMARY, ControlClass::Static, summary, {7, 7, 406, 18},
-         kChild | SS_LEFT | SS_NOPREFIX},
-        {IDC_ADOPT_PLAN, ControlClass::ListView, "", {7, 28, 406, 160},
+    // Statics show one line each: the summary takes one per line.
+    for (int line = 0; line < kAdoptSummaryLines; ++line) {
+        const auto at = static_cast<std::size_t>(line);
+        t.controls.push_back({IDC_ADOPT_SUMMARY + line, ControlClass::Static,
+                              at < summary.size() ? summary[at] : "", {7, 7 + 10 * line, 446, 8},
+                              kChild | SS_LEFT | SS_NOPREFIX});
+    }
+    const std::vector<ControlTemplate> rest{
+        {IDC_ADOPT_PLAN, ControlClass::ListView, "", {7, 48, 446, 160},
          kChild | LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP},
         {IDC_ADOPT_PERSISTENT, ControlClass::Button,
-         "Also store each new address as the camera's persistent address", {7, 194, 300, 10},
+         "Also store each new address as the camera's persistent address", {7, 214, 300, 10},
          kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
-        {IDOK, ControlClass::Button, "Adopt", {309, 209, 50, 14},
+        {IDOK, ControlClass::Button, "Adopt", {349, 229, 50, 14},
          kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
-        {IDCANCEL, ControlClass::Button, "Cancel", {363, 209, 50, 14},
+        {IDCANCEL, ControlClass::Button, "Cancel", {403, 229, 50, 14},
          kChild | BS_PUSHBUTTON | WS_TABSTOP},
     };
+    t.controls.insert(t.controls.end(), rest.begin(), rest.end());
     return t;
 }
 
@@ -34,7 +40,7 @@ constexpr int kColumnWidths[] = {110, 80, 60, 90, 90, 170, 110};
 
 }  // namespace
 
-CAdoptPlanDlg::CAdoptPlanDlg(const std::string& summary, std::vector<ui::AdoptPlanRow> rows,
+CAdoptPlanDlg::CAdoptPlanDlg(const std::vector<std::string>& summary, std::vector<ui::AdoptPlanRow> rows,
                              CDialog* pParentWnd)
     : AdoptPlanTemplate{MakeAdoptPlanTemplate(summary)},
       CDialog(planTemplate, pParentWnd),

@@ -10,13 +10,15 @@
 #include <vector>
 
 inline constexpr unsigned IDD_ADOPT_PLAN = 311;
-inline constexpr int IDC_ADOPT_SUMMARY = 1110;
 inline constexpr int IDC_ADOPT_PLAN = 1111;
 inline constexpr int IDC_ADOPT_PERSISTENT = 1112;
+// The summary's lines, one static each, from the first down.
+inline constexpr int IDC_ADOPT_SUMMARY = 1120;
+inline constexpr int kAdoptSummaryLines = 4;
 
 namespace ui::detail {
 
-// Held before the dialog is built from it, so that the summary line is the plan's own.
+// Held before the dialog is built from it, so that the summary is the plan's own.
 struct AdoptPlanTemplate {
     DialogTemplate planTemplate;
 };
@@ -25,7 +27,8 @@ struct AdoptPlanTemplate {
 
 class CAdoptPlanDlg : private ui::detail::AdoptPlanTemplate, public CDialog {
 public:
-    CAdoptPlanDlg(const std::string& summary, std::vector<ui::AdoptPlanRow> rows,
+    // The summary's lines past kAdoptSummaryLines are not shown.
+    CAdoptPlanDlg(const std::vector<std::string>& summary, std::vector<ui::AdoptPlanRow> rows,
                   CDialog* pParentWnd);
 
     // After Adopt: whether each new address is also to be stored as the camera's persistent one.

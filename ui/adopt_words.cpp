@@ -184,8 +184,7 @@ std::string ProbeFailureText(const hostnet::LinkProbeFailure& failure) {
         return "an interface has no Ethernet address";
     }
     if (failure.status.ErrorNumber() == EPERM || failure.status.ErrorNumber() == EACCES) {
-        return "the program needs the right to send raw frames (CAP_NET_RAW): run it as root or "
-               "give it that capability";
+        return "the program may not send raw frames (it needs CAP_NET_RAW)";
     }
     return failure.status.Text();
 }
@@ -204,7 +203,8 @@ std::vector<AdoptPlanRow> AdoptPlanRows(const AdoptResult& planned) {
         const InUseCheck check = at < planned.inUse.size() ? planned.inUse[at] : InUseCheck{};
         rows.push_back(AdoptPlanRow{
             {MacOf(adoption.camera.mac), ModelOf(adoption.camera, planned), adoption.interfaceName,
-             FormatDottedIpv4(adoption.camera.address), FormatDottedIpv4(adoption.newAddress),
+             FormatDottedIpv4(adoption.camera.address),
+             FormatDottedIpv4(adoption.newAddress) + (planned.probed ? "" : " (not probed)"),
              WhyItMoves(adoption), InUseCell(check)},
             check.LeavesAlone(),
             (check.LeavesAlone() ? "Left alone: " : "Moves because its address is " +
@@ -221,25 +221,32 @@ std::vector<AdoptPlanRow> AdoptPlanRows(const AdoptResult& planned) {
     return rows;
 }
 
-std::string AdoptPlanSummary(const AdoptResult& planned) {
+std::vector<std::string> AdoptPlanSummary(const AdoptResult& planned,
+                                          const std::optional<hostnet::LinkProbeFailure>& notProbed) {
     const auto moving = static_cast<std::size_t>(
         std::count_if(planned.inUse.begin(), planned.inUse.end(),
                       [](const InUseCheck& check) { return !check.LeavesAlone(); }));
     const std::size_t leftAlone = planned.plan.adoptions.size() - moving + planned.plan.sharedMac.size();
-    std::string text = CamerasText(moving) + " to move";
+    std::string count = CamerasText(moving) + " to move";
     if (leftAlone > 0) {
-        text += ", " + CamerasText(leftAlone) + " left alone";
+        count += ", " + CamerasText(leftAlone) + " left alone";
     }
     if (!planned.plan.kept.empty()) {
-        text += ", " + CamerasText(planned.plan.kept.size()) + " already usable";
+        count += ", " + CamerasText(planned.plan.kept.size()) + " already usable";
     }
     const bool asked = std::any_of(planned.inUse.begin(), planned.inUse.end(), [](const InUseCheck& check) {
         return check.path != operations::CheckPath::None;
     });
-    text += ". Found by a scan";
-    text += planned.probed ? ", ARP probes of the new addresses" : ", without ARP probes";
-    text += asked ? " and reads of control registers" : "";
-    return text + "; no camera has been changed yet.";
+    std::string found = "Found by a scan";
+    found += planned.probed ? (asked ? ", ARP probes" : " and ARP probes") : "";
+    found += asked ? " and reads of control registers" : "";
+    std::vector<std::string> lines{count + ".", found + "; nothing has been changed yet."};
+    if (!planned.probed) {
+        lines.push_back("The new addresses were not probed" +
+                        (notProbed ? ": " + ProbeFailureText(*notProbed) : std::string()) + ".");
+        lines.emplace_back("A device that is no camera may hold one of them.");
+    }
+    return lines;
 }
 
 std::optional<std::string> AdoptRefusalText(const AdoptResult& planned) {

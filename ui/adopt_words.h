@@ -2,6 +2,7 @@
 // could be made, and the report of the moves once they have ended.
 #pragma once
 
+#include "hostnet/link_probe.h"
 #include "operations/adopt.h"
 #include "ui/camera_action.h"
 
@@ -21,12 +22,14 @@ struct AdoptPlanRow {
 };
 
 // Pure: a row per camera the plan moves, in its order, then one per camera it leaves alone
-// because another device shares its MAC.
+// because another device shares its MAC. A new address not probed on its link says so.
 std::vector<AdoptPlanRow> AdoptPlanRows(const operations::AdoptResult& planned);
 
-// Pure: above the table, how many cameras move and how the plan was found; nothing has been
-// changed by then.
-std::string AdoptPlanSummary(const operations::AdoptResult& planned);
+// Pure: above the table, a line each: how many cameras move, how the plan was found (nothing has
+// been changed by then), and for a plan made without probes, that they were not made and why.
+// `notProbed`: why the links could not be probed, when that is why.
+std::vector<std::string> AdoptPlanSummary(const operations::AdoptResult& planned,
+                                          const std::optional<hostnet::LinkProbeFailure>& notProbed);
 
 // Pure: why no plan was made, to be shown; none when the operator stopped it, or when there is
 // a plan (even one that moves no camera).

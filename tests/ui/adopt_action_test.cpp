@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
@@ -51,6 +52,7 @@ struct Operator {
     std::vector<std::vector<std::string>> rows;
     std::vector<bool> marked;
     std::vector<std::string> tooltips;
+    std::vector<std::string> summary;  // its lines
 };
 
 class AdoptFromTheWindow : public testing::Test {
@@ -87,6 +89,12 @@ protected:
             }
             auto& plan = static_cast<CAdoptPlanDlg&>(shown);
             person.planShown = true;
+            for (int line = 0; line < kAdoptSummaryLines; ++line) {
+                const auto* label = qobject_cast<QLabel*>(QtDlgItem(shown, IDC_ADOPT_SUMMARY + line));
+                if (!label->text().isEmpty()) {
+                    person.summary.push_back(label->text().toStdString());
+                }
+            }
             for (int row = 0; row < plan.plan.GetItemCount(); ++row) {
                 std::vector<std::string> cells;
                 for (int column = 0; column < plan.plan.GetColumnCount(); ++column) {
@@ -137,6 +145,9 @@ TEST_F(AdoptFromTheWindow, ThePlanIsShownAsATableAndCancelSendsNothingMore) {
                   {"02:00:5E:10:00:02", "KX-2", "lo", "127.0.0.1", "127.128.0.1",
                    "the address of this computer", "not asked"}}));
     EXPECT_EQ(person.marked, (std::vector<bool>{false, false}));
+    EXPECT_EQ(person.summary, (std::vector<std::string>{
+                                  "2 cameras to move, 1 camera already usable.",
+                                  "Found by a scan and ARP probes; nothing has been changed yet."}));
     EXPECT_EQ(person.tooltips[0], "Moves because its address is outside the subnet of lo, "
                                   "127.0.0.0/8. In use: its address cannot be reached before the "
                                   "move, so nobody could be asked");
@@ -214,16 +225,23 @@ TEST_F(AdoptFromTheWindow, CancelDuringTheSearchEndsItWithoutAWord) {
     EXPECT_EQ(StaticAddressCommands(), 0u);
 }
 
-TEST_F(AdoptFromTheWindow, WithoutTheRightToProbeNothingIsSentAndTheReasonIsSaid) {
+TEST_F(AdoptFromTheWindow, WithoutTheRightToProbeThePlanIsMadeWithoutAndSaysSo) {
     probeFailure_ = hostnet::LinkProbeFailure{host_[0].index, platform::SystemStatus::Failure(EPERM),
                                               false, false};
     Operator person;
     EXPECT_FALSE(Prepare(person).has_value());
-    EXPECT_EQ(messages_, std::vector<std::string>{
-                             "The network cannot be probed for addresses in use: the program needs "
-                             "the right to send raw frames (CAP_NET_RAW): run it as root or give "
-                             "it that capability. Nothing was sent."});
-    EXPECT_FALSE(device_.WaitForReceived(1, 100ms));
+    ASSERT_TRUE(person.planShown);
+    ASSERT_EQ(person.rows.size(), 1u);
+    EXPECT_EQ(person.rows[0][4], "127.128.0.0 (not probed)");
+    EXPECT_EQ(person.summary,
+              (std::vector<std::string>{
+                  "1 camera to move.", "Found by a scan; nothing has been changed yet.",
+                  "The new addresses were not probed: the program may not send raw frames (it "
+                  "needs CAP_NET_RAW).",
+                  "A device that is no camera may hold one of them."}));
+    EXPECT_EQ(opened_.size(), 1u);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_FALSE(device_.WaitForReceived(2, 100ms));  // the scan alone
 }
 
 }  // namespace
