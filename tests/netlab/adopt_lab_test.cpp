@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iostream>
 #include <list>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -301,16 +302,29 @@ TEST_F(AdoptInLab, CtrlCDuringTheScanSendsNoStaticAddressCommandAndExits130) {
 }
 
 // The window's adopt as it runs: the plan first (the scan, the probes, the reads by MAC), then the
-// moves of exactly that plan, on the host's own interfaces with the real probes and frames.
-TEST_F(AdoptInLab, TheWindowsWorkMovesExactlyThePlannedCamerasAndSaysSo) {
+// moves of exactly that plan, on the host's own interfaces with the real probes and frames. A
+// stray camera on LAN B, off its subnet, moves through eth1 meanwhile.
+TEST_F(AdoptInLab, TheWindowsWorkMovesExactlyThePlannedCamerasOnBothNicsAndSaysSo) {
+    constexpr const char* kStray = "02:00:5E:10:00:16";
+    if (!std::filesystem::exists("/run/netns/" + LabPrefix() + "-stray")) {
+        ASSERT_EQ(Shell({VANTREL_LAB_SH, "camera", LabPrefix(), "stray", "brB", "192.0.2.50/24"}), 0);
+    }
+    ASSERT_EQ(Shell({"ip", "-n", LabPrefix() + "-stray", "link", "set", "dev", "eth0", "address", kStray}),
+              0);
+    LabCamera stray("stray", "192.0.2.50/24", "02005E100016", "Kestrel Optics", "KX-STRAY");
+    ASSERT_TRUE(stray.Ready()) << stray.Process().Output();
+
     operations::AdoptRequest request;
     request.host = operations::Host{platform::QueryIpv4Interfaces().interfaces, std::nullopt};
     request.dryRun = true;
     const operations::AdoptSettings settings;
     const operations::AdoptResult planned = operations::PlanAdopt(request, settings);
     ASSERT_EQ(planned.refusal, operations::AdoptResult::Refusal::None);
-    ASSERT_EQ(planned.plan.adoptions.size(), 3u);
-    EXPECT_EQ(ui::AdoptPlanRows(planned)[0].cells[4], "198.51.100.129");
+    ASSERT_EQ(planned.plan.adoptions.size(), 4u);
+    const std::vector<ui::AdoptPlanRow> rows = ui::AdoptPlanRows(planned);
+    EXPECT_EQ(rows[0].cells[4], "198.51.100.129");
+    EXPECT_EQ(rows[3].cells[2], "eth1");
+    EXPECT_EQ(rows[3].cells[4], "203.0.113.128");
     EXPECT_EQ((*CameraWithMac(ScanJson(), kOff))["ip"], "192.0.2.20");
 
     Capture capture("adopt-window");
@@ -320,15 +334,17 @@ TEST_F(AdoptInLab, TheWindowsWorkMovesExactlyThePlannedCamerasAndSaysSo) {
     EXPECT_EQ(report.text,
               std::string(kOff) + " moved from 192.0.2.20 to 198.51.100.129\n" + kTwin +
                   " moved from 198.51.100.10 to 198.51.100.130\n" + kMine +
-                  " moved from 198.51.100.1 to 198.51.100.131\n");
+                  " moved from 198.51.100.1 to 198.51.100.131\n" + kStray +
+                  " moved from 192.0.2.50 to 203.0.113.128\n");
     EXPECT_FALSE(report.failed);
     EXPECT_TRUE(report.changedCameras);
-    const std::vector<Decoded> sent = StaticAddressCommands(capture.Finish());
-    EXPECT_EQ(sent.size(), 3u);
-    for (const Decoded& command : sent) {
-        EXPECT_EQ(command.interfaceName, "eth0") << command.mac;
+    std::map<std::string, int> byInterface;
+    for (const Decoded& command : StaticAddressCommands(capture.Finish())) {
+        ++byInterface[command.interfaceName];
     }
+    EXPECT_EQ(byInterface, (std::map<std::string, int>{{"eth0", 3}, {"eth1", 1}}));
     const json scan = ScanJson();
+    ASSERT_EQ(scan["count"], 6) << scan.dump(2);
     for (const json& camera : scan["cameras"]) {
         EXPECT_EQ(camera["off_subnet"], false) << camera.dump();
         EXPECT_EQ(camera["duplicate_ip"], false) << camera.dump();
