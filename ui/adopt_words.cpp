@@ -43,7 +43,7 @@ std::string ModelOf(const operations::FoundCamera& camera, const AdoptResult& pl
 std::string WhyItMoves(const Adoption& adoption) {
     const std::string subnet = SubnetText(adoption.newAddress, adoption.newMask);
     switch (adoption.reason) {
-        case operations::AdoptReason::NoAddress: return "no address";
+        case operations::AdoptReason::NoAddress: return "0.0.0.0, no address";
         case operations::AdoptReason::LinkLocal:
             return "link-local, and " + adoption.interfaceName + " is not";
         case operations::AdoptReason::OutsideSubnet:
