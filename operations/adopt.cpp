@@ -126,7 +126,7 @@ std::vector<SetOutcome> AddressEachByItsInterface(AdoptResult& result, const Hos
 
 }  // namespace
 
-AdoptResult Adopt(const AdoptRequest& request, const AdoptSettings& settings) {
+AdoptResult PlanAdopt(const AdoptRequest& request, const AdoptSettings& settings) {
     const Host& host = request.host;
     const Steering& steering = settings.steering;
     AdoptResult result;
@@ -207,13 +207,22 @@ AdoptResult Adopt(const AdoptRequest& request, const AdoptSettings& settings) {
         result.inUse.push_back(std::move(*check));
     }
 
+    return result;
+}
+
+AdoptResult CarryOutAdoption(AdoptResult planned, const Host& host, bool persistent,
+                             const AdoptSettings& settings) {
+    const Steering& steering = settings.steering;
+    AdoptResult result = std::move(planned);
+    result.persistent = persistent;
+    result.dryRun = false;
+    result.setWait = settings.setWait;
     const bool anyToMove = std::any_of(result.inUse.begin(), result.inUse.end(),
                                        [](const InUseCheck& check) { return !check.LeavesAlone(); });
-    if (request.dryRun || !anyToMove) {
-        if (!request.dryRun) {
-            result.outcomes.assign(adoptions, AdoptOutcome{AdoptOutcome::Kind::LeftAlone,
-                                                           gvcp::Status::Success, {}, std::nullopt});
-        }
+    if (!anyToMove) {
+        result.outcomes.assign(result.plan.adoptions.size(),
+                               AdoptOutcome{AdoptOutcome::Kind::LeftAlone, gvcp::Status::Success,
+                                            {}, std::nullopt});
         return result;
     }
 
@@ -239,7 +248,7 @@ AdoptResult Adopt(const AdoptRequest& request, const AdoptSettings& settings) {
             continue;
         }
         AdoptOutcome outcome = OutcomeOf(adoption, sets[i], seenAfter);
-        if (request.persistent && outcome.kind == AdoptOutcome::Kind::Adopted) {
+        if (persistent && outcome.kind == AdoptOutcome::Kind::Adopted) {
             if (steering.StopRequested()) {
                 result.stopped = true;
             } else {
@@ -250,6 +259,14 @@ AdoptResult Adopt(const AdoptRequest& request, const AdoptSettings& settings) {
         result.outcomes.push_back(std::move(outcome));
     }
     return result;
+}
+
+AdoptResult Adopt(const AdoptRequest& request, const AdoptSettings& settings) {
+    AdoptResult result = PlanAdopt(request, settings);
+    if (result.refusal != AdoptResult::Refusal::None || request.dryRun) {
+        return result;
+    }
+    return CarryOutAdoption(std::move(result), request.host, request.persistent, settings);
 }
 
 }  // namespace operations

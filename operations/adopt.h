@@ -96,6 +96,16 @@ struct AdoptResult {
     std::chrono::milliseconds setWait{0};
 };
 
+// The scan, the probes, the plan and the in-use checks: all that a dry run does, and nothing that
+// changes a camera. Its plan may be carried out when it has no refusal.
+AdoptResult PlanAdopt(const AdoptRequest& request, const AdoptSettings& settings);
+
+// The static-address commands of exactly the cameras `planned` moves, the scan that checks them
+// and, with `persistent`, the storing of each new address; `planned` as PlanAdopt gave it.
+AdoptResult CarryOutAdoption(AdoptResult planned, const Host& host, bool persistent,
+                             const AdoptSettings& settings);
+
+// PlanAdopt, then (unless a dry run or refused) CarryOutAdoption.
 AdoptResult Adopt(const AdoptRequest& request, const AdoptSettings& settings);
 
 }  // namespace operations

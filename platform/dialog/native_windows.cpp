@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <algorithm>
 #include <vector>
@@ -263,6 +264,29 @@ bool DrawIcon(Handle dc, int x, int y, Handle icon)
 void ShowMessageBox(Handle owner, const std::wstring& text)
 {
     MessageBoxW(Window(owner), text.c_str(), nullptr, MB_OK);
+}
+
+std::optional<std::wstring> AskFileName(Handle owner, const FileNameRequest& request)
+{
+    // The longest path the system's own dialogs give back.
+    std::vector<wchar_t> name(32768, L'\0');
+    std::copy_n(request.fileName.begin(), std::min(request.fileName.size(), name.size() - 1),
+                name.begin());
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = Window(owner);
+    dialog.lpstrFilter = request.filter.empty() ? nullptr : request.filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.lpstrDefExt = request.defaultExtension.empty() ? nullptr : request.defaultExtension.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                   (request.open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    const BOOL chosen = request.open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
+    if (chosen == FALSE) {
+        return std::nullopt;
+    }
+    return std::wstring(name.data());
 }
 
 int ComboInsert(Handle combo, int index, const std::wstring& text)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,16 @@ bool DrawIcon(Handle dc, int x, int y, Handle icon);
 
 // A modal box with the text and OK, no icon, the system's own caption.
 void ShowMessageBox(Handle owner, const std::wstring& text);
+
+struct FileNameRequest {
+    bool open = true;              // an existing file; false: a name to save under
+    std::wstring filter;           // description and patterns, each ending in a NUL
+    std::wstring defaultExtension;
+    std::wstring fileName;         // proposed
+};
+// The system's open or save dialog, owned by `owner`: the path chosen, or none when the
+// operator cancels.
+std::optional<std::wstring> AskFileName(Handle owner, const FileNameRequest& request);
 
 int ComboInsert(Handle combo, int index, const std::wstring& text);  // position, or -1
 int ComboCount(Handle combo);

@@ -1,8 +1,10 @@
-// vantrel-cli adopt on LAN A: a camera off the subnet, two on one address, one on the host's own
-// address and well-addressed ones, with a namespace that holds an address and runs no camera;
-// and the new addresses stored in the cameras across a restart.
+// Adopt on LAN A, by vantrel-cli and by the window's work: a camera off the subnet, two on one
+// address, one on the host's own address and well-addressed ones, with a namespace that holds an
+// address and runs no camera; and the new addresses stored in the cameras across a restart.
+#include "operations/adopt.h"
 #include "tests/netlab/cli_run.h"
 #include "tests/netlab/lab_support.h"
+#include "ui/adopt_words.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <iostream>
 #include <list>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -296,6 +299,57 @@ TEST_F(AdoptInLab, CtrlCDuringTheScanSendsNoStaticAddressCommandAndExits130) {
     const json scan = ScanJson();
     EXPECT_EQ((*CameraWithMac(scan, kOff))["ip"], "192.0.2.20");
     EXPECT_EQ((*CameraWithMac(scan, kMine))["ip"], "198.51.100.1");
+}
+
+// The window's adopt as it runs: the plan first (the scan, the probes, the reads by MAC), then the
+// moves of exactly that plan, on the host's own interfaces with the real probes and frames. A
+// stray camera on LAN B, off its subnet, moves through eth1 meanwhile.
+TEST_F(AdoptInLab, TheWindowsWorkMovesExactlyThePlannedCamerasOnBothNicsAndSaysSo) {
+    constexpr const char* kStray = "02:00:5E:10:00:16";
+    if (!std::filesystem::exists("/run/netns/" + LabPrefix() + "-stray")) {
+        ASSERT_EQ(Shell({VANTREL_LAB_SH, "camera", LabPrefix(), "stray", "brB", "192.0.2.50/24"}), 0);
+    }
+    ASSERT_EQ(Shell({"ip", "-n", LabPrefix() + "-stray", "link", "set", "dev", "eth0", "address", kStray}),
+              0);
+    LabCamera stray("stray", "192.0.2.50/24", "02005E100016", "Kestrel Optics", "KX-STRAY");
+    ASSERT_TRUE(stray.Ready()) << stray.Process().Output();
+
+    operations::AdoptRequest request;
+    request.host = operations::Host{platform::QueryIpv4Interfaces().interfaces, std::nullopt};
+    request.dryRun = true;
+    const operations::AdoptSettings settings;
+    const operations::AdoptResult planned = operations::PlanAdopt(request, settings);
+    ASSERT_EQ(planned.refusal, operations::AdoptResult::Refusal::None);
+    ASSERT_EQ(planned.plan.adoptions.size(), 4u);
+    const std::vector<ui::AdoptPlanRow> rows = ui::AdoptPlanRows(planned);
+    EXPECT_EQ(rows[0].cells[4], "198.51.100.129");
+    EXPECT_EQ(rows[3].cells[2], "eth1");
+    EXPECT_EQ(rows[3].cells[4], "203.0.113.128");
+    EXPECT_EQ((*CameraWithMac(ScanJson(), kOff))["ip"], "192.0.2.20");
+
+    Capture capture("adopt-window");
+    ASSERT_TRUE(capture.Started()) << capture.Output();
+    const ui::ActionReport report = ui::AdoptReport(
+        operations::CarryOutAdoption(planned, request.host, false, settings));
+    EXPECT_EQ(report.text,
+              std::string(kOff) + " moved from 192.0.2.20 to 198.51.100.129\n" + kTwin +
+                  " moved from 198.51.100.10 to 198.51.100.130\n" + kMine +
+                  " moved from 198.51.100.1 to 198.51.100.131\n" + kStray +
+                  " moved from 192.0.2.50 to 203.0.113.128\n");
+    EXPECT_FALSE(report.failed);
+    EXPECT_TRUE(report.changedCameras);
+    std::map<std::string, int> byInterface;
+    for (const Decoded& command : StaticAddressCommands(capture.Finish())) {
+        ++byInterface[command.interfaceName];
+    }
+    EXPECT_EQ(byInterface, (std::map<std::string, int>{{"eth0", 3}, {"eth1", 1}}));
+    const json scan = ScanJson();
+    ASSERT_EQ(scan["count"], 6) << scan.dump(2);
+    for (const json& camera : scan["cameras"]) {
+        EXPECT_EQ(camera["off_subnet"], false) << camera.dump();
+        EXPECT_EQ(camera["duplicate_ip"], false) << camera.dump();
+    }
+    EXPECT_EQ((*CameraWithMac(scan, kFar))["ip"], "203.0.113.30");
 }
 
 // vantrel-cli as root without CAP_NET_RAW, which the bounding set takes from it at exec.
