@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr unsigned WM_APP_OFFER_FOUND = WM_APP + 1;
+
 int RefusalLineOf(operations::ValueField field) {
     switch (field) {
         case operations::ValueField::Mask: return IDC_VALUE_MASK_REFUSAL;
@@ -26,7 +28,9 @@ CAddressDlg::CAddressDlg(AddressPurpose purpose, AddressDialogValues values, CDi
 CAddressDlg::~CAddressDlg() = default;
 
 const MessageMap& CAddressDlg::GetMessageMap() const {
-    static const MessageMap messageMap;
+    static const MessageMap messageMap{
+        MessageMapEntry::ForMessage(WM_APP_OFFER_FOUND, &CAddressDlg::OnOfferFound),
+    };
     return messageMap;
 }
 
@@ -44,7 +48,33 @@ bool CAddressDlg::OnInitDialog() {
     ip_.SetAddress(values_.initial.ip);
     mask_.SetAddress(values_.initial.mask);
     gateway_.SetAddress(values_.initial.gateway);
+    if (values_.findOffer) {
+        finding_ = std::jthread([this](const std::stop_token& stop) {
+            AddressOffer offer = values_.findOffer([&stop] { return stop.stop_requested(); });
+            {
+                const std::lock_guard lock(offerMutex_);
+                offer_ = std::move(offer);
+            }
+            PostMessage(WM_APP_OFFER_FOUND);
+        });
+    }
     return true;
+}
+
+LRESULT CAddressDlg::OnOfferFound(WPARAM, LPARAM) {
+    std::optional<AddressOffer> offer;
+    {
+        const std::lock_guard lock(offerMutex_);
+        offer.swap(offer_);
+    }
+    if (!offer) {
+        return 0;
+    }
+    SetDlgItemText(IDC_VALUE_NOTE, offer->note);
+    if (offer->address && ip_.GetAddress() == values_.initial.ip) {
+        ip_.SetAddress(*offer->address);
+    }
+    return 0;
 }
 
 // The control gives 0.0.0.0 for a blank gateway, which is none, as the command line takes it.

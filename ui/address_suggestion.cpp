@@ -35,7 +35,8 @@ std::vector<platform::Ipv4Value> CandidateAddresses(const platform::Ipv4Interfac
 }
 
 Suggestion SuggestAddress(const platform::Ipv4Interface& nic, const std::set<platform::Ipv4Value>& held,
-                          const OpenLinkProbes& openLinkProbes) {
+                          const OpenLinkProbes& openLinkProbes,
+                          const std::function<bool()>& stopRequested) {
     const std::vector<platform::Ipv4Value> candidates = CandidateAddresses(nic, held, kProbedCandidates);
     if (candidates.empty()) {
         return {};
@@ -44,7 +45,7 @@ Suggestion SuggestAddress(const platform::Ipv4Interface& nic, const std::set<pla
     if (!openLinkProbes) {
         return unprobed;
     }
-    const operations::LinkProbeOpening opening = openLinkProbes({nic.index}, {});
+    const operations::LinkProbeOpening opening = openLinkProbes({nic.index}, stopRequested);
     const auto* probe = std::get_if<operations::LinkProber>(&opening);
     if (probe == nullptr) {
         return unprobed;

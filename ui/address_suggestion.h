@@ -30,9 +30,10 @@ struct Suggestion {
     bool probed = false;  // false: the link could not be asked (no right to, or it failed)
 };
 
-// The first candidate nothing answers for on the NIC's link, after one bounded probe of a few;
-// without a way to probe, the first candidate, not probed.
+// The first candidate nothing answers for on the NIC's link, after one bounded probe of a few,
+// which `stopRequested` may end early; without a way to probe, the first candidate, not probed.
 Suggestion SuggestAddress(const platform::Ipv4Interface& nic, const std::set<platform::Ipv4Value>& held,
-                          const OpenLinkProbes& openLinkProbes);
+                          const OpenLinkProbes& openLinkProbes,
+                          const std::function<bool()>& stopRequested = {});
 
 }  // namespace ui

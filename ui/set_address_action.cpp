@@ -19,7 +19,9 @@ std::string SuggestionNote(const Suggestion& suggestion, const platform::Ipv4Int
     const std::string subnet = Dotted(hostnet::NetworkAddress(nic.address, nic.mask)) + "/" +
                                std::to_string(hostnet::PrefixLength(nic.mask).value_or(0));
     if (!suggestion.address) {
-        return "No address of " + subnet + " is free to offer.";
+        return suggestion.probed ? "Every address of " + subnet + " asked about answers on " + nic.name +
+                                       ": choose one."
+                                 : "No address of " + subnet + " is free to offer.";
     }
     return suggestion.probed
                ? "Offered " + Dotted(*suggestion.address) + ": nothing on " + nic.name + " answers for it."
@@ -68,11 +70,19 @@ std::optional<ActionWork> PrepareSetAddress(CDialog& owner,
     for (const platform::Ipv4Interface& entry : host) {
         held.insert(entry.address);
     }
-    const Suggestion suggestion = SuggestAddress(*nic, held, openLinkProbes);
+    const std::vector<platform::Ipv4Value> first = CandidateAddresses(*nic, held, 1);
     AddressDialogValues values;
     values.camera = CameraLine(camera, nic->name);
-    values.initial = {suggestion.address.value_or(camera.ack.ip), nic->mask, 0};
-    values.note = SuggestionNote(suggestion, *nic);
+    values.initial = {first.empty() ? camera.ack.ip : first.front(), nic->mask, 0};
+    if (first.empty()) {
+        values.note = SuggestionNote(Suggestion{}, *nic);
+    } else {
+        values.note = "Offered " + Dotted(first.front()) + ": asking " + nic->name + " whether it is free...";
+        values.findOffer = [nic = *nic, held, openLinkProbes](const std::function<bool()>& stopRequested) {
+            const Suggestion suggestion = SuggestAddress(nic, held, openLinkProbes, stopRequested);
+            return AddressOffer{suggestion.address, SuggestionNote(suggestion, nic)};
+        };
+    }
     values.host = host;
     CAddressDlg dialog(AddressPurpose::SetNow, std::move(values), &owner);
     if (dialog.DoModal() != IDOK) {

@@ -6,6 +6,8 @@
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
 #include "tests/support/loopback.h"
+#include "tests/support/patient_wait.h"
+#include "tests/platform/dialog/list_dialog.h"
 #include "tests/ui/dialog_flows.h"
 #include "ui/about_dlg.h"
 #include "ui/camera_values_resource.h"
@@ -14,6 +16,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,27 +63,48 @@ protected:
     std::vector<platform::Ipv4Interface> host_{
         {"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false, true},
         {"eth7", 4242, Ip("198.51.100.1"), Ip("255.255.255.0"), true, false, true, true}};
-    // The link answers for 198.51.100.4.
-    ui::OpenLinkProbes probes_ = [](const std::vector<platform::InterfaceIndex>&,
-                                    const std::function<bool()>&) -> operations::LinkProbeOpening {
-        return operations::LinkProber([](platform::InterfaceIndex, std::span<const platform::Ipv4Value>) {
+    // The link answers for 198.51.100.4; with `holdProbe_`, once the test lets the probe end.
+    bool holdProbe_ = false;
+    std::promise<void> probeMayEnd_;
+    std::shared_future<void> probeEnds_ = probeMayEnd_.get_future().share();
+    ui::OpenLinkProbes probes_ = [this](const std::vector<platform::InterfaceIndex>&,
+                                        const std::function<bool()>&) -> operations::LinkProbeOpening {
+        return operations::LinkProber([hold = holdProbe_, ends = probeEnds_](platform::InterfaceIndex,
+                                                                             std::span<const platform::Ipv4Value>) {
+            if (hold) {
+                ends.wait_for(testsupport::kPatientWait);
+            }
             hostnet::ProbeResult result;
             result.inUse = {Ip("198.51.100.4")};
             return result;
         });
     };
+
+    // Lets the probe end, and waits for the dialog to show what it found.
+    void ProbeEnds(flows::DialogDriver& driver, CDialog& shown) {
+        const std::string asking = driver.Text(shown, IDC_VALUE_NOTE);
+        probeMayEnd_.set_value();
+        RunUntil([&] { return driver.Text(shown, IDC_VALUE_NOTE) != asking; });
+    }
+
     CAboutDlg owner_;
     std::unique_ptr<flows::DialogDriver> driver_ = flows::MakeDriver();
     int shownDialogs_ = 0;
 };
 
-TEST_F(SetAddressAction, OffersTheNextFreeAddressAndGivesItOnOk) {
+TEST_F(SetAddressAction, ShowsAtOnceThenOffersTheNextFreeAddressAndGivesItOnOk) {
+    holdProbe_ = true;
     std::string camera;
+    std::string asking;
+    std::uint32_t first = 0;
     std::string note;
     std::uint32_t offered = 0;
     std::uint32_t mask = 0;
     const auto work = Prepare([&](CDialog& shown) {
         camera = driver_->Text(shown, IDC_VALUE_CAMERA);
+        asking = driver_->Text(shown, IDC_VALUE_NOTE);
+        first = driver_->Address(shown, IDC_VALUE_IP);
+        ProbeEnds(*driver_, shown);
         note = driver_->Text(shown, IDC_VALUE_NOTE);
         offered = driver_->Address(shown, IDC_VALUE_IP);
         mask = driver_->Address(shown, IDC_VALUE_MASK);
@@ -88,6 +112,8 @@ TEST_F(SetAddressAction, OffersTheNextFreeAddressAndGivesItOnOk) {
         driver_->Click(shown, IDOK);
     });
     EXPECT_EQ(camera, "Camera 00:1A:2B:3C:4D:5E on eth7, now 198.51.100.2");
+    EXPECT_EQ(asking, "Offered 198.51.100.4: asking eth7 whether it is free...");
+    EXPECT_EQ(platform::FormatDottedIpv4(first), "198.51.100.4");
     EXPECT_EQ(platform::FormatDottedIpv4(offered), "198.51.100.5");
     EXPECT_EQ(platform::FormatDottedIpv4(mask), "255.255.255.0");
     EXPECT_EQ(note, "Offered 198.51.100.5: nothing on eth7 answers for it.");
@@ -107,6 +133,20 @@ TEST_F(SetAddressAction, OffersTheNextFreeAddressAndGivesItOnOk) {
     EXPECT_EQ(doubles::Bytes(sent.begin() + 28, sent.begin() + 32), (doubles::Bytes{198, 51, 100, 5}));
 }
 
+TEST_F(SetAddressAction, KeepsAnAddressTheOperatorTypedWhileTheLinkWasAsked) {
+    holdProbe_ = true;
+    std::uint32_t kept = 0;
+    const auto work = Prepare([&](CDialog& shown) {
+        driver_->SetAddress(shown, IDC_VALUE_IP, Ip("198.51.100.77"));
+        ProbeEnds(*driver_, shown);
+        kept = driver_->Address(shown, IDC_VALUE_IP);
+        driver_->Click(shown, IDCANCEL);
+    });
+    EXPECT_EQ(platform::FormatDottedIpv4(kept), "198.51.100.77");
+    EXPECT_FALSE(work.has_value());
+    EXPECT_TRUE(device_.Received().empty());
+}
+
 TEST_F(SetAddressAction, SaysNotProbedWhereTheLinkCannotBeAsked) {
     probes_ = [](const std::vector<platform::InterfaceIndex>& indices,
                  const std::function<bool()>&) -> operations::LinkProbeOpening {
@@ -114,6 +154,8 @@ TEST_F(SetAddressAction, SaysNotProbedWhereTheLinkCannotBeAsked) {
     };
     std::string note;
     const auto work = Prepare([&](CDialog& shown) {
+        const std::string asking = "Offered 198.51.100.4: asking eth7 whether it is free...";
+        RunUntil([&] { return driver_->Text(shown, IDC_VALUE_NOTE) != asking; });
         note = driver_->Text(shown, IDC_VALUE_NOTE);
         driver_->Click(shown, IDCANCEL);
     });
