@@ -49,7 +49,9 @@ std::string RefusalText(const operations::ValueRefusal& refusal) {
     using Fault = operations::ValueFault;
     const std::string field = FieldName(refusal.field);
     const std::string named = field + " " + Dotted(refusal.address);
-    const std::string subnet = SubnetText(refusal.subnet.address, refusal.subnet.mask);
+    const auto subnet = [&refusal] {
+        return SubnetText(refusal.subnet.address, refusal.subnet.mask);
+    };
     switch (refusal.fault) {
         case Fault::NotMac:
             return field + " " + Quoted(refusal.given) +
@@ -72,15 +74,16 @@ std::string RefusalText(const operations::ValueRefusal& refusal) {
         case Fault::Loopback:
             return named + " is a loopback address";
         case Fault::NetworkAddress:
-            return named + " is the network address of " + subnet;
+            return named + " is the network address of " + subnet();
         case Fault::BroadcastAddress:
-            return named + " is the broadcast address of " + subnet;
+            return named + " is the broadcast address of " + subnet();
         case Fault::OutsideSubnet:
-            return named + " is outside the subnet " + subnet;
+            return named + " is outside the subnet " + subnet();
         case Fault::HostsOwnAddress:
             return named + " is the host's own address (" + refusal.interfaceName + ")";
         case Fault::HostSubnetBroadcast:
-            return named + " is the broadcast address of " + subnet + " (" + refusal.interfaceName + ")";
+            return named + " is the broadcast address of " + subnet() + " (" +
+                   refusal.interfaceName + ")";
         case Fault::NameTooLong:
             return field + " " + Quoted(refusal.given) + " is " + std::to_string(refusal.given.size()) +
                    " bytes; a camera keeps at most 16";

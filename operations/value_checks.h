@@ -51,7 +51,8 @@ struct ValueRefusal {
     std::string given;                 // the value as the person gave it
     platform::Ipv4Value address = 0;   // the address or mask as read, where one was
     gvcp::MacAddress mac;              // the MAC as read, with GroupMac
-    Subnet subnet;                     // with NetworkAddress, BroadcastAddress, OutsideSubnet, HostSubnetBroadcast
+    // With NetworkAddress, BroadcastAddress, OutsideSubnet and HostSubnetBroadcast.
+    Subnet subnet;
     unsigned prefix = 0;               // with MaskLeavesNoSubnet
     std::string interfaceName;         // with HostsOwnAddress, HostSubnetBroadcast
 };

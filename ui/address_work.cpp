@@ -50,8 +50,9 @@ std::string SetOutcomeWords(const operations::SetOutcome& outcome, std::chrono::
                     " ms; refresh the list to see whether it took the address.";
             break;
         case operations::SetOutcome::Kind::NotSent:
-            line += outcome.stopped ? "not changed: stopped before it was sent."
-                    : outcome.waitFailed ? "sent, but the wait for its answer failed: " + outcome.failure.Text() + "."
+            line += outcome.stopped      ? "not changed: stopped before it was sent."
+                    : outcome.waitFailed ? "sent, but the wait for its answer failed: " +
+                                               outcome.failure.Text() + "."
                                          : "not sent: " + outcome.failure.Text() + ".";
             break;
     }

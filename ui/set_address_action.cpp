@@ -89,7 +89,8 @@ std::optional<ActionWork> PrepareSetAddress(CDialog& owner,
         return std::nullopt;
     }
     const operations::Addressing& addressing = dialog.Accepted();
-    const operations::Assignment assignment{camera.ack.mac, addressing.ip, addressing.mask, addressing.gateway};
+    const operations::Assignment assignment{camera.ack.mac, addressing.ip, addressing.mask,
+                                            addressing.gateway};
     return AddressWork(channel, host, nic, {operations::PlannedCamera{0, assignment}}, 1);
 }
 

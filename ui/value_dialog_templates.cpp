@@ -23,10 +23,10 @@ DialogTemplate Frame(unsigned id, const char* caption, int height) {
 void AddField(DialogTemplate& t, int y, const char* label, int field, ControlClass controlClass,
               int refusal) {
     t.controls.push_back({IDC_STATIC, ControlClass::Static, label, {7, y + 3, 50, 8}, kLabel});
-    t.controls.push_back({field, controlClass, "", {60, y, controlClass == ControlClass::Edit ? 120 : 100, 14},
-                          controlClass == ControlClass::Edit
-                              ? kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP
-                              : kChild | WS_TABSTOP});
+    const bool edit = controlClass == ControlClass::Edit;
+    t.controls.push_back({field, controlClass, "", {60, y, edit ? 120 : 100, 14},
+                          edit ? kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP
+                               : kChild | WS_TABSTOP});
     t.controls.push_back({refusal, ControlClass::Static, "", {60, y + 16, kWidth - 67, 8}, kLabel});
 }
 

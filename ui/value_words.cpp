@@ -28,7 +28,8 @@ std::string Quoted(const std::string& text) {
 std::string CsvWords(operations::CsvFault fault) {
     switch (fault) {
         case operations::CsvFault::UnclosedQuote: return "a quoted field is not closed.";
-        case operations::CsvFault::QuoteInsideField: return "a quote inside a field that does not start with one.";
+        case operations::CsvFault::QuoteInsideField:
+            return "a quote inside a field that does not start with one.";
         case operations::CsvFault::TextAfterClosingQuote: return "text after a closing quote.";
         case operations::CsvFault::Utf16: return "the file is UTF-16 text; save it as UTF-8.";
     }
@@ -68,7 +69,8 @@ std::string RefusalWords(const operations::ValueRefusal& refusal) {
         case Fault::OutsideSubnet: return "Outside the subnet " + SubnetWords(refusal.subnet) + ".";
         case Fault::HostsOwnAddress: return "This computer's own address (" + refusal.interfaceName + ").";
         case Fault::HostSubnetBroadcast:
-            return "The broadcast address of " + SubnetWords(refusal.subnet) + " (" + refusal.interfaceName + ").";
+            return "The broadcast address of " + SubnetWords(refusal.subnet) + " (" +
+                   refusal.interfaceName + ").";
         case Fault::NameTooLong:
             return std::to_string(refusal.given.size()) + " characters: a camera keeps at most 16.";
         case Fault::NameNotPrintable: return "Only letters, digits, spaces and ASCII punctuation.";
@@ -92,9 +94,12 @@ std::string BatchLineWords(const operations::BatchLineError& error) {
     std::string words;
     switch (error.fault) {
         case Fault::Csv: words = CsvWords(error.csv); break;
-        case Fault::HeaderIsACamera: words = "the first line must name the columns (mac,ip,mask,gateway)."; break;
+        case Fault::HeaderIsACamera:
+            words = "the first line must name the columns (mac,ip,mask,gateway).";
+            break;
         case Fault::UnknownColumn:
-            words = "unknown column " + Quoted(error.column) + " (the columns are mac, ip, mask and gateway).";
+            words = "unknown column " + Quoted(error.column) +
+                    " (the columns are mac, ip, mask and gateway).";
             break;
         case Fault::ColumnTwice: words = "the column " + error.column + " is named twice."; break;
         case Fault::NoColumn: words = "the header has no column " + error.column + "."; break;
