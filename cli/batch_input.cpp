@@ -1,5 +1,10 @@
 #include "cli/batch_input.h"
 
+#include "cli/batch_words.h"
+#include "cli/validation.h"
+#include "operations/batch_plan.h"
+#include "operations/csv_table.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -52,11 +57,11 @@ std::variant<std::vector<operations::PlannedCamera>, ExitStatus> ReadBatch(const
         return reporter.Refuse(ExitStatus::BadInput,
                                "cannot read " + SourceName(path) + ": " + file.failure);
     }
-    BatchPlan plan = PlanBatch(ReadCsv(*file.text));
+    operations::BatchPlan plan = operations::PlanBatch(operations::ReadCsv(*file.text));
     if (!plan.errors.empty()) {
         std::vector<std::string> messages;
-        for (const CsvLineError& error : plan.errors) {
-            messages.push_back(Located(path, error.line, error.message));
+        for (const operations::BatchLineError& error : plan.errors) {
+            messages.push_back(Located(path, error.line, BatchErrorText(error)));
         }
         return reporter.Refuse(ExitStatus::BadInput, messages);
     }

@@ -2,8 +2,8 @@
 // input, every line checked against the host, all before anything is sent.
 #pragma once
 
-#include "cli/batch.h"
 #include "cli/preparation.h"
+#include "operations/addressing.h"
 
 #include <string>
 #include <variant>

@@ -2,7 +2,6 @@
 
 #include "cli/interface_states.h"
 #include "cli/text_encoding.h"
-#include "gvcp/camera_settings.h"
 #include "platform/net/ipv4.h"
 #include "hostnet/subnet.h"
 
@@ -13,9 +12,6 @@ namespace cli {
 
 namespace {
 
-// /31 and /32 leave no room for the host beside the camera, or only a point-to-point peer.
-constexpr unsigned kLongestCameraPrefix = 31;
-
 Checked<platform::Ipv4Value> CheckDotted(std::string_view what, std::string_view text) {
     const auto parsed = platform::ParseDottedIpv4(text);
     if (!parsed) {
@@ -24,105 +20,93 @@ Checked<platform::Ipv4Value> CheckDotted(std::string_view what, std::string_view
     return *parsed;
 }
 
-// Why an address cannot be a host's in the subnet of `mask`; empty when it can.
-std::string SubnetAddressRefusal(std::string_view what, platform::Ipv4Value address,
-                               platform::Ipv4Value mask) {
-    const std::string named = std::string(what) + " " + Dotted(address);
-    if (address == 0) {
-        return named + " is no address a camera can take";
+const char* FieldName(operations::ValueField field) {
+    switch (field) {
+        case operations::ValueField::Mac: return "MAC";
+        case operations::ValueField::Ip: return "IP";
+        case operations::ValueField::Mask: return "mask";
+        case operations::ValueField::Gateway: return "gateway";
+        case operations::ValueField::Name: return "NAME";
     }
-    if (address == platform::kLimitedBroadcast) {
-        return named + " is the limited broadcast address";
+    return "value";
+}
+
+template <typename T>
+Checked<T> Worded(const operations::Checked<T>& checked) {
+    if (const auto* refusal = operations::RefusalOf(checked)) {
+        return RefusalText(*refusal);
     }
-    if (hostnet::IsMulticast(address)) {
-        return named + " is a multicast address";
-    }
-    if (hostnet::IsLoopback(address)) {
-        return named + " is a loopback address";
-    }
-    if (hostnet::HasNetworkAndBroadcast(mask)) {
-        if (address == hostnet::NetworkAddress(address, mask)) {
-            return named + " is the network address of " + SubnetText(address, mask);
-        }
-        if (address == hostnet::BroadcastAddress(address, mask)) {
-            return named + " is the broadcast address of " + SubnetText(address, mask);
-        }
-    }
-    return {};
+    return std::get<T>(checked);
+}
+
+std::optional<std::string> Worded(const std::optional<operations::ValueRefusal>& refusal) {
+    return refusal ? std::optional<std::string>(RefusalText(*refusal)) : std::nullopt;
 }
 
 }  // namespace
 
+std::string RefusalText(const operations::ValueRefusal& refusal) {
+    using Fault = operations::ValueFault;
+    const std::string field = FieldName(refusal.field);
+    const std::string named = field + " " + Dotted(refusal.address);
+    const auto subnet = [&refusal] {
+        return SubnetText(refusal.subnet.address, refusal.subnet.mask);
+    };
+    switch (refusal.fault) {
+        case Fault::NotMac:
+            return field + " " + Quoted(refusal.given) +
+                   " is not twelve hexadecimal digits (bare, or in pairs between ':' or '-')";
+        case Fault::GroupMac:
+            return field + " " + MacText(refusal.mac) + " is a multicast address, which names no camera";
+        case Fault::NotDotted:
+            return field + " " + Quoted(refusal.given) + " is not a dotted IPv4 address";
+        case Fault::MaskNotContiguous:
+            return named + " is not contiguous ones followed by zeros";
+        case Fault::MaskLeavesNoSubnet:
+            return named + " (/" + std::to_string(refusal.prefix) +
+                   ") leaves a camera no subnet to share with the host: give /1 to /30";
+        case Fault::Unspecified:
+            return named + " is no address a camera can take";
+        case Fault::LimitedBroadcast:
+            return named + " is the limited broadcast address";
+        case Fault::Multicast:
+            return named + " is a multicast address";
+        case Fault::Loopback:
+            return named + " is a loopback address";
+        case Fault::NetworkAddress:
+            return named + " is the network address of " + subnet();
+        case Fault::BroadcastAddress:
+            return named + " is the broadcast address of " + subnet();
+        case Fault::OutsideSubnet:
+            return named + " is outside the subnet " + subnet();
+        case Fault::HostsOwnAddress:
+            return named + " is the host's own address (" + refusal.interfaceName + ")";
+        case Fault::HostSubnetBroadcast:
+            return named + " is the broadcast address of " + subnet() + " (" +
+                   refusal.interfaceName + ")";
+        case Fault::NameTooLong:
+            return field + " " + Quoted(refusal.given) + " is " + std::to_string(refusal.given.size()) +
+                   " bytes; a camera keeps at most 16";
+        case Fault::NameNotPrintable:
+            return field + " " + Quoted(refusal.given) +
+                   " holds a character that is not printable ASCII (space to '~')";
+    }
+    return field + " " + Quoted(refusal.given) + " is refused";
+}
+
 Checked<gvcp::MacAddress> CheckMac(std::string_view text) {
-    const auto mac = gvcp::ParseMacAddress(text);
-    if (!mac) {
-        return "MAC " + Quoted(text) +
-               " is not twelve hexadecimal digits (bare, or in pairs between ':' or '-')";
-    }
-    if (mac->IsGroup()) {
-        return "MAC " + MacText(*mac) + " is a multicast address, which names no camera";
-    }
-    return *mac;
+    return Worded(operations::CheckMac(text));
 }
 
-Checked<operations::Addressing> CheckAddressing(std::string_view ipText, std::string_view maskText,
-                                    std::optional<std::string_view> gatewayText) {
-    const auto ip = CheckDotted("IP", ipText);
-    if (const auto* refusal = RefusalOf(ip)) {
-        return *refusal;
-    }
-    const auto mask = CheckDotted("mask", maskText);
-    if (const auto* refusal = RefusalOf(mask)) {
-        return *refusal;
-    }
-    operations::Addressing addressing{std::get<platform::Ipv4Value>(ip), std::get<platform::Ipv4Value>(mask), {}};
-    const auto prefix = hostnet::PrefixLength(addressing.mask);
-    if (!prefix) {
-        return "mask " + Dotted(addressing.mask) + " is not contiguous ones followed by zeros";
-    }
-    if (*prefix == 0 || *prefix >= kLongestCameraPrefix) {
-        return "mask " + Dotted(addressing.mask) + " (/" + std::to_string(*prefix) +
-               ") leaves a camera no subnet to share with the host: give /1 to /30";
-    }
-    if (std::string refusal = SubnetAddressRefusal("IP", addressing.ip, addressing.mask);
-        !refusal.empty()) {
-        return refusal;
-    }
-    if (!gatewayText || gatewayText->empty()) {
-        return addressing;
-    }
-    const auto gateway = CheckDotted("gateway", *gatewayText);
-    if (const auto* refusal = RefusalOf(gateway)) {
-        return *refusal;
-    }
-    addressing.gateway = std::get<platform::Ipv4Value>(gateway);
-    if (addressing.gateway == 0) {
-        return addressing;
-    }
-    if (!hostnet::InSubnet(addressing.gateway, addressing.ip, addressing.mask)) {
-        return "gateway " + Dotted(addressing.gateway) + " is outside the subnet " +
-               SubnetText(addressing.ip, addressing.mask);
-    }
-    if (std::string refusal = SubnetAddressRefusal("gateway", addressing.gateway, addressing.mask);
-        !refusal.empty()) {
-        return refusal;
-    }
-    return addressing;
+Checked<operations::Addressing> CheckAddressing(std::string_view ip, std::string_view mask,
+                                                std::optional<std::string_view> gateway) {
+    return Worded(operations::CheckAddressing(ip, mask, gateway));
 }
 
-Checked<operations::Assignment> CheckAssignment(std::string_view macText, std::string_view ipText,
-                                    std::string_view maskText,
-                                    std::optional<std::string_view> gatewayText) {
-    const auto mac = CheckMac(macText);
-    if (const auto* refusal = RefusalOf(mac)) {
-        return *refusal;
-    }
-    const auto addressing = CheckAddressing(ipText, maskText, gatewayText);
-    if (const auto* refusal = RefusalOf(addressing)) {
-        return *refusal;
-    }
-    const operations::Addressing& checked = std::get<operations::Addressing>(addressing);
-    return operations::Assignment{std::get<gvcp::MacAddress>(mac), checked.ip, checked.mask, checked.gateway};
+Checked<operations::Assignment> CheckAssignment(std::string_view mac, std::string_view ip,
+                                                std::string_view mask,
+                                                std::optional<std::string_view> gateway) {
+    return Worded(operations::CheckAssignment(mac, ip, mask, gateway));
 }
 
 Checked<Target> CheckTarget(std::string_view text) {
@@ -148,13 +132,7 @@ Checked<Target> CheckTarget(std::string_view text) {
 
 std::optional<std::string> HostAddressRefusal(platform::Ipv4Value address,
                                               const std::vector<platform::Ipv4Interface>& host) {
-    const auto own = std::find_if(host.begin(), host.end(), [address](const auto& entry) {
-        return entry.address == address;
-    });
-    if (own == host.end()) {
-        return std::nullopt;
-    }
-    return "IP " + Dotted(address) + " is the host's own address (" + own->name + ")";
+    return Worded(operations::HostAddressRefusal(address, host));
 }
 
 std::optional<std::string> TargetOnHostRefusal(const Target& target,
@@ -163,29 +141,17 @@ std::optional<std::string> TargetOnHostRefusal(const Target& target,
     if (address == nullptr) {
         return std::nullopt;
     }
-    const auto subnet = std::find_if(host.begin(), host.end(), [address](const auto& entry) {
-        return hostnet::HasNetworkAndBroadcast(entry.mask) &&
-               *address == hostnet::BroadcastAddress(entry.address, entry.mask);
-    });
-    if (subnet == host.end()) {
-        return std::nullopt;
-    }
-    return "TARGET " + Dotted(*address) + " is the broadcast address of " +
-           SubnetText(subnet->address, subnet->mask) + " (" + subnet->name +
-           "), not the address of one camera";
-}
-
-std::optional<std::string> UserDefinedNameRefusal(std::string_view text) {
-    const auto refusal = gvcp::CheckUserDefinedName(text);
+    const auto refusal = operations::HostSubnetBroadcastRefusal(*address, host);
     if (!refusal) {
         return std::nullopt;
     }
-    if (*refusal == gvcp::NameRefusal::TooLong) {
-        return "NAME " + Quoted(text) + " is " + std::to_string(text.size()) +
-               " bytes; a camera keeps at most 16";
-    }
-    return "NAME " + Quoted(text) +
-           " holds a character that is not printable ASCII (space to '~')";
+    return "TARGET " + Dotted(*address) + " is the broadcast address of " +
+           SubnetText(refusal->subnet.address, refusal->subnet.mask) + " (" +
+           refusal->interfaceName + "), not the address of one camera";
+}
+
+std::optional<std::string> UserDefinedNameRefusal(std::string_view text) {
+    return Worded(operations::UserDefinedNameRefusal(text));
 }
 
 Checked<std::chrono::milliseconds> CheckWait(std::string_view text) {

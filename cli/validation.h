@@ -5,6 +5,7 @@
 #include "cli/value_text.h"
 #include "gvcp/addresses.h"
 #include "operations/addressing.h"
+#include "operations/value_checks.h"
 #include "platform/net/ipv4_interfaces.h"
 
 #include <chrono>
@@ -25,6 +26,10 @@ const std::string* RefusalOf(const Checked<T>& checked) {
     return std::get_if<std::string>(&checked);
 }
 
+// The one line that says why a value is refused, naming the value.
+std::string RefusalText(const operations::ValueRefusal& refusal);
+
+// The checks of operations/value_checks.h, each refusal worded.
 Checked<gvcp::MacAddress> CheckMac(std::string_view text);
 
 // Address, mask and an optional gateway (absent or empty: none), checked in this order. A mask

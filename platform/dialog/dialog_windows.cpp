@@ -8,12 +8,22 @@
 #include <mutex>
 #include <utility>
 
+struct CDialog::Mailbox {
+    std::mutex mutex;
+    native::Handle window = nullptr;  // while the window exists
+};
+
 struct CDialog::Native final : native::DialogEvents {
     explicit Native(CDialog& dialog) : owner(dialog) {}
 
+    // Open to other threads before OnInitDialog, which may start a worker that posts at once.
     bool OnInitDialog(native::Handle created) override
     {
         window = created;
+        {
+            const std::lock_guard lock(owner.mailbox_->mutex);
+            owner.mailbox_->window = created;
+        }
         return owner.OnInitDialog();
     }
 
@@ -35,11 +45,6 @@ struct CDialog::Native final : native::DialogEvents {
 
     CDialog& owner;
     native::Handle window = nullptr;
-};
-
-struct CDialog::Mailbox {
-    std::mutex mutex;
-    native::Handle window = nullptr;  // while the window exists
 };
 
 namespace {
@@ -116,10 +121,6 @@ void CDialog::CreateWindowFromTemplate()
     const native::Handle owner = parent_ != nullptr ? NativeOf(parent_->GetSafeHwnd()) : nullptr;
     // WM_INITDIALOG, and so OnInitDialog, runs before this returns.
     native::CreateDialogFromTemplate(DialogTemplateBytes(template_), owner, *native_);
-    if (native_ && native_->window != nullptr) {
-        const std::lock_guard lock(mailbox_->mutex);
-        mailbox_->window = native_->window;
-    }
 }
 
 bool CDialog::Create()

@@ -2,10 +2,11 @@
 // never crash; a file read without error reads back the same when its records are written out
 // again; a planned camera's assignment is valid, formats back to itself, and no MAC or address
 // is planned twice.
-#include "cli/batch.h"
-#include "cli/csv.h"
+#include "cli/batch_words.h"
 #include "cli/validation.h"
 #include "cli/value_text.h"
+#include "operations/batch_plan.h"
+#include "operations/csv_table.h"
 #include "tests/fuzz/property.h"
 
 #include <algorithm>
@@ -22,9 +23,9 @@ using fuzz::Require;
 
 // Every field in quotes, so that whatever it holds reads back as it is; a first record of two
 // fields makes the comma the separator whatever the fields hold.
-std::string Written(const cli::CsvDocument& document) {
+std::string Written(const operations::CsvDocument& document) {
     std::string text = "\"#\",\"#\"\n";
-    for (const cli::CsvRecord& record : document.records) {
+    for (const operations::CsvRecord& record : document.records) {
         for (std::size_t at = 0; at < record.fields.size(); ++at) {
             text += at == 0 ? "\"" : ",\"";
             for (const char character : record.fields[at]) {
@@ -37,35 +38,34 @@ std::string Written(const cli::CsvDocument& document) {
     return text;
 }
 
-void CheckRecords(std::string_view text, const cli::CsvDocument& document) {
+void CheckRecords(std::string_view text, const operations::CsvDocument& document) {
     const std::size_t lines = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
                               static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
     std::size_t previous = 0;
-    for (const cli::CsvRecord& record : document.records) {
+    for (const operations::CsvRecord& record : document.records) {
         Require(record.line > previous && record.line <= lines,
                 "records start on lines of the file, in order");
         Require(!record.fields.empty(), "a record has a field");
         previous = record.line;
     }
-    for (const cli::CsvLineError& error : document.errors) {
+    for (const operations::CsvLineError& error : document.errors) {
         Require(error.line <= lines, "an error names a line of the file, or the whole file");
-        Require(!error.message.empty(), "an error says what is wrong");
     }
 }
 
-void CheckPlan(const cli::CsvDocument& document, const cli::BatchPlan& plan) {
-    for (const cli::CsvLineError& error : plan.errors) {
-        Require(!error.message.empty(), "every refusal says why");
+void CheckPlan(const operations::CsvDocument& document, const operations::BatchPlan& plan) {
+    for (const operations::BatchLineError& error : plan.errors) {
+        Require(!cli::BatchErrorText(error).empty(), "every refusal says why");
     }
     Require(!plan.errors.empty() || !plan.cameras.empty(), "a plan without a camera says why");
     Require(std::is_sorted(plan.errors.begin(), plan.errors.end(),
-                           [](const cli::CsvLineError& a, const cli::CsvLineError& b) { return a.line < b.line; }),
+                           [](const operations::BatchLineError& a, const operations::BatchLineError& b) { return a.line < b.line; }),
             "refusals come in line order");
     std::set<gvcp::MacAddress> macs;
     std::set<platform::Ipv4Value> addresses;
     for (const operations::PlannedCamera& camera : plan.cameras) {
         Require(std::any_of(document.records.begin(), document.records.end(),
-                            [&](const cli::CsvRecord& record) { return record.line == camera.line; }),
+                            [&](const operations::CsvRecord& record) { return record.line == camera.line; }),
                 "a planned camera comes from a record of the file");
         Require(macs.insert(camera.assignment.mac).second, "no MAC is planned twice");
         Require(addresses.insert(camera.assignment.ip).second, "no address is planned twice");
@@ -83,12 +83,12 @@ void CheckPlan(const cli::CsvDocument& document, const cli::BatchPlan& plan) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const cli::CsvDocument document = cli::ReadCsv(text);
+    const operations::CsvDocument document = operations::ReadCsv(text);
     CheckRecords(text, document);
-    CheckPlan(document, cli::PlanBatch(document));
+    CheckPlan(document, operations::PlanBatch(document));
 
     if (document.errors.empty()) {
-        const cli::CsvDocument reread = cli::ReadCsv(Written(document));
+        const operations::CsvDocument reread = operations::ReadCsv(Written(document));
         Require(reread.errors.empty(), "records written out read back without error");
         Require(reread.records.size() == document.records.size() + 1,
                 "records written out read back as many records");

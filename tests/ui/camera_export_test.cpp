@@ -2,8 +2,8 @@
 // command line's batch reader takes what it writes as exactly those cameras.
 #include "ui/camera_export.h"
 
-#include "cli/batch.h"
-#include "cli/csv.h"
+#include "operations/batch_plan.h"
+#include "operations/csv_table.h"
 #include "cli/validation.h"
 #include "tests/support/case_name.h"
 
@@ -116,10 +116,10 @@ TEST(Export, LeavesOutExactlyTheCamerasWhoseValuesTheCommandLineRefuses) {
         Camera(9, 0xC0000205, 0xFFFFFFFC)};
     for (const operations::ScannedCamera& camera : cameras) {
         const gvcp::DiscoveryAck& ack = camera.ack;
-        const auto checked = cli::CheckAssignment(
+        const auto checked = operations::CheckAssignment(
             gvcp::FormatMacAddress(ack.mac, ":"), platform::FormatDottedIpv4(ack.ip),
             platform::FormatDottedIpv4(ack.mask), platform::FormatDottedIpv4(ack.gateway));
-        EXPECT_EQ(ExportCameras({camera}).notes.empty(), cli::RefusalOf(checked) == nullptr)
+        EXPECT_EQ(ExportCameras({camera}).notes.empty(), operations::RefusalOf(checked) == nullptr)
             << platform::FormatDottedIpv4(ack.ip) << " / " << platform::FormatDottedIpv4(ack.mask);
     }
 }
@@ -131,8 +131,8 @@ TEST(Export, IsReadBackByTheBatchReaderAsExactlyTheExportedCameras) {
     const CameraExport exported = ExportCameras(cameras);
     ASSERT_EQ(exported.notes.size(), 2u);
 
-    const cli::BatchPlan plan = cli::PlanBatch(cli::ReadCsv(exported.text));
-    EXPECT_TRUE(plan.errors.empty()) << plan.errors.front().message;
+    const operations::BatchPlan plan = operations::PlanBatch(operations::ReadCsv(exported.text));
+    EXPECT_TRUE(plan.errors.empty()) << "line " << plan.errors.front().line;
     ASSERT_EQ(plan.cameras.size(), 2u);
     for (std::size_t at = 0; at < 2; ++at) {
         const gvcp::DiscoveryAck& ack = cameras[at == 0 ? 0 : 2].ack;

@@ -207,6 +207,29 @@ TEST(Post, FromAnotherThreadArrivesInOrderOnTheWindowsThread)
     }
 }
 
+// A worker started by OnInitDialog may post before the window first shows.
+class PostingFromInit : public ListDialog {
+public:
+    bool posted = false;
+
+protected:
+    bool OnInitDialog() override
+    {
+        ListDialog::OnInitDialog();
+        posted = PostMessage(WM_APP_RESULT, 9);
+        return true;
+    }
+};
+
+TEST(Post, FromOnInitDialogArrives)
+{
+    PostingFromInit dialog;
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(dialog.posted);
+    RunUntil([&] { return !dialog.events.empty(); });
+    EXPECT_EQ(dialog.events, std::vector<std::string>{"result 9"});
+}
+
 TEST(Post, WithoutAWindowIsRefusedAndLaterResultsAreDropped)
 {
     ListDialog dialog;

@@ -1,4 +1,4 @@
-#include "cli/batch.h"
+#include "operations/batch_plan.h"
 
 #include "gvcp/addresses.h"
 
@@ -7,8 +7,9 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <variant>
 
-namespace cli {
+namespace operations {
 namespace {
 
 enum class Column { Mac, Ip, Mask, Gateway };
@@ -31,34 +32,46 @@ std::string Lowered(std::string_view text) {
     return lowered;
 }
 
+BatchLineError Fault(std::size_t line, BatchFault fault) {
+    BatchLineError error;
+    error.line = line;
+    error.fault = fault;
+    return error;
+}
+
+BatchLineError ColumnFault(std::size_t line, BatchFault fault, std::string_view column) {
+    BatchLineError error = Fault(line, fault);
+    error.column = std::string(column);
+    return error;
+}
+
 // Where each column stands in a record.
 struct Layout {
     std::map<Column, std::size_t> positions;
-    std::size_t width = 0;    // the header's fields
-    std::size_t shortest = 0;  // a record may leave out optional columns at its end
-    std::string names;        // "mac,ip,mask[,gateway]"
+    std::vector<std::string> columns;  // the header's names, lowered
+    std::size_t shortest = 0;          // a record may leave out optional columns at its end
 };
 
 // The header's columns, or why it names none of use.
-std::variant<Layout, std::vector<std::string>> ReadHeader(const CsvRecord& header) {
-    std::vector<std::string> refusals;
+std::variant<Layout, std::vector<BatchLineError>> ReadHeader(const CsvRecord& header) {
+    std::vector<BatchLineError> refusals;
     if (!header.fields.empty() && gvcp::ParseMacAddress(header.fields.front())) {
-        refusals.push_back("the first line must be a header (mac,ip,mask,gateway), not a camera");
+        refusals.push_back(Fault(header.line, BatchFault::HeaderIsACamera));
         return refusals;
     }
     Layout layout;
-    layout.width = header.fields.size();
     for (std::size_t position = 0; position < header.fields.size(); ++position) {
         const std::string name = Lowered(header.fields[position]);
+        layout.columns.push_back(name);
         const auto known = std::find_if(kColumns.begin(), kColumns.end(),
                                         [&](const ColumnName& column) { return column.name == name; });
         if (known == kColumns.end()) {
-            refusals.push_back("unknown column " + Quoted(header.fields[position]) +
-                               " in the header (the columns are mac, ip, mask and gateway)");
+            refusals.push_back(
+                ColumnFault(header.line, BatchFault::UnknownColumn, header.fields[position]));
             continue;
         }
         if (!layout.positions.emplace(known->column, position).second) {
-            refusals.push_back("the header names column " + std::string(known->name) + " twice");
+            refusals.push_back(ColumnFault(header.line, BatchFault::ColumnTwice, known->name));
             continue;
         }
         if (known->required) {
@@ -67,58 +80,42 @@ std::variant<Layout, std::vector<std::string>> ReadHeader(const CsvRecord& heade
     }
     for (const ColumnName& column : kColumns) {
         if (column.required && !layout.positions.contains(column.column)) {
-            refusals.push_back("the header has no column " + std::string(column.name));
+            refusals.push_back(ColumnFault(header.line, BatchFault::NoColumn, column.name));
         }
     }
     if (!refusals.empty()) {
         return refusals;
     }
-    for (std::size_t position = 0; position < layout.width; ++position) {
-        const std::string& field = header.fields[position];
-        layout.names += (position == layout.shortest ? "[," : position == 0 ? "" : ",") +
-                        Lowered(field);
-    }
-    if (layout.shortest < layout.width) {
-        layout.names += "]";
-    }
     return layout;
-}
-
-std::string ExpectedFields(const Layout& layout) {
-    const std::string count = layout.shortest == layout.width
-                                  ? std::to_string(layout.width)
-                                  : std::to_string(layout.shortest) + " or " +
-                                        std::to_string(layout.width);
-    return "expected " + count + " fields (" + layout.names + ")";
 }
 
 }  // namespace
 
 BatchPlan PlanBatch(const CsvDocument& document) {
     BatchPlan plan;
-    plan.errors = document.errors;
-    const auto refuse = [&plan](std::size_t line, std::string message) {
-        plan.errors.push_back(CsvLineError{line, std::move(message)});
-    };
+    for (const CsvLineError& error : document.errors) {
+        BatchLineError read = Fault(error.line, BatchFault::Csv);
+        read.csv = error.fault;
+        plan.errors.push_back(std::move(read));
+    }
     // The reader's errors come first, in line order; the planner's may name earlier lines.
     const auto inLineOrder = [&plan] {
         std::stable_sort(plan.errors.begin(), plan.errors.end(),
-                         [](const CsvLineError& a, const CsvLineError& b) { return a.line < b.line; });
+                         [](const BatchLineError& a, const BatchLineError& b) { return a.line < b.line; });
         return std::move(plan);
     };
 
     if (document.records.empty()) {
         if (plan.errors.empty()) {
-            refuse(1, "no header line and no camera");
+            plan.errors.push_back(Fault(1, BatchFault::Empty));
         }
         return plan;
     }
     const CsvRecord& header = document.records.front();
-    const auto read = ReadHeader(header);
-    if (const auto* refusals = std::get_if<std::vector<std::string>>(&read)) {
-        for (const std::string& refusal : *refusals) {
-            refuse(header.line, refusal);
-        }
+    auto read = ReadHeader(header);
+    if (auto* refusals = std::get_if<std::vector<BatchLineError>>(&read)) {
+        plan.errors.insert(plan.errors.end(), std::make_move_iterator(refusals->begin()),
+                           std::make_move_iterator(refusals->end()));
         return inLineOrder();
     }
     const Layout& layout = std::get<Layout>(read);
@@ -134,36 +131,46 @@ BatchPlan PlanBatch(const CsvDocument& document) {
     std::map<platform::Ipv4Value, std::size_t> ipLines;
     for (auto record = document.records.begin() + 1; record != document.records.end(); ++record) {
         const std::size_t width = record->fields.size();
-        if (width < layout.shortest || width > layout.width) {
-            refuse(record->line, ExpectedFields(layout) + ", found " + std::to_string(width));
+        if (width < layout.shortest || width > layout.columns.size()) {
+            BatchLineError error = Fault(record->line, BatchFault::FieldCount);
+            error.columns = layout.columns;
+            error.shortest = layout.shortest;
+            error.found = width;
+            plan.errors.push_back(std::move(error));
             continue;
         }
         const auto checked = CheckAssignment(*field(*record, Column::Mac), *field(*record, Column::Ip),
                                              *field(*record, Column::Mask),
                                              field(*record, Column::Gateway));
         if (const auto* refusal = RefusalOf(checked)) {
-            refuse(record->line, *refusal);
+            BatchLineError error = Fault(record->line, BatchFault::BadValue);
+            error.value = *refusal;
+            plan.errors.push_back(std::move(error));
             continue;
         }
-        const operations::Assignment& assignment = std::get<operations::Assignment>(checked);
+        const Assignment& assignment = std::get<Assignment>(checked);
         const auto [mac, newMac] = macLines.emplace(assignment.mac, record->line);
         if (!newMac) {
-            refuse(record->line, "MAC " + MacText(assignment.mac) + " is already on line " +
-                                     std::to_string(mac->second));
+            BatchLineError error = Fault(record->line, BatchFault::MacTwice);
+            error.mac = assignment.mac;
+            error.earlierLine = mac->second;
+            plan.errors.push_back(std::move(error));
             continue;
         }
         const auto [ip, newIp] = ipLines.emplace(assignment.ip, record->line);
         if (!newIp) {
-            refuse(record->line, "IP " + Dotted(assignment.ip) + " is already on line " +
-                                     std::to_string(ip->second));
+            BatchLineError error = Fault(record->line, BatchFault::IpTwice);
+            error.ip = assignment.ip;
+            error.earlierLine = ip->second;
+            plan.errors.push_back(std::move(error));
             continue;
         }
-        plan.cameras.push_back(operations::PlannedCamera{record->line, assignment});
+        plan.cameras.push_back(PlannedCamera{record->line, assignment});
     }
     if (plan.cameras.empty() && plan.errors.empty()) {
-        refuse(header.line, "no camera after the header line");
+        plan.errors.push_back(Fault(header.line, BatchFault::NoCamera));
     }
     return inLineOrder();
 }
 
-}  // namespace cli
+}  // namespace operations

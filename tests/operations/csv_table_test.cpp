@@ -1,5 +1,5 @@
 // The batch file's CSV: fields, quoting, line breaks and the line each record starts on.
-#include "cli/csv.h"
+#include "operations/csv_table.h"
 
 #include "tests/support/case_name.h"
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace operations {
 namespace {
 
 using Fields = std::vector<std::string>;
@@ -26,7 +26,7 @@ class CsvRecords : public testing::TestWithParam<RecordCase> {};
 
 TEST_P(CsvRecords, AreReadWithTheirFieldsAndStartingLines) {
     const CsvDocument document = ReadCsv(GetParam().text);
-    EXPECT_TRUE(document.errors.empty()) << document.errors.front().message;
+    EXPECT_TRUE(document.errors.empty()) << "line " << document.errors.front().line;
     std::vector<Fields> records;
     std::vector<std::size_t> lines;
     for (const CsvRecord& record : document.records) {
@@ -62,7 +62,7 @@ struct ErrorCase {
     const char* name;
     std::string text;
     std::size_t line;
-    std::string message;
+    CsvFault fault;
     std::size_t recordsKept;
     friend void PrintTo(const ErrorCase& row, std::ostream* out) { *out << row.name; }
 };
@@ -73,24 +73,24 @@ TEST_P(CsvErrors, NameTheLineAndLeaveTheRecordOut) {
     const CsvDocument document = ReadCsv(GetParam().text);
     ASSERT_EQ(document.errors.size(), 1u);
     EXPECT_EQ(document.errors[0].line, GetParam().line);
-    EXPECT_EQ(document.errors[0].message, GetParam().message);
+    EXPECT_EQ(document.errors[0].fault, GetParam().fault);
     EXPECT_EQ(document.records.size(), GetParam().recordsKept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CsvErrors,
     testing::Values(
-        ErrorCase{"UnclosedQuote", "a\n\"b,c\nd\n", 2, "a quoted field is not closed", 1},
+        ErrorCase{"UnclosedQuote", "a\n\"b,c\nd\n", 2, CsvFault::UnclosedQuote, 1},
         ErrorCase{"QuoteInsideAField", "a\nb\"c\",d\ne\n", 2,
-                  "a quote inside a field that does not start with one", 2},
-        ErrorCase{"TextAfterTheClosingQuote", "\"a\"b,c\nd\n", 1, "text after a closing quote", 1},
+                  CsvFault::QuoteInsideField, 2},
+        ErrorCase{"TextAfterTheClosingQuote", "\"a\"b,c\nd\n", 1, CsvFault::TextAfterClosingQuote, 1},
         ErrorCase{"Utf16LittleEndian", std::string("\xFF\xFEm\0a\0c\0\n\0", 10), 0,
-                  "the file is UTF-16 text (or holds NUL bytes); save it as UTF-8", 0},
+                  CsvFault::Utf16, 0},
         ErrorCase{"Utf16BigEndian", std::string("\xFE\xFF\0m\0a\0c\0\n", 10), 0,
-                  "the file is UTF-16 text (or holds NUL bytes); save it as UTF-8", 0},
+                  CsvFault::Utf16, 0},
         ErrorCase{"Utf16WithoutByteOrderMark", std::string("m\0a\0c\0\n\0", 8), 0,
-                  "the file is UTF-16 text (or holds NUL bytes); save it as UTF-8", 0}),
+                  CsvFault::Utf16, 0}),
     testsupport::CaseName());
 
 }  // namespace
-}  // namespace cli
+}  // namespace operations

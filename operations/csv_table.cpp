@@ -1,8 +1,8 @@
-#include "cli/csv.h"
+#include "operations/csv_table.h"
 
 #include <algorithm>
 
-namespace cli {
+namespace operations {
 namespace {
 
 bool IsBlank(char character) { return character == ' ' || character == '\t'; }
@@ -94,13 +94,13 @@ private:
                 }
                 SkipBlanks();
                 if (!AtEnd() && Peek() != separator_ && !IsLineBreak(Peek())) {
-                    Fail(record.line, "text after a closing quote");
+                    Fail(record.line, CsvFault::TextAfterClosingQuote);
                     return;
                 }
             } else {
                 while (!AtEnd() && Peek() != separator_ && !IsLineBreak(Peek())) {
                     if (Peek() == '"') {
-                        Fail(record.line, "a quote inside a field that does not start with one");
+                        Fail(record.line, CsvFault::QuoteInsideField);
                         return;
                     }
                     field += Peek();
@@ -130,7 +130,7 @@ private:
         ++position_;
         for (;;) {
             if (AtEnd()) {
-                document_.errors.push_back(CsvLineError{recordLine, "a quoted field is not closed"});
+                document_.errors.push_back(CsvLineError{recordLine, CsvFault::UnclosedQuote});
                 return false;
             }
             const char character = Peek();
@@ -150,8 +150,8 @@ private:
         }
     }
 
-    void Fail(std::size_t recordLine, const char* message) {
-        document_.errors.push_back(CsvLineError{recordLine, message});
+    void Fail(std::size_t recordLine, CsvFault fault) {
+        document_.errors.push_back(CsvLineError{recordLine, fault});
         SkipRestOfLine();
     }
 
@@ -167,11 +167,10 @@ private:
 CsvDocument ReadCsv(std::string_view text) {
     if (IsUtf16(text)) {
         CsvDocument refused;
-        refused.errors.push_back(
-            CsvLineError{0, "the file is UTF-16 text (or holds NUL bytes); save it as UTF-8"});
+        refused.errors.push_back(CsvLineError{0, CsvFault::Utf16});
         return refused;
     }
     return CsvReader(text).Read();
 }
 
-}  // namespace cli
+}  // namespace operations

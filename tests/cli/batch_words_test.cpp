@@ -1,5 +1,9 @@
-// The batch file checked whole before anything is sent: each bad line named with its number.
-#include "cli/batch.h"
+// The batch file's refusals as the command line words them, each with its line number.
+#include "cli/batch_words.h"
+
+#include "cli/value_text.h"
+#include "operations/batch_plan.h"
+#include "operations/csv_table.h"
 
 #include "tests/support/case_name.h"
 
@@ -13,30 +17,16 @@
 namespace cli {
 namespace {
 
+using operations::BatchPlan;
+using operations::PlanBatch;
+using operations::ReadCsv;
+
 std::vector<std::string> Errors(const BatchPlan& plan) {
     std::vector<std::string> errors;
-    for (const CsvLineError& error : plan.errors) {
-        errors.push_back(std::to_string(error.line) + ": " + error.message);
+    for (const operations::BatchLineError& error : plan.errors) {
+        errors.push_back(std::to_string(error.line) + ": " + BatchErrorText(error));
     }
     return errors;
-}
-
-TEST(BatchPlan, TakesEveryCameraAfterTheHeaderInFileOrder) {
-    const BatchPlan plan = PlanBatch(ReadCsv(
-        "mac,ip,mask,gateway\n"
-        "02:00:5E:10:00:01,198.51.100.11,255.255.255.0\n"
-        "\n"
-        "\"02-00-5E-10-00-02\", 198.51.100.12 ,255.255.255.0,198.51.100.254\r\n"
-        "02005E100003,203.0.113.13,255.255.255.0,\n"));
-    EXPECT_TRUE(plan.errors.empty()) << Errors(plan).front();
-    ASSERT_EQ(plan.cameras.size(), 3u);
-    EXPECT_EQ(plan.cameras[0].line, 2u);
-    EXPECT_EQ(plan.cameras[1].line, 4u);
-    EXPECT_EQ(plan.cameras[2].line, 5u);
-    EXPECT_EQ(MacText(plan.cameras[1].assignment.mac), "02:00:5E:10:00:02");
-    EXPECT_EQ(Dotted(plan.cameras[1].assignment.ip), "198.51.100.12");
-    EXPECT_EQ(Dotted(plan.cameras[1].assignment.gateway), "198.51.100.254");
-    EXPECT_EQ(Dotted(plan.cameras[2].assignment.gateway), "0.0.0.0");
 }
 
 TEST(BatchPlan, NamesEveryBadLineAndKeepsNoneOfTheFileApart) {
@@ -56,6 +46,15 @@ TEST(BatchPlan, NamesEveryBadLineAndKeepsNoneOfTheFileApart) {
                                 "6: IP 198.51.100.11 is already on line 2",
                                 "7: expected 3 fields (mac,ip,mask), found 4",
                                 "8: a quoted field is not closed"}));
+}
+
+TEST(BatchPlan, WordsEachFaultOfTheReader) {
+    EXPECT_EQ(Errors(PlanBatch(ReadCsv("mac,ip,mask\na\"b,c\n\"d\"e\n"))),
+              (std::vector<std::string>{"2: a quote inside a field that does not start with one",
+                                        "3: text after a closing quote"}));
+    EXPECT_EQ(Errors(PlanBatch(ReadCsv(std::string("m\0a\0c\0\n\0", 8)))),
+              std::vector<std::string>{
+                  "0: the file is UTF-16 text (or holds NUL bytes); save it as UTF-8"});
 }
 
 struct HeaderCase {

@@ -10,16 +10,23 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace operations {
 
 struct CsvRecord {
     std::size_t line = 0;  // where the record starts, counted from 1
     std::vector<std::string> fields;
 };
 
+enum class CsvFault {
+    UnclosedQuote,          // the text ends inside a quoted field
+    QuoteInsideField,       // a quote inside a field that does not start with one
+    TextAfterClosingQuote,
+    Utf16,                  // UTF-16 text, or NUL bytes, refused whole
+};
+
 struct CsvLineError {
     std::size_t line = 0;  // 0: the whole file
-    std::string message;
+    CsvFault fault = CsvFault::UnclosedQuote;
 };
 
 struct CsvDocument {
@@ -29,4 +36,4 @@ struct CsvDocument {
 
 CsvDocument ReadCsv(std::string_view text);
 
-}  // namespace cli
+}  // namespace operations

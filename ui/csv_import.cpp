@@ -1,0 +1,52 @@
+#include "ui/csv_import.h"
+
+#include "operations/batch_plan.h"
+#include "operations/csv_table.h"
+#include "operations/value_checks.h"
+#include "ui/value_words.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace ui {
+
+FileText ReadFileFromDisk(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return FileText{std::nullopt, std::strerror(errno)};
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        return FileText{std::nullopt, std::strerror(errno)};
+    }
+    return FileText{text.str(), {}};
+}
+
+std::variant<std::vector<operations::PlannedCamera>, std::vector<std::string>> PlanImport(
+    const std::string& text, const std::vector<platform::Ipv4Interface>& host) {
+    operations::BatchPlan plan = operations::PlanBatch(operations::ReadCsv(text));
+    std::vector<std::string> refusals;
+    for (const operations::BatchLineError& error : plan.errors) {
+        refusals.push_back(BatchLineWords(error));
+    }
+    if (refusals.empty()) {
+        for (const operations::PlannedCamera& camera : plan.cameras) {
+            if (const auto refusal = operations::HostAddressRefusal(camera.assignment.ip, host)) {
+                operations::BatchLineError error;
+                error.line = camera.line;
+                error.fault = operations::BatchFault::BadValue;
+                error.value = *refusal;
+                refusals.push_back(BatchLineWords(error));
+            }
+        }
+    }
+    if (!refusals.empty()) {
+        return refusals;
+    }
+    return std::move(plan.cameras);
+}
+
+}  // namespace ui
