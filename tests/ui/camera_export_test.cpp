@@ -4,7 +4,6 @@
 
 #include "operations/batch_plan.h"
 #include "operations/csv_table.h"
-#include "cli/validation.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
