@@ -89,6 +89,10 @@ std::string FieldWords(operations::ValueField field) {
     return "Value";
 }
 
+std::string ValueWords(const operations::ValueRefusal& refusal) {
+    return FieldWords(refusal.field) + " " + Quoted(refusal.given) + ": " + RefusalWords(refusal);
+}
+
 std::string BatchLineWords(const operations::BatchLineError& error) {
     using Fault = operations::BatchFault;
     std::string words;
@@ -104,10 +108,7 @@ std::string BatchLineWords(const operations::BatchLineError& error) {
         case Fault::ColumnTwice: words = "the column " + error.column + " is named twice."; break;
         case Fault::NoColumn: words = "the header has no column " + error.column + "."; break;
         case Fault::FieldCount: words = ExpectedFields(error); break;
-        case Fault::BadValue:
-            words = FieldWords(error.value.field) + " " + Quoted(error.value.given) + ": " +
-                    RefusalWords(error.value);
-            break;
+        case Fault::BadValue: words = ValueWords(error.value); break;
         case Fault::MacTwice:
             words = "MAC " + gvcp::FormatMacAddress(error.mac, ":") + " is already on line " +
                     std::to_string(error.earlierLine) + ".";

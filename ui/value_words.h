@@ -15,7 +15,11 @@ std::string RefusalWords(const operations::ValueRefusal& refusal);
 // "IP address", "Mask", ...: the field a refusal belongs to, where it is not beside it.
 std::string FieldWords(operations::ValueField field);
 
-// "Line 3: IP address 198.51.100.0: the network address of 198.51.100.0/24."
+// 'IP address "198.51.100.0": The network address of 198.51.100.0/24.': the field, the value as
+// given and what is wrong with it, for a refusal that stands beside no field.
+std::string ValueWords(const operations::ValueRefusal& refusal);
+
+// 'Line 3: IP address "198.51.100.0": The network address of 198.51.100.0/24.'
 std::string BatchLineWords(const operations::BatchLineError& error);
 
 }  // namespace ui

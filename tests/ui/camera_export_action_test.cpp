@@ -74,7 +74,8 @@ TEST_F(ExportFromTheWindow, WritesTheRowsWhereTheOperatorSaysAndNamesTheCamerasL
     EXPECT_EQ(messages_, std::vector<std::string>{
                              "Exported 1 camera to " + path.string() +
                              ".\n\nLeft out, since Set from a file would refuse them:\n"
-                             "02:00:5E:10:00:02 at 0.0.0.0: left out, it has no address"});
+                             "02:00:5E:10:00:02 at 0.0.0.0: left out. IP address \"0.0.0.0\": "
+                             "0.0.0.0 is no address a camera can take."});
 }
 
 TEST_F(ExportFromTheWindow, AFileThatCannotBeWrittenIsSaidWithTheSystemsReason) {
@@ -98,8 +99,8 @@ TEST_F(ExportFromTheWindow, NoCameraWithARowAsksForNoFile) {
     EXPECT_TRUE(asked_.empty());
     EXPECT_EQ(messages_, std::vector<std::string>{
                              "Nothing to export: no selected camera has values that Set from a "
-                             "file would take.\n02:00:5E:10:00:01 at 0.0.0.0: left out, it has no "
-                             "address"});
+                             "file would take.\n02:00:5E:10:00:01 at 0.0.0.0: left out. IP "
+                             "address \"0.0.0.0\": 0.0.0.0 is no address a camera can take."});
 }
 
 }  // namespace

@@ -64,44 +64,51 @@ INSTANTIATE_TEST_SUITE_P(
         ExportCase{"NoAddress",
                    {Camera(1, 0, 0)},
                    {},
-                   {"02:00:5E:10:00:01 at 0.0.0.0: left out, it has no address"}},
+                   {"02:00:5E:10:00:01 at 0.0.0.0: left out. Mask \"0.0.0.0\": /0 leaves no "
+                    "subnet to share with this computer: use /1 to /30."}},
+        ExportCase{"NoAddressUnderAMask",
+                   {Camera(1, 0)},
+                   {},
+                   {"02:00:5E:10:00:01 at 0.0.0.0: left out. IP address \"0.0.0.0\": 0.0.0.0 is no "
+                    "address a camera can take."}},
         ExportCase{"AMaskWithNoRoomForTheHost",
                    {Camera(1, 0xC0000205, 0xFFFFFFFE)},
                    {},
-                   {"02:00:5E:10:00:01 at 192.0.2.5: left out, its mask 255.255.255.254 leaves it "
-                    "no subnet to share with a host"}},
+                   {"02:00:5E:10:00:01 at 192.0.2.5: left out. Mask \"255.255.255.254\": /31 "
+                    "leaves no subnet to share with this computer: use /1 to /30."}},
         ExportCase{"TheSubnetsBroadcastAddress",
                    {Camera(1, 0xC00002FF)},
                    {},
-                   {"02:00:5E:10:00:01 at 192.0.2.255: left out, its address is the broadcast "
-                    "address of its subnet"}},
+                   {"02:00:5E:10:00:01 at 192.0.2.255: left out. IP address \"192.0.2.255\": The "
+                    "broadcast address of 192.0.2.0/24."}},
         ExportCase{"ALoopbackAddress",
                    {Camera(1, 0x7F00000A, 0xFF000000)},
                    {},
-                   {"02:00:5E:10:00:01 at 127.0.0.10: left out, its address is a loopback address"}},
+                   {"02:00:5E:10:00:01 at 127.0.0.10: left out. IP address \"127.0.0.10\": A "
+                    "loopback address."}},
         ExportCase{"AGatewayOutsideTheSubnet",
                    {Camera(1, 0xC0000205, 0xFFFFFF00, 0xC6336401)},
                    {},
-                   {"02:00:5E:10:00:01 at 192.0.2.5: left out, its gateway 198.51.100.1 is outside "
-                    "its subnet"}},
+                   {"02:00:5E:10:00:01 at 192.0.2.5: left out. Gateway \"198.51.100.1\": Outside "
+                    "the subnet 192.0.2.0/24."}},
         ExportCase{"ASharedAddressKeepsItsFirstRow",
                    {Camera(2, 0xC0000205), Camera(1, 0xC0000205), Camera(3, 0xC0000206)},
                    {"02:00:5E:10:00:02,192.0.2.5,255.255.255.0,0.0.0.0",
                     "02:00:5E:10:00:03,192.0.2.6,255.255.255.0,0.0.0.0"},
-                   {"02:00:5E:10:00:01 at 192.0.2.5: left out, its address is already on the row "
-                    "of 02:00:5E:10:00:02"}},
+                   {"02:00:5E:10:00:01 at 192.0.2.5: left out. Its address is already on the row "
+                    "of 02:00:5E:10:00:02."}},
         ExportCase{"ASharedMacLeavesOutEveryDeviceWithIt",
                    {Camera(1, 0xC0000205), Camera(1, 0xC0000206), Camera(2, 0xC0000207)},
                    {"02:00:5E:10:00:02,192.0.2.7,255.255.255.0,0.0.0.0"},
-                   {"02:00:5E:10:00:01 at 192.0.2.5: left out, another device answers with the "
-                    "same MAC, and a command by MAC would re-address both",
-                    "02:00:5E:10:00:01 at 192.0.2.6: left out, another device answers with the "
-                    "same MAC, and a command by MAC would re-address both"}},
+                   {"02:00:5E:10:00:01 at 192.0.2.5: left out. Another device answers with the "
+                    "same MAC, and a command by MAC would re-address both.",
+                    "02:00:5E:10:00:01 at 192.0.2.6: left out. Another device answers with the "
+                    "same MAC, and a command by MAC would re-address both."}},
         ExportCase{"ASharedMacMarkedByTheScanWithTheOtherDeviceNotSelected",
                    {SharingItsMac(Camera(1, 0xC0000205))},
                    {},
-                   {"02:00:5E:10:00:01 at 192.0.2.5: left out, another device answers with the "
-                    "same MAC, and a command by MAC would re-address both"}}),
+                   {"02:00:5E:10:00:01 at 192.0.2.5: left out. Another device answers with the "
+                    "same MAC, and a command by MAC would re-address both."}}),
     testsupport::CaseName());
 
 // Each camera on its own: the export keeps its row exactly when the command line takes its
