@@ -3,8 +3,8 @@
 #include "cli/interface_states.h"
 #include "cli/operation_words.h"
 #include "cli/register_names.h"
-#include "cli/text_encoding.h"
 #include "cli/value_text.h"
+#include "operations/text_encoding.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,8 +15,47 @@
 
 namespace cli {
 
+namespace {
+
+std::size_t Width(std::string_view utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+void Widen(ColumnWidths& widths, const std::vector<std::string>& row) {
+    widths.resize(std::max(widths.size(), row.size()), 0);
+    for (std::size_t column = 0; column < row.size(); ++column) {
+        widths[column] = std::max(widths[column], Width(row[column]));
+    }
+}
+
+std::string TableLine(const std::vector<std::string>& row, const ColumnWidths& widths) {
+    std::string line;
+    for (std::size_t column = 0; column < row.size(); ++column) {
+        line += row[column];
+        if (column + 1 < row.size()) {
+            line.append(widths[column] - Width(row[column]) + 2, ' ');
+        }
+    }
+    return line + "\n";
+}
+
+std::string Table::Text() const {
+    ColumnWidths widths;
+    for (const auto& row : rows_) {
+        Widen(widths, row);
+    }
+    std::string text;
+    for (const auto& row : rows_) {
+        text += TableLine(row, widths);
+    }
+    return text;
+}
+
 std::string Shown(const std::string& bytes) {
-    const std::string text = Printable(ToUtf8(bytes));
+    const std::string text = operations::Printable(operations::ToUtf8(bytes));
     return text.empty() ? "-" : text;
 }
 

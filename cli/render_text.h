@@ -21,38 +21,22 @@
 
 namespace cli {
 
-// Columns padded to their widest cell, counted in characters, not bytes.
+// The width of each column of a table: its widest cell, counted in characters, not bytes.
+using ColumnWidths = std::vector<std::size_t>;
+void Widen(ColumnWidths& widths, const std::vector<std::string>& row);
+// One line of a table: each cell but the last padded to its column's width and two spaces.
+std::string TableLine(const std::vector<std::string>& row, const ColumnWidths& widths);
+
+// Columns padded to their widest cell. A table too long to hold whole is written a line at a
+// time with Widen and TableLine instead.
 class Table {
 public:
     explicit Table(std::vector<std::string> header) { rows_.push_back(std::move(header)); }
     void Add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
 
-    std::string Text() const {
-        std::vector<std::size_t> widths(rows_.front().size(), 0);
-        for (const auto& row : rows_) {
-            for (std::size_t column = 0; column < row.size(); ++column) {
-                widths[column] = std::max(widths[column], Width(row[column]));
-            }
-        }
-        std::string text;
-        for (const auto& row : rows_) {
-            std::string line;
-            for (std::size_t column = 0; column < row.size(); ++column) {
-                line += row[column];
-                if (column + 1 < row.size()) {
-                    line.append(widths[column] - Width(row[column]) + 2, ' ');
-                }
-            }
-            text += line + "\n";
-        }
-        return text;
-    }
+    std::string Text() const;
 
 private:
-    static std::size_t Width(std::string_view utf8) {
-        return static_cast<std::size_t>(std::count_if(
-            utf8.begin(), utf8.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
-    }
     std::vector<std::vector<std::string>> rows_;
 };
 

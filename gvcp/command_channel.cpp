@@ -85,6 +85,19 @@ SendResult CommandChannel::Broadcast(platform::UdpSocket& socket,
 }
 
 Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect) {
+    std::vector<Reply> replies;
+    Replies collected =
+        WaitForReplies(rule, collect, [&replies](const platform::ReceivedDatagram& datagram) {
+            replies.push_back(
+                Reply{std::vector<std::uint8_t>(datagram.bytes.begin(), datagram.bytes.end()),
+                      datagram.sender, datagram.senderPort, datagram.arrival});
+        });
+    collected.replies = std::move(replies);
+    return collected;
+}
+
+Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect,
+                                       const ReplyVisitor& take) {
     Replies collected;
     if (!commandSocket_) {
         return collected;
@@ -126,9 +139,7 @@ Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect) {
             if (!IsAcceptableReply(datagram.bytes, datagram.sender, lastSent_, rule)) {
                 continue;
             }
-            collected.replies.push_back(
-                Reply{std::vector<std::uint8_t>(datagram.bytes.begin(), datagram.bytes.end()),
-                      datagram.sender, datagram.senderPort, datagram.arrival});
+            take(datagram);
             if (collect == Collect::First) {
                 done = true;
                 break;

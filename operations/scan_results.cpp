@@ -3,9 +3,8 @@
 #include "hostnet/subnet.h"
 
 #include <algorithm>
-#include <map>
-#include <optional>
-#include <string>
+#include <numeric>
+#include <span>
 #include <tuple>
 
 namespace operations {
@@ -32,61 +31,130 @@ SeenOn Describe(platform::InterfaceIndex index, platform::Ipv4Value camera,
 
 // Whether the camera's own subnet holds a host address from which the host reaches it: an
 // address on an interface it answered on, whose subnet holds the camera.
-bool HostInsideMask(const ScannedCamera& camera, const std::vector<platform::Ipv4Interface>& host) {
-    const platform::Ipv4Value ip = camera.ack.ip;
-    return std::any_of(camera.seenOn.begin(), camera.seenOn.end(), [&](const SeenOn& seen) {
+bool HostInsideMask(const gvcp::DiscoveryAck& ack,
+                    std::span<const platform::InterfaceIndex> seenOn,
+                    const std::vector<platform::Ipv4Interface>& host) {
+    return std::any_of(seenOn.begin(), seenOn.end(), [&](platform::InterfaceIndex index) {
         return std::any_of(host.begin(), host.end(), [&](const platform::Ipv4Interface& entry) {
-            return entry.index == seen.index && hostnet::InSubnet(ip, entry.address, entry.mask) &&
-                   hostnet::InSubnet(entry.address, ip, camera.ack.mask);
+            return entry.index == index && hostnet::InSubnet(ack.ip, entry.address, entry.mask) &&
+                   hostnet::InSubnet(entry.address, ack.ip, ack.mask);
         });
     });
 }
 
 }  // namespace
 
-std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings,
-                                          const std::vector<platform::Ipv4Interface>& host) {
-    using Device = std::tuple<gvcp::MacAddress, platform::Ipv4Value, std::optional<std::string>>;
-    std::map<Device, ScannedCamera> byCamera;
-    for (const Sighting& sighting : sightings) {
-        ScannedCamera& camera =
-            byCamera[Device{sighting.ack.mac, sighting.ack.ip, sighting.ack.serialNumber}];
-        if (camera.seenOn.empty()) {
-            camera.ack = sighting.ack;
+void CameraList::Add(gvcp::DiscoveryAck ack, platform::InterfaceIndex interfaceIndex) {
+    sightings_.push_back(Sighting{std::move(ack), interfaceIndex});
+}
+
+void CameraList::Merge() {
+    const auto device = [this](std::uint32_t at) {
+        const gvcp::DiscoveryAck& ack = sightings_[at].ack;
+        return std::tie(ack.mac, ack.ip, ack.serialNumber);
+    };
+    // The acknowledges are sorted as indices, so that no record is copied; stable, so that a
+    // camera is listed with the first acknowledge it sent.
+    std::vector<std::uint32_t> order(sightings_.size());
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return device(a) < device(b); });
+
+    cameras_.clear();
+    seenOn_.clear();
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t end = first + 1;
+        while (end < order.size() && device(order[end]) == device(order[first])) {
+            ++end;
         }
-        const bool known = std::any_of(camera.seenOn.begin(), camera.seenOn.end(),
-                                       [&](const SeenOn& seen) {
-                                           return seen.index == sighting.interfaceIndex;
-                                       });
-        if (!known) {
-            camera.seenOn.push_back(Describe(sighting.interfaceIndex, sighting.ack.ip, host));
+        Camera camera;
+        camera.ack = order[first];
+        camera.firstSeen = static_cast<std::uint32_t>(seenOn_.size());
+        for (std::size_t at = first; at < end; ++at) {
+            seenOn_.push_back(sightings_[order[at]].interfaceIndex);
         }
+        const auto seen = seenOn_.begin() + camera.firstSeen;
+        std::sort(seen, seenOn_.end());
+        seenOn_.erase(std::unique(seen, seenOn_.end()), seenOn_.end());
+        camera.seenCount = static_cast<std::uint32_t>(seenOn_.size()) - camera.firstSeen;
+
+        const gvcp::DiscoveryAck& ack = sightings_[camera.ack].ack;
+        const std::span<const platform::InterfaceIndex> interfaces(
+            seenOn_.data() + camera.firstSeen, camera.seenCount);
+        camera.offSubnet =
+            std::none_of(interfaces.begin(), interfaces.end(), [&](platform::InterfaceIndex index) {
+                return Describe(index, ack.ip, host_).inSubnet;
+            });
+        camera.hostOutsideMask = !camera.offSubnet && !HostInsideMask(ack, interfaces, host_);
+        cameras_.push_back(camera);
+        first = end;
     }
 
-    std::map<platform::Ipv4Value, int> holders;
-    std::map<gvcp::MacAddress, int> devicesWithMac;
-    std::vector<ScannedCamera> cameras;
-    for (auto& [key, camera] : byCamera) {
-        ++devicesWithMac[camera.ack.mac];
-        std::sort(camera.seenOn.begin(), camera.seenOn.end(),
-                  [](const SeenOn& a, const SeenOn& b) { return a.index < b.index; });
-        camera.offSubnet = std::none_of(camera.seenOn.begin(), camera.seenOn.end(),
-                                        [](const SeenOn& seen) { return seen.inSubnet; });
-        camera.hostOutsideMask = !camera.offSubnet && !HostInsideMask(camera, host);
-        if (camera.ack.ip != 0) {
-            ++holders[camera.ack.ip];
+    // Sorted by MAC first, the devices that share one MAC are neighbours.
+    for (std::size_t first = 0; first < cameras_.size();) {
+        std::size_t end = first + 1;
+        const gvcp::MacAddress& mac = sightings_[cameras_[first].ack].ack.mac;
+        while (end < cameras_.size() && sightings_[cameras_[end].ack].ack.mac == mac) {
+            ++end;
         }
-        cameras.push_back(std::move(camera));
+        for (std::size_t at = first; end - first > 1 && at < end; ++at) {
+            cameras_[at].sharedMac = true;
+        }
+        first = end;
     }
-    for (ScannedCamera& camera : cameras) {
-        camera.duplicateAddress = camera.ack.ip != 0 && holders[camera.ack.ip] > 1;
-        camera.sharedMac = devicesWithMac[camera.ack.mac] > 1;
+    std::vector<platform::Ipv4Value> held;
+    for (const Camera& camera : cameras_) {
+        if (const platform::Ipv4Value ip = sightings_[camera.ack].ack.ip; ip != 0) {
+            held.push_back(ip);
+        }
     }
-    std::sort(cameras.begin(), cameras.end(), [](const ScannedCamera& a, const ScannedCamera& b) {
-        return std::tie(a.seenOn.front().index, a.ack.ip, a.ack.mac, a.ack.serialNumber) <
-               std::tie(b.seenOn.front().index, b.ack.ip, b.ack.mac, b.ack.serialNumber);
+    std::sort(held.begin(), held.end());
+    for (Camera& camera : cameras_) {
+        const platform::Ipv4Value ip = sightings_[camera.ack].ack.ip;
+        const auto [from, to] = std::equal_range(held.begin(), held.end(), ip);
+        camera.duplicateAddress = ip != 0 && to - from > 1;
+    }
+
+    std::sort(cameras_.begin(), cameras_.end(), [this](const Camera& a, const Camera& b) {
+        const gvcp::DiscoveryAck& one = sightings_[a.ack].ack;
+        const gvcp::DiscoveryAck& other = sightings_[b.ack].ack;
+        return std::tie(seenOn_[a.firstSeen], one.ip, one.mac, one.serialNumber) <
+               std::tie(seenOn_[b.firstSeen], other.ip, other.mac, other.serialNumber);
     });
+}
+
+ScannedCamera CameraList::operator[](std::size_t index) const {
+    const Camera& camera = cameras_[index];
+    ScannedCamera entry;
+    entry.ack = sightings_[camera.ack].ack;
+    entry.seenOn.reserve(camera.seenCount);
+    for (std::uint32_t at = camera.firstSeen; at < camera.firstSeen + camera.seenCount; ++at) {
+        entry.seenOn.push_back(Describe(seenOn_[at], entry.ack.ip, host_));
+    }
+    entry.offSubnet = camera.offSubnet;
+    entry.hostOutsideMask = camera.hostOutsideMask;
+    entry.duplicateAddress = camera.duplicateAddress;
+    entry.sharedMac = camera.sharedMac;
+    return entry;
+}
+
+std::vector<ScannedCamera> CameraList::Collect() const {
+    std::vector<ScannedCamera> cameras;
+    cameras.reserve(size());
+    for (std::size_t index = 0; index < size(); ++index) {
+        cameras.push_back((*this)[index]);
+    }
     return cameras;
+}
+
+std::vector<ScannedCamera> MergeSightings(const std::vector<Sighting>& sightings,
+                                          const std::vector<platform::Ipv4Interface>& host) {
+    CameraList list(host);
+    for (const Sighting& sighting : sightings) {
+        list.Add(sighting.ack, sighting.interfaceIndex);
+    }
+    list.Merge();
+    return list.Collect();
 }
 
 }  // namespace operations

@@ -1,9 +1,9 @@
-#include "cli/text_encoding.h"
+#include "operations/text_encoding.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace cli {
+namespace operations {
 namespace {
 
 // The length of the well-formed UTF-8 sequence at `at`, or 0.
@@ -88,4 +88,4 @@ std::string Printable(std::string_view utf8) {
     return shown;
 }
 
-}  // namespace cli
+}  // namespace operations
