@@ -66,6 +66,10 @@ void Reporter::WriteStreamed(const std::function<void(const Sink&)>& write) {
 }
 
 void Reporter::WriteText(std::string_view text) {
+    if (linePrefix_.empty()) {
+        out_ << text;
+        return;
+    }
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size() - 1);

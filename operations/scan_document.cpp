@@ -4,31 +4,154 @@
 #include "operations/text_encoding.h"
 #include "platform/net/ipv4.h"
 
+#include <utility>
+
 namespace operations {
 namespace {
 
 using nlohmann::json;
 
-json Text(const std::optional<std::string>& bytes) {
-    return bytes ? json(ToUtf8(*bytes)) : json(nullptr);
-}
-
-std::string Dump(const json& value) {
-    return value.dump(2, ' ', false, json::error_handler_t::replace);
-}
-
-// A camera's object, indented as an element of the document's "cameras": a dumped value holds
-// a line feed only between its lines, since those within strings are escaped.
-void AppendIndented(std::string& piece, const std::string& value) {
-    constexpr std::string_view kElementIndent = "\n    ";
-    std::size_t from = 0;
-    for (std::size_t at = value.find('\n'); at != std::string::npos;
-         from = at + 1, at = value.find('\n', from)) {
-        piece.append(value, from, at - from);
-        piece += kElementIndent;
+// A member written over where it is: a string keeps its buffer when it has room.
+void SetText(json& member, std::string text) {
+    if (member.is_string()) {
+        member.get_ref<std::string&>() = std::move(text);
+    } else {
+        member = std::move(text);
     }
-    piece.append(value, from);
 }
+
+void SetText(json& member, const std::optional<std::string>& bytes) {
+    if (bytes) {
+        SetText(member, ToUtf8(*bytes));
+    } else {
+        member = nullptr;
+    }
+}
+
+// An IP configuration's object, its members found once.
+class IpConfigObject {
+public:
+    explicit IpConfigObject(json& object)
+        : bits_(object["bits"]), persistent_(object["persistent"]), dhcp_(object["dhcp"]),
+          linkLocal_(object["link_local"]) {}
+
+    void Fill(gvcp::IpConfig config) {
+        bits_ = config.bits;
+        persistent_ = config.Persistent();
+        dhcp_ = config.Dhcp();
+        linkLocal_ = config.LinkLocal();
+    }
+
+private:
+    json& bits_;
+    json& persistent_;
+    json& dhcp_;
+    json& linkLocal_;
+};
+
+// One camera's object, made once with every member and filled in for each camera in turn, so
+// that thousands of cameras do not cost a tree of members each.
+class CameraObject {
+public:
+    CameraObject()
+        : mac_(object_["mac"]), ip_(object_["ip"]), mask_(object_["mask"]),
+          gateway_(object_["gateway"]), ipConfigCurrent_(object_["ip_config_current"]),
+          ipConfigOptions_(object_["ip_config_options"]), manufacturer_(object_["manufacturer"]),
+          model_(object_["model"]), deviceVersion_(object_["device_version"]),
+          manufacturerInfo_(object_["manufacturer_info"]),
+          serialNumber_(object_["serial_number"]),
+          userDefinedName_(object_["user_defined_name"]), specVersion_(object_["spec_version"]),
+          deviceMode_(object_["device_mode"]), interfaces_(object_["interfaces"]),
+          offSubnet_(object_["off_subnet"]), hostOutsideMask_(object_["host_outside_mask"]),
+          duplicateIp_(object_["duplicate_ip"]), sharedMac_(object_["shared_mac"]) {
+        interfaces_ = json::array();
+    }
+    // The members are found once, by reference into the object.
+    CameraObject(const CameraObject&) = delete;
+    CameraObject& operator=(const CameraObject&) = delete;
+
+    const json& Fill(const ScannedCamera& camera) {
+        const gvcp::DiscoveryAck& ack = camera.ack;
+        SetText(mac_, gvcp::FormatMacAddress(ack.mac, ":"));
+        SetText(ip_, platform::FormatDottedIpv4(ack.ip));
+        SetText(mask_, platform::FormatDottedIpv4(ack.mask));
+        SetText(gateway_, platform::FormatDottedIpv4(ack.gateway));
+        ipConfigCurrent_.Fill(ack.ipConfigCurrent);
+        ipConfigOptions_.Fill(ack.ipConfigOptions);
+        SetText(manufacturer_, ToUtf8(ack.manufacturer));
+        SetText(model_, ToUtf8(ack.model));
+        SetText(deviceVersion_, ack.deviceVersion);
+        SetText(manufacturerInfo_, ack.manufacturerInfo);
+        SetText(serialNumber_, ack.serialNumber);
+        SetText(userDefinedName_, ack.userDefinedName);
+        SetText(specVersion_, std::to_string(ack.specVersionMajor) + "." +
+                                  std::to_string(ack.specVersionMinor));
+        deviceMode_ = ack.deviceMode;
+        auto& interfaces = interfaces_.get_ref<json::array_t&>();
+        interfaces.resize(camera.seenOn.size());
+        for (std::size_t index = 0; index < camera.seenOn.size(); ++index) {
+            const SeenOn& seen = camera.seenOn[index];
+            json& entry = interfaces[index];
+            if (seen.name.empty()) {
+                entry["name"] = nullptr;
+            } else {
+                SetText(entry["name"], seen.name);
+            }
+            entry["index"] = seen.index;
+            SetText(entry["address"], platform::FormatDottedIpv4(seen.address));
+            entry["in_subnet"] = seen.inSubnet;
+        }
+        offSubnet_ = camera.offSubnet;
+        hostOutsideMask_ = camera.hostOutsideMask;
+        duplicateIp_ = camera.duplicateAddress;
+        sharedMac_ = camera.sharedMac;
+        return object_;
+    }
+
+private:
+    json object_;
+    json& mac_;
+    json& ip_;
+    json& mask_;
+    json& gateway_;
+    IpConfigObject ipConfigCurrent_;
+    IpConfigObject ipConfigOptions_;
+    json& manufacturer_;
+    json& model_;
+    json& deviceVersion_;
+    json& manufacturerInfo_;
+    json& serialNumber_;
+    json& userDefinedName_;
+    json& specVersion_;
+    json& deviceMode_;
+    json& interfaces_;
+    json& offSubnet_;
+    json& hostOutsideMask_;
+    json& duplicateIp_;
+    json& sharedMac_;
+};
+
+// Appends each camera's object to a piece of the document, indented as an element of its
+// "cameras". The library's own serializer, which dump() uses, is called with that indent, so
+// that each camera is written once, where it goes.
+class ElementWriter {
+public:
+    explicit ElementWriter(std::string& piece)
+        : serializer_(nlohmann::detail::output_adapter<char>(piece), ' ',
+                      json::error_handler_t::replace) {}
+
+    void Append(const json& element) {
+        constexpr unsigned kIndentStep = 2;
+        constexpr unsigned kElementIndent = 4;
+        serializer_.dump(element, true, false, kIndentStep, kElementIndent);
+    }
+
+private:
+    nlohmann::detail::serializer<json> serializer_;
+};
+
+// The document goes to its sink in pieces of about this size: few writes, and little held.
+constexpr std::size_t kPieceSize = 64 * 1024;
 
 template <typename Cameras>
 void Write(const Cameras& cameras, std::chrono::milliseconds wait,
@@ -37,65 +160,43 @@ void Write(const Cameras& cameras, std::chrono::milliseconds wait,
     const std::string rest = Document(json{{"count", cameras.size()},
                                            {"wait_ms", wait.count()},
                                            {"warnings", warnings}});
+    std::string piece = "{\n  \"cameras\": [";
     if (cameras.size() == 0) {
-        sink("{\n  \"cameras\": [],\n");
+        piece += "],\n";
     } else {
-        std::string piece = "{\n  \"cameras\": [";
+        CameraObject object;
+        ElementWriter writer(piece);
         for (std::size_t index = 0; index < cameras.size(); ++index) {
             piece += index == 0 ? "\n    " : ",\n    ";
-            AppendIndented(piece, Dump(CameraJson(cameras[index])));
-            sink(piece);
-            piece.clear();
+            writer.Append(object.Fill(cameras[index]));
+            if (piece.size() >= kPieceSize) {
+                sink(piece);
+                piece.clear();
+            }
         }
-        sink("\n  ],\n");
+        piece += "\n  ],\n";
     }
     constexpr std::string_view kOpening = "{\n";
-    sink(std::string_view(rest).substr(kOpening.size()));
+    piece += std::string_view(rest).substr(kOpening.size());
+    sink(piece);
 }
 
 }  // namespace
 
 std::string Document(json document) {
     document["format_version"] = kJsonFormatVersion;
-    return Dump(document) + "\n";
+    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 json IpConfigJson(gvcp::IpConfig config) {
-    return json{{"bits", config.bits},
-                {"persistent", config.Persistent()},
-                {"dhcp", config.Dhcp()},
-                {"link_local", config.LinkLocal()}};
+    json object;
+    IpConfigObject(object).Fill(config);
+    return object;
 }
 
 json CameraJson(const ScannedCamera& camera) {
-    const gvcp::DiscoveryAck& ack = camera.ack;
-    json seenOn = json::array();
-    for (const SeenOn& seen : camera.seenOn) {
-        seenOn.push_back(json{{"name", seen.name.empty() ? json(nullptr) : json(seen.name)},
-                              {"index", seen.index},
-                              {"address", platform::FormatDottedIpv4(seen.address)},
-                              {"in_subnet", seen.inSubnet}});
-    }
-    return json{{"mac", gvcp::FormatMacAddress(ack.mac, ":")},
-                {"ip", platform::FormatDottedIpv4(ack.ip)},
-                {"mask", platform::FormatDottedIpv4(ack.mask)},
-                {"gateway", platform::FormatDottedIpv4(ack.gateway)},
-                {"ip_config_current", IpConfigJson(ack.ipConfigCurrent)},
-                {"ip_config_options", IpConfigJson(ack.ipConfigOptions)},
-                {"manufacturer", ToUtf8(ack.manufacturer)},
-                {"model", ToUtf8(ack.model)},
-                {"device_version", Text(ack.deviceVersion)},
-                {"manufacturer_info", Text(ack.manufacturerInfo)},
-                {"serial_number", Text(ack.serialNumber)},
-                {"user_defined_name", Text(ack.userDefinedName)},
-                {"spec_version", std::to_string(ack.specVersionMajor) + "." +
-                                     std::to_string(ack.specVersionMinor)},
-                {"device_mode", ack.deviceMode},
-                {"interfaces", seenOn},
-                {"off_subnet", camera.offSubnet},
-                {"host_outside_mask", camera.hostOutsideMask},
-                {"duplicate_ip", camera.duplicateAddress},
-                {"shared_mac", camera.sharedMac}};
+    CameraObject object;
+    return object.Fill(camera);
 }
 
 void WriteScanDocument(const CameraList& cameras, std::chrono::milliseconds wait,

@@ -1,5 +1,6 @@
 #include "operations/text_encoding.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -71,6 +72,10 @@ std::string ToUtf8(std::string_view bytes) {
 }
 
 std::string Printable(std::string_view utf8) {
+    // Most names are printable ASCII, kept as they are.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char byte) { return byte >= 0x20 && byte < 0x7F; })) {
+        return std::string(utf8);
+    }
     std::string shown;
     for (std::size_t at = 0; at < utf8.size();) {
         const auto lead = static_cast<std::uint8_t>(utf8[at]);

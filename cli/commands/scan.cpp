@@ -83,11 +83,17 @@ void WriteScanText(const operations::CameraList& cameras, std::chrono::milliseco
         duplicates += camera.duplicateAddress ? 1 : 0;
         sharedMacs += camera.sharedMac ? 1 : 0;
     }
-    sink(TableLine(header, widths));
+    // Handed over in pieces of whole lines: few writes, and little held.
+    constexpr std::size_t kPieceSize = 64 * 1024;
+    std::string lines = TableLine(header, widths);
     for (std::size_t index = 0; index < cameras.size(); ++index) {
-        sink(TableLine(Row(cameras[index]), widths));
+        lines += TableLine(Row(cameras[index]), widths);
+        if (lines.size() >= kPieceSize) {
+            sink(lines);
+            lines.clear();
+        }
     }
-    std::string text = Cameras(cameras.size());
+    std::string text = lines + Cameras(cameras.size());
     if (offSubnet > 0) {
         text += "; OFF-SUBNET: " + std::to_string(offSubnet) +
                 " not reachable from the subnet of the interface it answered on";

@@ -1,18 +1,21 @@
 #include "platform/net/ipv4.h"
 
+#include <array>
 #include <charconv>
 
 namespace platform {
 
 std::string FormatDottedIpv4(Ipv4Value address) {
-    std::string text;
+    // Written into one buffer: a scan formats thousands of addresses.
+    std::array<char, 16> text{};  // "255.255.255.255"
+    char* end = text.data();
     for (std::size_t index = 0; index < 4; ++index) {
         if (index > 0) {
-            text += '.';
+            *end++ = '.';
         }
-        text += std::to_string(Ipv4Octet(address, index));
+        end = std::to_chars(end, text.data() + text.size(), Ipv4Octet(address, index)).ptr;
     }
-    return text;
+    return std::string(text.data(), end);
 }
 
 std::optional<Ipv4Value> ParseDottedIpv4(std::string_view text) {

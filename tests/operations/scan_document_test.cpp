@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -77,13 +78,9 @@ TEST_P(ScanDocument, WrittenOneCameraAtATimeIsTheWholeDocument) {
                                                {"warnings", GetParam().warnings}});
 
     std::string listed;
-    std::size_t pieces = 0;
-    WriteScanDocument(cameras, wait, GetParam().warnings, [&](std::string_view piece) {
-        listed += piece;
-        ++pieces;
-    });
+    WriteScanDocument(cameras, wait, GetParam().warnings,
+                      [&](std::string_view piece) { listed += piece; });
     EXPECT_EQ(listed, expected);
-    EXPECT_GE(pieces, collected.size());
     std::string fromCollected;
     WriteScanDocument(collected, wait, GetParam().warnings,
                       [&](std::string_view piece) { fromCollected += piece; });
@@ -121,6 +118,30 @@ INSTANTIATE_TEST_SUITE_P(
                      {"eth1 is down: not scanned", "cannot send through \"odd\xFF\": \\ denied"}},
         DocumentCase{"WarningsWithoutCamera", {}, {"the wait for answers ended early"}}),
     testsupport::CaseName());
+
+// Thousands of cameras are never held as one string: the document goes out in pieces of about
+// 64 KiB.
+TEST(ScanDocumentOfAFleet, GoesOutInPiecesOfBoundedSize) {
+    CameraList cameras(kHost);
+    for (std::uint32_t camera = 0; camera < 2000; ++camera) {
+        gvcp::DiscoveryAck ack = Ack(1, 0xC6000000 + camera);
+        ack.mac = gvcp::MacAddress({0x02, 0, 0x5E, 0x30, static_cast<std::uint8_t>(camera >> 8),
+                                    static_cast<std::uint8_t>(camera)});
+        cameras.Add(std::move(ack), kEth0);
+    }
+    cameras.Merge();
+    std::size_t pieces = 0;
+    std::size_t largest = 0;
+    std::size_t bytes = 0;
+    WriteScanDocument(cameras, std::chrono::milliseconds{1000}, {}, [&](std::string_view piece) {
+        ++pieces;
+        largest = std::max(largest, piece.size());
+        bytes += piece.size();
+    });
+    EXPECT_GT(bytes, 1000u * 1000u);
+    EXPECT_GT(pieces, 10u);
+    EXPECT_LE(largest, 66u * 1024u);
+}
 
 }  // namespace
 }  // namespace operations
