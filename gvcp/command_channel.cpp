@@ -1,6 +1,7 @@
 #include "gvcp/command_channel.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 namespace gvcp {
@@ -13,6 +14,12 @@ constexpr int kReceiveBufferTarget = 64 * 1024 * 1024;
 constexpr std::size_t kBatchSize = 64;
 // How often a wait that can be stopped looks whether it is asked to.
 constexpr std::chrono::milliseconds kStopCheckInterval{50};
+// A wait for every acknowledge lets them gather this long each time it has emptied the queue,
+// when the queue holds far more than arrives meanwhile (a gigabit link carries about 400
+// acknowledges a millisecond, a few MiB of queue at most): thousands of cameras then cost tens
+// of wake-ups, not one for every few datagrams.
+constexpr std::chrono::milliseconds kGatherPause{2};
+constexpr int kGatheringQueueBytes = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -108,6 +115,8 @@ Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect,
     // One batch per wake-up, and the deadline is looked at before each: a stream of refused
     // datagrams cannot outlast the window.
     platform::DatagramBatch batch(kBatchSize, kReplyBufferSize);
+    const bool gather = collect == Collect::All && receiveBufferBytes_ >= kGatheringQueueBytes;
+    bool emptied = false;
     bool done = false;
     while (!done) {
         // Asked to stop, the wait still takes what has already arrived, within its window.
@@ -116,6 +125,10 @@ Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect,
             break;
         }
         if (!collected.stopped) {
+            // Not in the window's last moment, so that what arrives then is taken in as it comes.
+            if (gather && emptied && std::chrono::steady_clock::now() + kGatherPause < deadline) {
+                std::this_thread::sleep_for(kGatherPause);
+            }
             const auto wake =
                 settings_.stopRequested
                     ? std::min(deadline, std::chrono::steady_clock::now() + kStopCheckInterval)
@@ -135,6 +148,8 @@ Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect,
             }
             break;
         }
+        // A batch that is not full took in everything queued.
+        emptied = batch.Size() < batch.Capacity();
         for (const platform::ReceivedDatagram& datagram : batch) {
             if (!IsAcceptableReply(datagram.bytes, datagram.sender, lastSent_, rule)) {
                 continue;
