@@ -14,12 +14,13 @@ constexpr int kReceiveBufferTarget = 64 * 1024 * 1024;
 constexpr std::size_t kBatchSize = 64;
 // How often a wait that can be stopped looks whether it is asked to.
 constexpr std::chrono::milliseconds kStopCheckInterval{50};
-// A wait for every acknowledge lets them gather this long each time it has emptied the queue,
-// when the queue holds far more than arrives meanwhile (a gigabit link carries about 400
-// acknowledges a millisecond, a few MiB of queue at most): thousands of cameras then cost tens
-// of wake-ups, not one for every few datagrams.
-constexpr std::chrono::milliseconds kGatherPause{2};
-constexpr int kGatheringQueueBytes = 16 * 1024 * 1024;
+// A wait for every acknowledge lets them gather this long each time it has taken in what was
+// queued, when the queue holds far more than arrives meanwhile (a gigabit link carries about
+// 400 acknowledges a millisecond, under 10 MiB of queue in the pause): thousands of cameras then
+// cost a few wake-ups, not one for every few datagrams, and a wake-up is dear on a virtual
+// machine.
+constexpr std::chrono::milliseconds kGatherPause{5};
+constexpr int kGatheringQueueBytes = 32 * 1024 * 1024;
 
 }  // namespace
 
@@ -129,6 +130,7 @@ Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect,
             if (gather && emptied && std::chrono::steady_clock::now() + kGatherPause < deadline) {
                 std::this_thread::sleep_for(kGatherPause);
             }
+            emptied = false;
             const auto wake =
                 settings_.stopRequested
                     ? std::min(deadline, std::chrono::steady_clock::now() + kStopCheckInterval)
