@@ -24,34 +24,52 @@ std::size_t Width(std::string_view utf8) {
 
 }  // namespace
 
-void Widen(ColumnWidths& widths, const std::vector<std::string>& row) {
-    widths.resize(std::max(widths.size(), row.size()), 0);
-    for (std::size_t column = 0; column < row.size(); ++column) {
-        widths[column] = std::max(widths[column], Width(row[column]));
+void Table::Add(const std::vector<std::string>& row) {
+    if (columns_ == 0) {
+        columns_ = row.size();
+        widths_.assign(columns_, 0);
+    }
+    for (std::size_t column = 0; column < columns_; ++column) {
+        const std::string_view cell = column < row.size() ? std::string_view(row[column]) : "";
+        cells_ += cell;
+        ends_.push_back(cells_.size());
+        widths_[column] = std::max(widths_[column], Width(cell));
     }
 }
 
-std::string TableLine(const std::vector<std::string>& row, const ColumnWidths& widths) {
-    std::string line;
-    for (std::size_t column = 0; column < row.size(); ++column) {
-        line += row[column];
-        if (column + 1 < row.size()) {
-            line.append(widths[column] - Width(row[column]) + 2, ' ');
+void Table::AppendLine(std::string& text, std::size_t row) const {
+    for (std::size_t column = 0; column < columns_; ++column) {
+        const std::size_t at = row * columns_ + column;
+        const std::size_t begin = at == 0 ? 0 : ends_[at - 1];
+        const std::string_view cell(cells_.data() + begin, ends_[at] - begin);
+        text += cell;
+        if (column + 1 < columns_) {
+            text.append(widths_[column] - Width(cell) + 2, ' ');
         }
     }
-    return line + "\n";
+    text += '\n';
 }
 
 std::string Table::Text() const {
-    ColumnWidths widths;
-    for (const auto& row : rows_) {
-        Widen(widths, row);
-    }
     std::string text;
-    for (const auto& row : rows_) {
-        text += TableLine(row, widths);
+    for (std::size_t row = 0; row < Rows(); ++row) {
+        AppendLine(text, row);
     }
     return text;
+}
+
+void Table::Write(const std::function<void(std::string_view)>& sink) const {
+    // Pieces of about this size: few writes, and little held besides the cells.
+    constexpr std::size_t kPieceSize = 64 * 1024;
+    std::string piece;
+    for (std::size_t row = 0; row < Rows(); ++row) {
+        AppendLine(piece, row);
+        if (piece.size() >= kPieceSize) {
+            sink(piece);
+            piece.clear();
+        }
+    }
+    sink(piece);
 }
 
 std::string Shown(const std::string& bytes) {
@@ -76,7 +94,8 @@ std::string IpConfigText(gvcp::IpConfig config) {
     std::string text;
     const auto add = [&text](bool set, const char* name) {
         if (set) {
-            text += text.empty() ? name : std::string(", ") + name;
+            text += text.empty() ? "" : ", ";
+            text += name;
         }
     };
     add(config.Persistent(), "persistent");

@@ -21,23 +21,25 @@
 
 namespace cli {
 
-// The width of each column of a table: its widest cell, counted in characters, not bytes.
-using ColumnWidths = std::vector<std::size_t>;
-void Widen(ColumnWidths& widths, const std::vector<std::string>& row);
-// One line of a table: each cell but the last padded to its column's width and two spaces.
-std::string TableLine(const std::vector<std::string>& row, const ColumnWidths& widths);
-
-// Columns padded to their widest cell. A table too long to hold whole is written a line at a
-// time with Widen and TableLine instead.
+// Columns padded to their widest cell, counted in characters, not bytes. The cells are kept in
+// one buffer, so that a table of thousands of rows costs little more than its text.
 class Table {
 public:
-    explicit Table(std::vector<std::string> header) { rows_.push_back(std::move(header)); }
-    void Add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
+    explicit Table(const std::vector<std::string>& header) { Add(header); }
+    void Add(const std::vector<std::string>& row);
 
     std::string Text() const;
+    // The text in pieces of whole lines, for a table too long to hand over as one string.
+    void Write(const std::function<void(std::string_view)>& sink) const;
 
 private:
-    std::vector<std::vector<std::string>> rows_;
+    std::size_t Rows() const { return columns_ == 0 ? 0 : ends_.size() / columns_; }
+    void AppendLine(std::string& text, std::size_t row) const;
+
+    std::size_t columns_ = 0;
+    std::string cells_;
+    std::vector<std::size_t> ends_;  // where each cell ends in cells_, row after row
+    std::vector<std::size_t> widths_;
 };
 
 // Bytes a camera sent, as UTF-8 a terminal shows safely; "-" for none.

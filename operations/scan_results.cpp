@@ -3,7 +3,6 @@
 #include "hostnet/subnet.h"
 
 #include <algorithm>
-#include <numeric>
 #include <span>
 #include <tuple>
 
@@ -42,6 +41,15 @@ bool HostInsideMask(const gvcp::DiscoveryAck& ack,
     });
 }
 
+// The MAC as a number, ordered as its bytes are.
+std::uint64_t MacValue(const gvcp::MacAddress& mac) {
+    std::uint64_t value = 0;
+    for (const std::uint8_t byte : mac.bytes()) {
+        value = value << 8 | byte;
+    }
+    return value;
+}
+
 }  // namespace
 
 void CameraList::Add(gvcp::DiscoveryAck ack, platform::InterfaceIndex interfaceIndex) {
@@ -49,29 +57,48 @@ void CameraList::Add(gvcp::DiscoveryAck ack, platform::InterfaceIndex interfaceI
 }
 
 void CameraList::Merge() {
-    const auto device = [this](std::uint32_t at) {
-        const gvcp::DiscoveryAck& ack = sightings_[at].ack;
-        return std::tie(ack.mac, ack.ip, ack.serialNumber);
+    // The acknowledges are sorted as keys with their index, so that no record is copied; the
+    // index last, so that a camera is listed with the first acknowledge it sent.
+    struct Key {
+        std::uint64_t mac = 0;
+        platform::Ipv4Value ip = 0;
+        std::uint32_t at = 0;
     };
-    // The acknowledges are sorted as indices, so that no record is copied; stable, so that a
-    // camera is listed with the first acknowledge it sent.
-    std::vector<std::uint32_t> order(sightings_.size());
-    std::iota(order.begin(), order.end(), std::uint32_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return device(a) < device(b); });
-
+    std::vector<Key> keys;
+    keys.reserve(sightings_.size());
+    for (std::uint32_t at = 0; at < sightings_.size(); ++at) {
+        const gvcp::DiscoveryAck& ack = sightings_[at].ack;
+        keys.push_back(Key{MacValue(ack.mac), ack.ip, at});
+    }
+    const auto serial = [this](const Key& key) -> const std::optional<std::string>& {
+        return sightings_[key.at].ack.serialNumber;
+    };
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.mac != b.mac || a.ip != b.ip) {
+            return std::tie(a.mac, a.ip) < std::tie(b.mac, b.ip);
+        }
+        if (serial(a) != serial(b)) {
+            return serial(a) < serial(b);
+        }
+        return a.at < b.at;
+    });
+    const auto sameDevice = [&](const Key& a, const Key& b) {
+        return a.mac == b.mac && a.ip == b.ip && serial(a) == serial(b);
+    };
     cameras_.clear();
     seenOn_.clear();
-    for (std::size_t first = 0; first < order.size();) {
+    for (std::size_t first = 0; first < keys.size();) {
         std::size_t end = first + 1;
-        while (end < order.size() && device(order[end]) == device(order[first])) {
+        while (end < keys.size() && sameDevice(keys[end], keys[first])) {
             ++end;
         }
         Camera camera;
-        camera.ack = order[first];
+        camera.ack = keys[first].at;
+        camera.mac = keys[first].mac;
+        camera.ip = keys[first].ip;
         camera.firstSeen = static_cast<std::uint32_t>(seenOn_.size());
         for (std::size_t at = first; at < end; ++at) {
-            seenOn_.push_back(sightings_[order[at]].interfaceIndex);
+            seenOn_.push_back(sightings_[keys[at].at].interfaceIndex);
         }
         const auto seen = seenOn_.begin() + camera.firstSeen;
         std::sort(seen, seenOn_.end());
@@ -93,8 +120,7 @@ void CameraList::Merge() {
     // Sorted by MAC first, the devices that share one MAC are neighbours.
     for (std::size_t first = 0; first < cameras_.size();) {
         std::size_t end = first + 1;
-        const gvcp::MacAddress& mac = sightings_[cameras_[first].ack].ack.mac;
-        while (end < cameras_.size() && sightings_[cameras_[end].ack].ack.mac == mac) {
+        while (end < cameras_.size() && cameras_[end].mac == cameras_[first].mac) {
             ++end;
         }
         for (std::size_t at = first; end - first > 1 && at < end; ++at) {
@@ -104,22 +130,22 @@ void CameraList::Merge() {
     }
     std::vector<platform::Ipv4Value> held;
     for (const Camera& camera : cameras_) {
-        if (const platform::Ipv4Value ip = sightings_[camera.ack].ack.ip; ip != 0) {
-            held.push_back(ip);
+        if (camera.ip != 0) {
+            held.push_back(camera.ip);
         }
     }
     std::sort(held.begin(), held.end());
     for (Camera& camera : cameras_) {
-        const platform::Ipv4Value ip = sightings_[camera.ack].ack.ip;
-        const auto [from, to] = std::equal_range(held.begin(), held.end(), ip);
-        camera.duplicateAddress = ip != 0 && to - from > 1;
+        const auto [from, to] = std::equal_range(held.begin(), held.end(), camera.ip);
+        camera.duplicateAddress = camera.ip != 0 && to - from > 1;
     }
 
     std::sort(cameras_.begin(), cameras_.end(), [this](const Camera& a, const Camera& b) {
-        const gvcp::DiscoveryAck& one = sightings_[a.ack].ack;
-        const gvcp::DiscoveryAck& other = sightings_[b.ack].ack;
-        return std::tie(seenOn_[a.firstSeen], one.ip, one.mac, one.serialNumber) <
-               std::tie(seenOn_[b.firstSeen], other.ip, other.mac, other.serialNumber);
+        if (seenOn_[a.firstSeen] != seenOn_[b.firstSeen] || a.ip != b.ip || a.mac != b.mac) {
+            return std::tie(seenOn_[a.firstSeen], a.ip, a.mac) <
+                   std::tie(seenOn_[b.firstSeen], b.ip, b.mac);
+        }
+        return sightings_[a.ack].ack.serialNumber < sightings_[b.ack].ack.serialNumber;
     });
 }
 

@@ -63,6 +63,8 @@ public:
 
 private:
     struct Camera {
+        std::uint64_t mac = 0;        // its MAC and address, for the order they are listed in
+        platform::Ipv4Value ip = 0;
         std::uint32_t ack = 0;        // its first acknowledge, in sightings_
         std::uint32_t firstSeen = 0;  // its interfaces, sorted by index, in seenOn_
         std::uint32_t seenCount = 0;

@@ -65,35 +65,22 @@ void WriteScanText(const operations::CameraList& cameras, std::chrono::milliseco
         sink("no camera answered within " + std::to_string(wait.count()) + " ms\n");
         return;
     }
-    const std::vector<std::string> header{"INTERFACE", "MAC",     "IP",           "MASK",
-                                          "GATEWAY",   "IP CONFIG", "MANUFACTURER", "MODEL",
-                                          "VERSION",   "SERIAL",  "NAME",         "NOTES"};
-    // The columns' widths come from every row first, so that no row is kept.
-    ColumnWidths widths;
-    Widen(widths, header);
+    Table table({"INTERFACE", "MAC", "IP", "MASK", "GATEWAY", "IP CONFIG", "MANUFACTURER",
+                 "MODEL", "VERSION", "SERIAL", "NAME", "NOTES"});
     std::size_t offSubnet = 0;
     std::size_t hostOutside = 0;
     std::size_t duplicates = 0;
     std::size_t sharedMacs = 0;
     for (std::size_t index = 0; index < cameras.size(); ++index) {
         const operations::ScannedCamera camera = cameras[index];
-        Widen(widths, Row(camera));
+        table.Add(Row(camera));
         offSubnet += camera.offSubnet ? 1 : 0;
         hostOutside += camera.hostOutsideMask ? 1 : 0;
         duplicates += camera.duplicateAddress ? 1 : 0;
         sharedMacs += camera.sharedMac ? 1 : 0;
     }
-    // Handed over in pieces of whole lines: few writes, and little held.
-    constexpr std::size_t kPieceSize = 64 * 1024;
-    std::string lines = TableLine(header, widths);
-    for (std::size_t index = 0; index < cameras.size(); ++index) {
-        lines += TableLine(Row(cameras[index]), widths);
-        if (lines.size() >= kPieceSize) {
-            sink(lines);
-            lines.clear();
-        }
-    }
-    std::string text = lines + Cameras(cameras.size());
+    table.Write(sink);
+    std::string text = Cameras(cameras.size());
     if (offSubnet > 0) {
         text += "; OFF-SUBNET: " + std::to_string(offSubnet) +
                 " not reachable from the subnet of the interface it answered on";
