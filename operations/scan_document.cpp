@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-// A member written over where it is: a string keeps its buffer when it has room.
+// A member written over where it is, so that the object keeps its members from camera to camera.
 void SetText(json& member, std::string text) {
     if (member.is_string()) {
         member.get_ref<std::string&>() = std::move(text);

@@ -6,16 +6,19 @@
 namespace platform {
 
 std::string FormatDottedIpv4(Ipv4Value address) {
-    // Written into one buffer: a scan formats thousands of addresses.
-    std::array<char, 16> text{};  // "255.255.255.255"
-    char* end = text.data();
+    // Without a string per octet: a scan formats thousands of addresses.
+    std::string text;
+    text.reserve(15);  // "255.255.255.255"
     for (std::size_t index = 0; index < 4; ++index) {
         if (index > 0) {
-            *end++ = '.';
+            text += '.';
         }
-        end = std::to_chars(end, text.data() + text.size(), Ipv4Octet(address, index)).ptr;
+        std::array<char, 3> octet{};
+        const auto written = std::to_chars(octet.data(), octet.data() + octet.size(),
+                                           Ipv4Octet(address, index));
+        text.append(octet.data(), written.ptr);
     }
-    return std::string(text.data(), end);
+    return text;
 }
 
 std::optional<Ipv4Value> ParseDottedIpv4(std::string_view text) {
