@@ -706,7 +706,7 @@ std::string DoctorJson(const operations::DoctorReport& report) {
     for (const Check check : report.notOnThisSystem) {
         absent.push_back(CheckName(check));
     }
-    return Document(json{{"findings", findings},
+    return operations::Document(json{{"findings", findings},
                              {"not_on_this_system", absent},
                              {"cameras", cameras},
                              {"not_restored", notRestored},

@@ -65,7 +65,7 @@ std::string AckSourceName(const operations::AckSource& source) {
     return unnamed;
 }
 
-Discovery Worded(const operations::Discovery& found, const operations::Host& host,
+Discovery Worded(const operations::DiscoveryOutcome& found, const operations::Host& host,
                  std::chrono::milliseconds wait) {
     Discovery discovery;
     ScanResult& result = discovery.result;
@@ -88,7 +88,6 @@ Discovery Worded(const operations::Discovery& found, const operations::Host& hos
     if (found.droppedBySystem > 0) {
         result.warnings.push_back(DroppedWarning(found.droppedBySystem, found.receiveBufferBytes));
     }
-    result.cameras = found.cameras;
     discovery.receiveStatus = found.receiveStatus;
     discovery.stopped = found.stopped;
     if (!found.receiveStatus) {

@@ -45,7 +45,8 @@ struct Discovery {
 };
 
 // A discovery's values in words: why it did not go out, and what may make its list incomplete.
-Discovery Worded(const operations::Discovery& found, const operations::Host& host,
+// The result's cameras are left to the caller.
+Discovery Worded(const operations::DiscoveryOutcome& found, const operations::Host& host,
                  std::chrono::milliseconds wait);
 
 // The exit status a change to a camera ends with.

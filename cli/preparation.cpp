@@ -4,6 +4,8 @@
 #include "cli/operation_words.h"
 #include "cli/validation.h"
 
+#include <utility>
+
 namespace cli {
 
 gvcp::ChannelSettings SettingsFor(const Environment& environment, std::chrono::milliseconds wait,
@@ -66,8 +68,19 @@ std::variant<Preparation, ExitStatus> PrepareToSend(const Environment& environme
 
 Discovery Discover(const Environment& environment, const operations::Host& host,
                    std::chrono::milliseconds wait, std::optional<platform::Ipv4Value> unicast) {
-    return Worded(operations::Discover(SettingsFor(environment, wait, host.only), host, unicast),
-                  host, wait);
+    operations::Discovery found =
+        operations::Discover(SettingsFor(environment, wait, host.only), host, unicast);
+    Discovery discovery = Worded(found, host, wait);
+    discovery.result.cameras = std::move(found.cameras);
+    return discovery;
+}
+
+ListedDiscovery DiscoverListed(const Environment& environment, const operations::Host& host,
+                               std::chrono::milliseconds wait,
+                               std::optional<platform::Ipv4Value> unicast) {
+    operations::ListedDiscovery found =
+        operations::DiscoverListed(SettingsFor(environment, wait, host.only), host, unicast);
+    return ListedDiscovery{Worded(found, host, wait), std::move(found.cameras)};
 }
 
 operations::RegisterSettings RegistersOf(const Environment& environment) {

@@ -60,6 +60,16 @@ std::variant<Preparation, ExitStatus> PrepareToSend(const Environment& environme
 Discovery Discover(const Environment& environment, const operations::Host& host,
                    std::chrono::milliseconds wait, std::optional<platform::Ipv4Value> unicast);
 
+// The same discovery with its cameras kept compact, for a list written out one camera at a
+// time: the result's cameras stay empty.
+struct ListedDiscovery {
+    Discovery discovery;
+    operations::CameraList cameras;
+};
+ListedDiscovery DiscoverListed(const Environment& environment, const operations::Host& host,
+                               std::chrono::milliseconds wait,
+                               std::optional<platform::Ipv4Value> unicast);
+
 // How the environment shapes register commands, and steers an operation.
 operations::RegisterSettings RegistersOf(const Environment& environment);
 operations::Steering SteeringOf(const Environment& environment);

@@ -3,9 +3,9 @@
 #include "cli/operation_words.h"
 #include "cli/register_names.h"
 #include "cli/render_text.h"
-#include "cli/text_encoding.h"
 #include "cli/value_text.h"
 #include "hostnet/subnet.h"
+#include "operations/text_encoding.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,18 +58,6 @@ const char* HeldName(gvcp::Held held) {
 }
 
 }  // namespace
-
-std::string Document(json document) {
-    document["format_version"] = kJsonFormatVersion;
-    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-}
-
-json IpConfigJson(gvcp::IpConfig config) {
-    return json{{"bits", config.bits},
-                {"persistent", config.Persistent()},
-                {"dhcp", config.Dhcp()},
-                {"link_local", config.LinkLocal()}};
-}
 
 json StatusJson(gvcp::Status status) {
     const auto name = gvcp::StatusName(status);
@@ -139,7 +127,7 @@ json SettingJson(const operations::CameraAt& camera, const gvcp::SettingOutcome&
 }
 
 std::string ErrorJson(const std::string& kind, const std::vector<std::string>& messages) {
-    return Document(json{{"error", kind}, {"messages", messages}});
+    return operations::Document(json{{"error", kind}, {"messages", messages}});
 }
 
 }  // namespace cli

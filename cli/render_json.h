@@ -1,5 +1,5 @@
-// What the JSON documents of several commands share: the one place every document is made, and
-// the values several commands write the same way.
+// The values the JSON documents of several commands write the same way; every document is made
+// by operations::Document().
 #pragma once
 
 #include "gvcp/camera_settings.h"
@@ -7,6 +7,7 @@
 #include "gvcp/status.h"
 #include "operations/addressing.h"
 #include "operations/camera_reach.h"
+#include "operations/scan_document.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,17 +16,6 @@
 
 namespace cli {
 
-// The version of the documents' shape, which every document names as "format_version". It goes
-// up when a field goes, is renamed, or changes its type or meaning; a field may be added within
-// a version.
-inline constexpr int kJsonFormatVersion = 1;
-
-// `document` as written on standard output: with its format version, indented, one line feed
-// at its end. Interface names and the system's messages need not be UTF-8: what is not becomes
-// U+FFFD rather than ending the program.
-std::string Document(nlohmann::json document);
-
-nlohmann::json IpConfigJson(gvcp::IpConfig config);
 nlohmann::json StatusJson(gvcp::Status status);
 nlohmann::json AssignmentJson(const operations::Assignment& assignment);
 // "done", "refused", "no_answer" or "not_sent".

@@ -3,8 +3,8 @@
 #include "cli/interface_states.h"
 #include "cli/operation_words.h"
 #include "cli/register_names.h"
-#include "cli/text_encoding.h"
 #include "cli/value_text.h"
+#include "operations/text_encoding.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,8 +15,65 @@
 
 namespace cli {
 
+namespace {
+
+std::size_t Width(std::string_view utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+void Table::Add(const std::vector<std::string>& row) {
+    if (columns_ == 0) {
+        columns_ = row.size();
+        widths_.assign(columns_, 0);
+    }
+    for (std::size_t column = 0; column < columns_; ++column) {
+        const std::string_view cell = column < row.size() ? std::string_view(row[column]) : "";
+        cells_ += cell;
+        ends_.push_back(cells_.size());
+        widths_[column] = std::max(widths_[column], Width(cell));
+    }
+}
+
+void Table::AppendLine(std::string& text, std::size_t row) const {
+    for (std::size_t column = 0; column < columns_; ++column) {
+        const std::size_t at = row * columns_ + column;
+        const std::size_t begin = at == 0 ? 0 : ends_[at - 1];
+        const std::string_view cell(cells_.data() + begin, ends_[at] - begin);
+        text += cell;
+        if (column + 1 < columns_) {
+            text.append(widths_[column] - Width(cell) + 2, ' ');
+        }
+    }
+    text += '\n';
+}
+
+std::string Table::Text() const {
+    std::string text;
+    for (std::size_t row = 0; row < Rows(); ++row) {
+        AppendLine(text, row);
+    }
+    return text;
+}
+
+void Table::Write(const std::function<void(std::string_view)>& sink) const {
+    // Pieces of about this size: few writes, and little held besides the cells.
+    constexpr std::size_t kPieceSize = 64 * 1024;
+    std::string piece;
+    for (std::size_t row = 0; row < Rows(); ++row) {
+        AppendLine(piece, row);
+        if (piece.size() >= kPieceSize) {
+            sink(piece);
+            piece.clear();
+        }
+    }
+    sink(piece);
+}
+
 std::string Shown(const std::string& bytes) {
-    const std::string text = Printable(ToUtf8(bytes));
+    const std::string text = operations::Printable(operations::ToUtf8(bytes));
     return text.empty() ? "-" : text;
 }
 
@@ -37,7 +94,8 @@ std::string IpConfigText(gvcp::IpConfig config) {
     std::string text;
     const auto add = [&text](bool set, const char* name) {
         if (set) {
-            text += text.empty() ? name : std::string(", ") + name;
+            text += text.empty() ? "" : ", ";
+            text += name;
         }
     };
     add(config.Persistent(), "persistent");

@@ -21,39 +21,25 @@
 
 namespace cli {
 
-// Columns padded to their widest cell, counted in characters, not bytes.
+// Columns padded to their widest cell, counted in characters, not bytes. The cells are kept in
+// one buffer, so that a table of thousands of rows costs little more than its text.
 class Table {
 public:
-    explicit Table(std::vector<std::string> header) { rows_.push_back(std::move(header)); }
-    void Add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
+    explicit Table(const std::vector<std::string>& header) { Add(header); }
+    void Add(const std::vector<std::string>& row);
 
-    std::string Text() const {
-        std::vector<std::size_t> widths(rows_.front().size(), 0);
-        for (const auto& row : rows_) {
-            for (std::size_t column = 0; column < row.size(); ++column) {
-                widths[column] = std::max(widths[column], Width(row[column]));
-            }
-        }
-        std::string text;
-        for (const auto& row : rows_) {
-            std::string line;
-            for (std::size_t column = 0; column < row.size(); ++column) {
-                line += row[column];
-                if (column + 1 < row.size()) {
-                    line.append(widths[column] - Width(row[column]) + 2, ' ');
-                }
-            }
-            text += line + "\n";
-        }
-        return text;
-    }
+    std::string Text() const;
+    // The text in pieces of whole lines, for a table too long to hand over as one string.
+    void Write(const std::function<void(std::string_view)>& sink) const;
 
 private:
-    static std::size_t Width(std::string_view utf8) {
-        return static_cast<std::size_t>(std::count_if(
-            utf8.begin(), utf8.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
-    }
-    std::vector<std::vector<std::string>> rows_;
+    std::size_t Rows() const { return columns_ == 0 ? 0 : ends_.size() / columns_; }
+    void AppendLine(std::string& text, std::size_t row) const;
+
+    std::size_t columns_ = 0;
+    std::string cells_;
+    std::vector<std::size_t> ends_;  // where each cell ends in cells_, row after row
+    std::vector<std::size_t> widths_;
 };
 
 // Bytes a camera sent, as UTF-8 a terminal shows safely; "-" for none.

@@ -51,6 +51,25 @@ void Reporter::Write(const std::string& text, const std::string& json) {
         out_ << json;
         return;
     }
+    WriteText(text);
+}
+
+void Reporter::WriteStreamed(const std::function<void(const Sink&)>& write) {
+    if (progress_ != nullptr) {
+        progress_->Clear();
+    }
+    if (json_) {
+        write([this](std::string_view piece) { out_ << piece; });
+    } else {
+        write([this](std::string_view piece) { WriteText(piece); });
+    }
+}
+
+void Reporter::WriteText(std::string_view text) {
+    if (linePrefix_.empty()) {
+        out_ << text;
+        return;
+    }
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size() - 1);

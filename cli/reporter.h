@@ -6,8 +6,10 @@
 #include "cli/progress_line.h"
 
 #include <cstddef>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,11 @@ public:
     }
     void Warn(const std::vector<std::string>& warnings);
     void Write(const std::string& text, const std::string& json);
+    // Takes an output piece by piece, in order.
+    using Sink = std::function<void(std::string_view)>;
+    // An output too large to hold whole: `write` hands it over in pieces, text in whole lines
+    // or the JSON document, whichever was asked for.
+    void WriteStreamed(const std::function<void(const Sink&)>& write);
     // A progress line on the same stream, wiped before each message.
     void ClearsFirst(ProgressLine* line) { progress_ = line; }
     // A reporter for one line of a batch file: its messages and text start with the line, and
@@ -38,6 +45,8 @@ public:
     }
 
 private:
+    void WriteText(std::string_view text);
+
     bool json_;
     std::ostream& out_;
     std::ostream& err_;

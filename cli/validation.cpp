@@ -1,9 +1,10 @@
 #include "cli/validation.h"
 
 #include "cli/interface_states.h"
-#include "cli/text_encoding.h"
-#include "platform/net/ipv4.h"
+#include "gvcp/camera_settings.h"
 #include "hostnet/subnet.h"
+#include "operations/text_encoding.h"
+#include "platform/net/ipv4.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "cli/value_text.h"
 
-#include "cli/text_encoding.h"
 #include "hostnet/subnet.h"
+#include "operations/text_encoding.h"
 
 namespace cli {
 
@@ -13,7 +13,7 @@ std::string MacText(const gvcp::MacAddress& mac) { return gvcp::FormatMacAddress
 // refusal, or steer the terminal it is shown on.
 std::string Quoted(std::string_view text) {
     std::string quoted(1, '"');
-    quoted.append(Printable(ToUtf8(text)));
+    quoted.append(operations::Printable(operations::ToUtf8(text)));
     quoted += '"';
     return quoted;
 }

@@ -1,6 +1,6 @@
 #include "gvcp/addresses.h"
 
-#include <cstdio>
+#include <string_view>
 
 namespace gvcp {
 namespace {
@@ -49,14 +49,14 @@ std::optional<MacAddress> ParseMacAddress(std::string_view text) {
 }
 
 std::string FormatMacAddress(const MacAddress& mac, std::string_view separator) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
     std::string text;
     for (const std::uint8_t byte : mac.bytes()) {
         if (!text.empty()) {
             text += separator;
         }
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02X", unsigned{byte});
-        text += pair;
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0F];
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "gvcp/command_channel.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 namespace gvcp {
@@ -13,6 +14,13 @@ constexpr int kReceiveBufferTarget = 64 * 1024 * 1024;
 constexpr std::size_t kBatchSize = 64;
 // How often a wait that can be stopped looks whether it is asked to.
 constexpr std::chrono::milliseconds kStopCheckInterval{50};
+// A wait for every acknowledge lets them gather this long each time it has taken in what was
+// queued, when the queue holds far more than arrives meanwhile (a gigabit link carries about
+// 400 acknowledges a millisecond, under 10 MiB of queue in the pause): thousands of cameras then
+// cost a few wake-ups, not one for every few datagrams, and a wake-up is dear on a virtual
+// machine.
+constexpr std::chrono::milliseconds kGatherPause{5};
+constexpr int kGatheringQueueBytes = 32 * 1024 * 1024;
 
 }  // namespace
 
@@ -85,6 +93,19 @@ SendResult CommandChannel::Broadcast(platform::UdpSocket& socket,
 }
 
 Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect) {
+    std::vector<Reply> replies;
+    Replies collected =
+        WaitForReplies(rule, collect, [&replies](const platform::ReceivedDatagram& datagram) {
+            replies.push_back(
+                Reply{std::vector<std::uint8_t>(datagram.bytes.begin(), datagram.bytes.end()),
+                      datagram.sender, datagram.senderPort, datagram.arrival});
+        });
+    collected.replies = std::move(replies);
+    return collected;
+}
+
+Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect,
+                                       const ReplyVisitor& take) {
     Replies collected;
     if (!commandSocket_) {
         return collected;
@@ -95,6 +116,8 @@ Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect) {
     // One batch per wake-up, and the deadline is looked at before each: a stream of refused
     // datagrams cannot outlast the window.
     platform::DatagramBatch batch(kBatchSize, kReplyBufferSize);
+    const bool gather = collect == Collect::All && receiveBufferBytes_ >= kGatheringQueueBytes;
+    bool emptied = false;
     bool done = false;
     while (!done) {
         // Asked to stop, the wait still takes what has already arrived, within its window.
@@ -103,6 +126,11 @@ Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect) {
             break;
         }
         if (!collected.stopped) {
+            // Not in the window's last moment, so that what arrives then is taken in as it comes.
+            if (gather && emptied && std::chrono::steady_clock::now() + kGatherPause < deadline) {
+                std::this_thread::sleep_for(kGatherPause);
+            }
+            emptied = false;
             const auto wake =
                 settings_.stopRequested
                     ? std::min(deadline, std::chrono::steady_clock::now() + kStopCheckInterval)
@@ -122,13 +150,13 @@ Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect) {
             }
             break;
         }
+        // A batch that is not full took in everything queued.
+        emptied = batch.Size() < batch.Capacity();
         for (const platform::ReceivedDatagram& datagram : batch) {
             if (!IsAcceptableReply(datagram.bytes, datagram.sender, lastSent_, rule)) {
                 continue;
             }
-            collected.replies.push_back(
-                Reply{std::vector<std::uint8_t>(datagram.bytes.begin(), datagram.bytes.end()),
-                      datagram.sender, datagram.senderPort, datagram.arrival});
+            take(datagram);
             if (collect == Collect::First) {
                 done = true;
                 break;

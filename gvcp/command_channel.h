@@ -62,6 +62,10 @@ struct Replies {
 enum class ReplyExpected { Yes, No };
 enum class Collect { First, All };
 
+// Handed each acceptable acknowledge where it lies in the receive buffer: the bytes are valid
+// only while the call runs.
+using ReplyVisitor = std::function<void(const platform::ReceivedDatagram&)>;
+
 class CommandChannel {
 public:
     explicit CommandChannel(ChannelSettings settings = {});
@@ -82,6 +86,9 @@ public:
     // that command: until the first (Collect::First) or until the reply window has passed
     // (Collect::All). The send's socket closes when the wait ends.
     Replies WaitForReplies(const ReplyRule& rule, Collect collect);
+    // The same wait, handing each acknowledge to `take` as it is read instead of keeping a copy,
+    // so that what thousands of answers cost is up to the caller; the replies come back empty.
+    Replies WaitForReplies(const ReplyRule& rule, Collect collect, const ReplyVisitor& take);
 
     // The first acceptable acknowledge: on a reply, `buffer` holds the datagram from its first
     // byte on (at most 256 bytes); the rest is left as the caller prepared it.

@@ -3,6 +3,7 @@
 #include "gvcp/discovery.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace operations {
 
@@ -35,9 +36,9 @@ gvcp::ChannelSettings ChannelFor(const gvcp::ChannelSettings& channel,
     return settings;
 }
 
-Discovery Discover(const gvcp::ChannelSettings& channel, const Host& host,
-                   std::optional<platform::Ipv4Value> unicast) {
-    Discovery discovery;
+ListedDiscovery DiscoverListed(const gvcp::ChannelSettings& channel, const Host& host,
+                               std::optional<platform::Ipv4Value> unicast) {
+    ListedDiscovery discovery;
     if (!unicast && !host.only) {
         if (!CanBroadcast(host)) {
             discovery.notSent = Discovery::NotSent::NoBroadcastInterface;
@@ -55,19 +56,29 @@ Discovery Discover(const gvcp::ChannelSettings& channel, const Host& host,
     }
     discovery.copiesNotSent = CopiesNotSent(sent);
 
-    const gvcp::Replies replies =
-        sender.WaitForReplies(gvcp::kDiscoveryReplyRule, gvcp::Collect::All);
+    discovery.cameras = CameraList(host.interfaces);
+    // Each acknowledge is read as it arrives, so that no datagram is kept.
+    const gvcp::Replies replies = sender.WaitForReplies(
+        gvcp::kDiscoveryReplyRule, gvcp::Collect::All,
+        [&discovery](const platform::ReceivedDatagram& datagram) {
+            // The reply rule let through only acknowledges long enough to be read.
+            discovery.cameras.Add(*gvcp::ParseDiscoveryAck(datagram.bytes),
+                                  datagram.arrival.interfaceIndex);
+        });
+    discovery.cameras.Merge();
     discovery.droppedBySystem = replies.droppedBySystem;
     discovery.receiveBufferBytes = sender.ReceiveBufferBytes();
-    std::vector<Sighting> sightings;
-    for (const gvcp::Reply& reply : replies.replies) {
-        // The reply rule let through only acknowledges long enough to be read.
-        sightings.push_back(
-            Sighting{*gvcp::ParseDiscoveryAck(reply.datagram), reply.arrival.interfaceIndex});
-    }
-    discovery.cameras = MergeSightings(sightings, host.interfaces);
     discovery.receiveStatus = replies.receiveStatus;
     discovery.stopped = replies.stopped;
+    return discovery;
+}
+
+Discovery Discover(const gvcp::ChannelSettings& channel, const Host& host,
+                   std::optional<platform::Ipv4Value> unicast) {
+    ListedDiscovery listed = DiscoverListed(channel, host, unicast);
+    Discovery discovery;
+    static_cast<DiscoveryOutcome&>(discovery) = static_cast<const DiscoveryOutcome&>(listed);
+    discovery.cameras = listed.cameras.Collect();
     return discovery;
 }
 

@@ -37,7 +37,8 @@ gvcp::ChannelSettings ChannelFor(const gvcp::ChannelSettings& channel,
                                  const std::optional<platform::Ipv4Interface>& only,
                                  const std::function<bool()>& stopRequested);
 
-struct Discovery {
+// What became of a discovery, its cameras aside.
+struct DiscoveryOutcome {
     enum class NotSent {
         No,
         NoBroadcastInterface,  // a broadcast out of every interface, and none can carry it
@@ -45,7 +46,6 @@ struct Discovery {
     };
     NotSent notSent = NotSent::No;
     platform::SystemStatus sendStatus;
-    std::vector<ScannedCamera> cameras;
     // A broadcast out of every interface: those down or without a carrier were passed over.
     bool broadcastToAll = false;
     std::vector<CopyNotSent> copiesNotSent;
@@ -55,10 +55,23 @@ struct Discovery {
     bool stopped = false;                  // a stop asked for ended the wait early
 };
 
+// The cameras kept compact, for a list of thousands written out one camera at a time.
+struct ListedDiscovery : DiscoveryOutcome {
+    CameraList cameras;
+};
+
+// The cameras each in full.
+struct Discovery : DiscoveryOutcome {
+    std::vector<ScannedCamera> cameras;
+};
+
 // One discovery, broadcast out of the host's interfaces (or the one named) or sent to
 // `unicast`, and every camera that answers within the channel's reply window or until its stop
 // says so. A broadcast out of every interface goes nowhere when none can carry it: sent all the
 // same, it would leave the way routing picks, into a tunnel or nowhere.
+ListedDiscovery DiscoverListed(const gvcp::ChannelSettings& channel, const Host& host,
+                               std::optional<platform::Ipv4Value> unicast);
+// The same discovery with every camera's entry made.
 Discovery Discover(const gvcp::ChannelSettings& channel, const Host& host,
                    std::optional<platform::Ipv4Value> unicast);
 

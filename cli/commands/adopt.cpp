@@ -264,7 +264,7 @@ std::string AdoptJson(const operations::AdoptResult& result) {
     for (const platform::Ipv4Value address : result.answered) {
         answered.push_back(Dotted(address));
     }
-    return Document(json{{"dry_run", result.dryRun},
+    return operations::Document(json{{"dry_run", result.dryRun},
                          {"persistent", result.persistent},
                          {"probe", json{{"done", result.probed}, {"answered", answered}}},
                          {"cameras", cameras},

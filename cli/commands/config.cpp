@@ -76,7 +76,7 @@ std::string ConfigJson(const ConfigResult& result) {
         document["set_first"] = AssignmentJson(result.setFirst->assignment);
         document["set_first"]["outcome"] = OutcomeName(result.setFirst->kind);
     }
-    return Document(document);
+    return operations::Document(document);
 }
 
 namespace {

@@ -66,7 +66,7 @@ std::string BatchJson(const std::vector<RowOutcome>& rows, bool interrupted) {
                  {"result", row.json.empty() ? json(nullptr) : json::parse(row.json)}});
     }
     const Counts counts = CountsOf(rows);
-    return Document(json{{"cameras", cameras},
+    return operations::Document(json{{"cameras", cameras},
                              {"summary", {{"stored", counts.stored},
                                           {"not_stored", counts.notStored},
                                           {"not_started", counts.notStarted}}},

@@ -7,9 +7,9 @@
 #include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "cli/results.h"
-#include "cli/text_encoding.h"
 #include "cli/validation.h"
 #include "cli/value_text.h"
+#include "operations/text_encoding.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -82,7 +82,7 @@ json AddressJson(const gvcp::RegisterReading& ip, const gvcp::RegisterReading& m
 
 json TextReadingJson(const gvcp::TextReading& reading) {
     return json{{"supported", reading.supported},
-                {"value", reading.text ? json(ToUtf8(*reading.text)) : json(nullptr)}};
+                {"value", reading.text ? json(operations::ToUtf8(*reading.text)) : json(nullptr)}};
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ json TextReadingJson(const gvcp::TextReading& reading) {
 std::string InfoJson(const InfoResult& result) {
     const gvcp::CameraInfo& info = result.info;
     const auto config = [](const gvcp::RegisterReading& reading) {
-        return reading.value ? IpConfigJson({*reading.value}) : json(nullptr);
+        return reading.value ? operations::IpConfigJson({*reading.value}) : json(nullptr);
     };
     json unread = json::array();
     const std::pair<gvcp::RegisterAddress, const gvcp::CommandOutcome*> reads[] = {
@@ -114,7 +114,7 @@ std::string InfoJson(const InfoResult& result) {
             unread.push_back(entry);
         }
     }
-    return Document(json{
+    return operations::Document(json{
         {"mac", result.camera.mac ? json(MacText(*result.camera.mac)) : json(nullptr)},
         {"ip", Dotted(result.camera.ip)},
         // A capability register reading 0 states nothing.

@@ -45,7 +45,7 @@ std::string InterfacesJson(const InterfacesResult& result) {
                                   {"loopback", entry.loopback},
                                   {"broadcast", entry.broadcast}});
     }
-    return Document(json{{"interfaces", interfaces}});
+    return operations::Document(json{{"interfaces", interfaces}});
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ std::string NameText(const NameResult& result) {
 std::string NameJson(const NameResult& result) {
     json document = SettingJson(result.camera, result.outcome);
     document["name"] = result.name;
-    return Document(document);
+    return operations::Document(document);
 }
 
 

@@ -34,7 +34,7 @@ std::string ResetText(const ResetResult& result) {
 }
 
 std::string ResetJson(const ResetResult& result) {
-    return Document(json{{"mac", MacText(result.mac)},
+    return operations::Document(json{{"mac", MacText(result.mac)},
                          {"outcome", "sent"},
                          {"answer_awaited", false},
                          {"warnings", result.warnings}});

@@ -3,25 +3,21 @@
 #include "cli/command_options.h"
 #include "cli/operation_words.h"
 #include "cli/preparation.h"
-#include "cli/render_json.h"
 #include "cli/render_text.h"
 #include "cli/results.h"
-#include "cli/text_encoding.h"
 #include "cli/validation.h"
 #include "cli/value_text.h"
 #include "gvcp/static_address.h"
 #include "operations/addressing.h"
 #include "operations/scan.h"
+#include "operations/scan_document.h"
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
 namespace cli {
 namespace {
-
-using nlohmann::json;
 
 std::string InterfaceNames(const std::vector<operations::SeenOn>& seenOn) {
     std::string names;
@@ -53,9 +49,21 @@ std::string Notes(const operations::ScannedCamera& camera) {
     return notes.empty() ? "-" : notes;
 }
 
-std::string ScanText(const ScanResult& result) {
-    if (result.cameras.empty()) {
-        return "no camera answered within " + std::to_string(result.wait.count()) + " ms\n";
+std::vector<std::string> Row(const operations::ScannedCamera& camera) {
+    const gvcp::DiscoveryAck& ack = camera.ack;
+    return {InterfaceNames(camera.seenOn), MacText(ack.mac), Dotted(ack.ip),
+            Dotted(ack.mask), Dotted(ack.gateway), IpConfigText(ack.ipConfigCurrent),
+            Shown(ack.manufacturer), Shown(ack.model), Shown(ack.deviceVersion),
+            Shown(ack.serialNumber), Shown(ack.userDefinedName), Notes(camera)};
+}
+
+}  // namespace
+
+void WriteScanText(const operations::CameraList& cameras, std::chrono::milliseconds wait,
+                   const Reporter::Sink& sink) {
+    if (cameras.empty()) {
+        sink("no camera answered within " + std::to_string(wait.count()) + " ms\n");
+        return;
     }
     Table table({"INTERFACE", "MAC", "IP", "MASK", "GATEWAY", "IP CONFIG", "MANUFACTURER",
                  "MODEL", "VERSION", "SERIAL", "NAME", "NOTES"});
@@ -63,18 +71,16 @@ std::string ScanText(const ScanResult& result) {
     std::size_t hostOutside = 0;
     std::size_t duplicates = 0;
     std::size_t sharedMacs = 0;
-    for (const operations::ScannedCamera& camera : result.cameras) {
-        const gvcp::DiscoveryAck& ack = camera.ack;
-        table.Add({InterfaceNames(camera.seenOn), MacText(ack.mac), Dotted(ack.ip),
-                   Dotted(ack.mask), Dotted(ack.gateway), IpConfigText(ack.ipConfigCurrent),
-                   Shown(ack.manufacturer), Shown(ack.model), Shown(ack.deviceVersion),
-                   Shown(ack.serialNumber), Shown(ack.userDefinedName), Notes(camera)});
+    for (std::size_t index = 0; index < cameras.size(); ++index) {
+        const operations::ScannedCamera camera = cameras[index];
+        table.Add(Row(camera));
         offSubnet += camera.offSubnet ? 1 : 0;
         hostOutside += camera.hostOutsideMask ? 1 : 0;
         duplicates += camera.duplicateAddress ? 1 : 0;
         sharedMacs += camera.sharedMac ? 1 : 0;
     }
-    std::string text = table.Text() + Cameras(result.cameras.size());
+    table.Write(sink);
+    std::string text = Cameras(cameras.size());
     if (offSubnet > 0) {
         text += "; OFF-SUBNET: " + std::to_string(offSubnet) +
                 " not reachable from the subnet of the interface it answered on";
@@ -90,53 +96,8 @@ std::string ScanText(const ScanResult& result) {
         text += "; SHARED-MAC: " + std::to_string(sharedMacs) +
                 " devices answering with one MAC, which a command by MAC reaches together";
     }
-    return text + "\n";
+    sink(text + "\n");
 }
-
-json Text(const std::optional<std::string>& bytes) {
-    return bytes ? json(ToUtf8(*bytes)) : json(nullptr);
-}
-
-std::string ScanJson(const ScanResult& result) {
-    json cameras = json::array();
-    for (const operations::ScannedCamera& camera : result.cameras) {
-        const gvcp::DiscoveryAck& ack = camera.ack;
-        json seenOn = json::array();
-        for (const operations::SeenOn& seen : camera.seenOn) {
-            seenOn.push_back(json{{"name", seen.name.empty() ? json(nullptr) : json(seen.name)},
-                                  {"index", seen.index},
-                                  {"address", Dotted(seen.address)},
-                                  {"in_subnet", seen.inSubnet}});
-        }
-        cameras.push_back(json{
-            {"mac", MacText(ack.mac)},
-            {"ip", Dotted(ack.ip)},
-            {"mask", Dotted(ack.mask)},
-            {"gateway", Dotted(ack.gateway)},
-            {"ip_config_current", IpConfigJson(ack.ipConfigCurrent)},
-            {"ip_config_options", IpConfigJson(ack.ipConfigOptions)},
-            {"manufacturer", ToUtf8(ack.manufacturer)},
-            {"model", ToUtf8(ack.model)},
-            {"device_version", Text(ack.deviceVersion)},
-            {"manufacturer_info", Text(ack.manufacturerInfo)},
-            {"serial_number", Text(ack.serialNumber)},
-            {"user_defined_name", Text(ack.userDefinedName)},
-            {"spec_version", std::to_string(ack.specVersionMajor) + "." +
-                                 std::to_string(ack.specVersionMinor)},
-            {"device_mode", ack.deviceMode},
-            {"interfaces", seenOn},
-            {"off_subnet", camera.offSubnet},
-            {"host_outside_mask", camera.hostOutsideMask},
-            {"duplicate_ip", camera.duplicateAddress},
-            {"shared_mac", camera.sharedMac}});
-    }
-    return Document(json{{"cameras", cameras},
-                         {"count", result.cameras.size()},
-                         {"wait_ms", result.wait.count()},
-                         {"warnings", result.warnings}});
-}
-
-}  // namespace
 
 CLI::App* DeclareCommand(CLI::App& app, ScanRequest& scan) {
     CLI::App* scanCommand = app.add_subcommand(
@@ -173,24 +134,32 @@ ExitStatus RunCommand(const ScanRequest& request, const Environment& environment
     }
     const auto& [wait, host] = std::get<Preparation>(prepared);
 
-    const Discovery discovery = Discover(environment, host, wait, target);
+    const ListedDiscovery listed = DiscoverListed(environment, host, wait, target);
+    const Discovery& discovery = listed.discovery;
     if (!discovery.notSent.empty()) {
         return reporter.Refuse(ExitStatus::SystemError, discovery.notSent);
     }
-    ScanResult result = discovery.result;
+    std::vector<std::string> warnings = discovery.result.warnings;
     if (discovery.stopped) {
-        result.warnings.push_back("stopped before the wait of " + std::to_string(wait.count()) +
-                                  " ms ended: cameras may be missing");
+        warnings.push_back("stopped before the wait of " + std::to_string(wait.count()) +
+                           " ms ended: cameras may be missing");
     }
-    reporter.Warn(result.warnings);
-    reporter.Write(ScanText(result), ScanJson(result));
+    reporter.Warn(warnings);
+    // Only the form asked for is made, one camera at a time.
+    reporter.WriteStreamed([&](const Reporter::Sink& sink) {
+        if (reporter.Json()) {
+            operations::WriteScanDocument(listed.cameras, wait, warnings, sink);
+        } else {
+            WriteScanText(listed.cameras, wait, sink);
+        }
+    });
     if (discovery.stopped) {
         return ExitStatus::Interrupted;
     }
     if (!discovery.receiveStatus) {
         return ExitStatus::SystemError;
     }
-    return result.cameras.empty() ? ExitStatus::NotDone : ExitStatus::Done;
+    return listed.cameras.empty() ? ExitStatus::NotDone : ExitStatus::Done;
 }
 
 }  // namespace cli

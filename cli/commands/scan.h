@@ -4,7 +4,9 @@
 #include "cli/environment.h"
 #include "cli/exit_status.h"
 #include "cli/reporter.h"
+#include "operations/scan_results.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,11 @@ struct ScanRequest {
 
 // Declares the command and its options; what the person gives lands in `request`.
 CLI::App* DeclareCommand(CLI::App& app, ScanRequest& request);
+
+// The scan as text, a line at a time: the table of cameras and what their marks mean, or that
+// none answered within `wait`.
+void WriteScanText(const operations::CameraList& cameras, std::chrono::milliseconds wait,
+                   const Reporter::Sink& sink);
 
 ExitStatus RunCommand(const ScanRequest& request, const Environment& environment,
                       Reporter& reporter);

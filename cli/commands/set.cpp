@@ -103,7 +103,7 @@ std::string SetJson(const SetResult& result) {
         entry["may_share_mac"] = camera.MayShareMac();
         cameras.push_back(entry);
     }
-    return Document(json{{"cameras", cameras},
+    return operations::Document(json{{"cameras", cameras},
                          {"summary", summary},
                          {"interrupted", result.interrupted},
                          {"wait_ms", result.wait.count()},

@@ -1,16 +1,22 @@
 #include "platform/net/ipv4.h"
 
+#include <array>
 #include <charconv>
 
 namespace platform {
 
 std::string FormatDottedIpv4(Ipv4Value address) {
+    // Without a string per octet: a scan formats thousands of addresses.
     std::string text;
+    text.reserve(15);  // "255.255.255.255"
     for (std::size_t index = 0; index < 4; ++index) {
         if (index > 0) {
             text += '.';
         }
-        text += std::to_string(Ipv4Octet(address, index));
+        std::array<char, 3> octet{};
+        const auto written = std::to_chars(octet.data(), octet.data() + octet.size(),
+                                           Ipv4Octet(address, index));
+        text.append(octet.data(), written.ptr);
     }
     return text;
 }

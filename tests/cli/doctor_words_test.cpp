@@ -120,7 +120,7 @@ TEST(DoctorJson, AnInterfaceNameThatIsNotUtf8IsWrittenWithAReplacementCharacter)
     report.findings.push_back(down);
     const auto json = nlohmann::json::parse(DoctorJson(report));
     EXPECT_EQ(json["findings"][0]["interface"], "eth\uFFFD");
-    EXPECT_EQ(json["format_version"], kJsonFormatVersion);
+    EXPECT_EQ(json["format_version"], operations::kJsonFormatVersion);
 }
 
 TEST(DoctorWords, EachStepOfAWindowsFirewallFixIsACommandInTurn) {

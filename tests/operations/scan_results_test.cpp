@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <vector>
@@ -83,21 +84,22 @@ Sighting WithSerial(Sighting sighting, std::optional<std::string> serial) {
 struct MergeCase {
     const char* name;
     std::vector<Sighting> sightings;
-    // Per row, in the merged order: the interfaces it was seen on, and its SHARED-MAC mark.
-    std::vector<std::pair<std::vector<platform::InterfaceIndex>, bool>> rows;
+    // Per camera, in the merged order: the interfaces it was seen on, its SHARED-MAC and its
+    // DUPLICATE-IP mark.
+    std::vector<std::tuple<std::vector<platform::InterfaceIndex>, bool, bool>> rows;
     friend void PrintTo(const MergeCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ScanMergeOfOneMac : public testing::TestWithParam<MergeCase> {};
 
-TEST_P(ScanMergeOfOneMac, MergesOnlyOneDeviceAndMarksEveryDeviceThatSharesItsMac) {
-    std::vector<std::pair<std::vector<platform::InterfaceIndex>, bool>> rows;
+TEST_P(ScanMergeOfOneMac, MergesOnlyOneDeviceAndMarksEveryDeviceThatSharesItsMacOrAddress) {
+    std::vector<std::tuple<std::vector<platform::InterfaceIndex>, bool, bool>> rows;
     for (const ScannedCamera& camera : MergeSightings(GetParam().sightings, kHost)) {
         std::vector<platform::InterfaceIndex> indices;
         for (const SeenOn& seen : camera.seenOn) {
             indices.push_back(seen.index);
         }
-        rows.emplace_back(indices, camera.sharedMac);
+        rows.emplace_back(indices, camera.sharedMac, camera.duplicateAddress);
     }
     EXPECT_EQ(rows, GetParam().rows);
 }
@@ -107,23 +109,44 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MergeCase{"OneCameraOnTwoInterfaces",
                   {WithSerial(Seen(1, 0xC633640A, kEth1), "SN-1"), WithSerial(Seen(1, 0xC633640A, kEth0), "SN-1")},
-                  {{{kEth0, kEth1}, false}}},
+                  {{{kEth0, kEth1}, false, false}}},
         MergeCase{"OneCameraWithoutSerialOnTwoInterfaces",
                   {WithSerial(Seen(1, 0xC633640A, kEth1), std::nullopt), WithSerial(Seen(1, 0xC633640A, kEth0), std::nullopt)},
-                  {{{kEth0, kEth1}, false}}},
+                  {{{kEth0, kEth1}, false, false}}},
         MergeCase{"TwoDevicesOnTwoLansAfterOneSet",
                   {WithSerial(Seen(1, 0xC633640A, kEth1), "SN-B"), WithSerial(Seen(1, 0xC633640A, kEth0), "SN-A")},
-                  {{{kEth0}, true}, {{kEth1}, true}}},
+                  {{{kEth0}, true, true}, {{kEth1}, true, true}}},
         MergeCase{"TwoDevicesOnOneLanWithOneAddress",
                   {WithSerial(Seen(1, 0xC633640A, kEth0), "SN-B"), WithSerial(Seen(1, 0xC633640A, kEth0), "SN-A")},
-                  {{{kEth0}, true}, {{kEth0}, true}}},
+                  {{{kEth0}, true, true}, {{kEth0}, true, true}}},
         MergeCase{"TwoDevicesWithTwoAddresses",
                   {Seen(1, 0xC633640A, kEth0), Seen(1, 0xC633640B, kEth0)},
-                  {{{kEth0}, true}, {{kEth0}, true}}},
+                  {{{kEth0}, true, false}, {{kEth0}, true, false}}},
         MergeCase{"TwoMacsOnOneAddressShareNoMac",
                   {Seen(1, 0xC633640A, kEth0), Seen(2, 0xC633640A, kEth0)},
-                  {{{kEth0}, false}, {{kEth0}, false}}}),
+                  {{{kEth0}, false, true}, {{kEth0}, false, true}}},
+        MergeCase{"TwoCamerasWithoutAddressHoldNoneTwice",
+                  {Seen(1, 0, kEth0), Seen(2, 0, kEth0), Seen(1, 0, kEth1)},
+                  {{{kEth0, kEth1}, false, false}, {{kEth0}, false, false}}},
+        MergeCase{"OneMacTwiceAmongOthers",
+                  {Seen(3, 0xC6336403, kEth0), Seen(1, 0xC6336401, kEth0), Seen(2, 0xC6336402, kEth0),
+                   Seen(1, 0xC6336404, kEth0), Seen(4, 0xC6336405, kEth0)},
+                  {{{kEth0}, true, false}, {{kEth0}, false, false}, {{kEth0}, false, false},
+                   {{kEth0}, true, false}, {{kEth0}, false, false}}}),
     testsupport::CaseName());
+
+// A camera that answers twice with other names (renamed during the wait) is listed as it
+// answered first.
+TEST(ScanMerge, ListsACameraWithTheFirstAcknowledgeItSent) {
+    Sighting first = Seen(1, 0xC633640A, kEth1);
+    first.ack.userDefinedName = "before";
+    Sighting second = Seen(1, 0xC633640A, kEth0);
+    second.ack.userDefinedName = "after";
+    const auto cameras = MergeSightings({Seen(2, 0xC6336414, kEth0), first, second}, kHost);
+    ASSERT_EQ(cameras.size(), 2u);
+    EXPECT_EQ(cameras[0].ack.userDefinedName, "before");
+    ASSERT_EQ(cameras[0].seenOn.size(), 2u);
+}
 
 TEST(ScanMerge, TwoDevicesWithOneMacAndAddressAreBothMarkedDuplicateToo) {
     const auto cameras = MergeSightings(

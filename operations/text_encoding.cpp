@@ -1,9 +1,10 @@
-#include "cli/text_encoding.h"
+#include "operations/text_encoding.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-namespace cli {
+namespace operations {
 namespace {
 
 // The length of the well-formed UTF-8 sequence at `at`, or 0.
@@ -71,6 +72,10 @@ std::string ToUtf8(std::string_view bytes) {
 }
 
 std::string Printable(std::string_view utf8) {
+    // Most names are printable ASCII, kept as they are.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char byte) { return byte >= 0x20 && byte < 0x7F; })) {
+        return std::string(utf8);
+    }
     std::string shown;
     for (std::size_t at = 0; at < utf8.size();) {
         const auto lead = static_cast<std::uint8_t>(utf8[at]);
@@ -88,4 +93,4 @@ std::string Printable(std::string_view utf8) {
     return shown;
 }
 
-}  // namespace cli
+}  // namespace operations

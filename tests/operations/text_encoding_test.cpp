@@ -1,9 +1,9 @@
 // A camera's 8-bit names made UTF-8 without losing a byte, and kept from steering a terminal.
-#include "cli/text_encoding.h"
+#include "operations/text_encoding.h"
 
 #include <gtest/gtest.h>
 
-namespace cli {
+namespace operations {
 namespace {
 
 TEST(ToUtf8, KeepsUtf8AndReadsAnythingElseAsLatin1) {
@@ -21,4 +21,4 @@ TEST(Printable, ShowsEveryControlCharacterAsAQuestionMark) {
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace operations

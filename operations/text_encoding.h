@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace operations {
 
 // Valid UTF-8 as it is; anything else read as Latin-1, so that no byte is lost.
 std::string ToUtf8(std::string_view bytes);
@@ -13,4 +13,4 @@ std::string ToUtf8(std::string_view bytes);
 // UTF-8 text with every control character (C0, DEL, C1) shown as '?'.
 std::string Printable(std::string_view utf8);
 
-}  // namespace cli
+}  // namespace operations
