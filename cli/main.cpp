@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     if (cli::StopsWhenAsked(*commandLine.request)) {
         interrupts.emplace();
         environment.stopRequested = platform::InterruptRequests::Requested;
+        environment.channel.stopWake = interrupts->WakeHandle();
         environment.abandonRequested = platform::InterruptRequests::RequestedAgain;
     }
     return cli::ToInt(cli::Run(*commandLine.request, environment, std::cout, std::cerr));

@@ -12,7 +12,8 @@ namespace {
 constexpr int kReceiveBufferTarget = 64 * 1024 * 1024;
 // Datagrams taken from the socket in one call.
 constexpr std::size_t kBatchSize = 64;
-// How often a wait that can be stopped looks whether it is asked to.
+// How often a wait that can be stopped, and has no handle that a stop sets, looks whether it is
+// asked to.
 constexpr std::chrono::milliseconds kStopCheckInterval{50};
 // A wait for every acknowledge lets them gather this long each time it has taken in what was
 // queued, when the queue holds far more than arrives meanwhile (a gigabit link carries about
@@ -117,6 +118,8 @@ Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect,
     // datagrams cannot outlast the window.
     platform::DatagramBatch batch(kBatchSize, kReplyBufferSize);
     const bool gather = collect == Collect::All && receiveBufferBytes_ >= kGatheringQueueBytes;
+    const platform::UdpSocket::Handle stopWake =
+        settings_.stopRequested ? settings_.stopWake : platform::UdpSocket::kNoHandle;
     bool emptied = false;
     bool done = false;
     while (!done) {
@@ -132,10 +135,10 @@ Replies CommandChannel::WaitForReplies(const ReplyRule& rule, Collect collect,
             }
             emptied = false;
             const auto wake =
-                settings_.stopRequested
+                settings_.stopRequested && stopWake == platform::UdpSocket::kNoHandle
                     ? std::min(deadline, std::chrono::steady_clock::now() + kStopCheckInterval)
                     : deadline;
-            if (!socket.WaitReadable(wake)) {
+            if (!socket.WaitReadable(wake, stopWake)) {
                 // Before its wake-up time the wait only ends on a failure, which ends it all.
                 if (wake == deadline || std::chrono::steady_clock::now() < wake) {
                     break;

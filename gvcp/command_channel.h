@@ -32,6 +32,11 @@ struct ChannelSettings {
     BroadcastInterfaceSource broadcastInterfaces = platform::QueryBroadcastInterfaces;
     // Asked again and again while replies are awaited; true ends the wait at once (Ctrl+C).
     std::function<bool()> stopRequested = nullptr;
+    // Set, by whoever notes the stop, once stopRequested says true: the wait then sleeps until a
+    // reply, its window's end or this handle, rather than waking to ask stopRequested every
+    // 50 ms, which costs a scan a few milliseconds of CPU on a virtual machine. Without
+    // stopRequested it is not watched.
+    platform::UdpSocket::Handle stopWake = platform::UdpSocket::kNoHandle;
 };
 
 // What became of one send.

@@ -3,6 +3,8 @@
 // program ends.
 #pragma once
 
+#include "platform/console/stop_wake.h"
+
 namespace platform {
 
 class InterruptRequests {
@@ -15,9 +17,15 @@ public:
     InterruptRequests(const InterruptRequests&) = delete;
     InterruptRequests& operator=(const InterruptRequests&) = delete;
 
+    // Set at each request, after it is noted: a wait that watches it sees the request at once.
+    StopWake::Handle WakeHandle() const { return wake_.WaitHandle(); }
+
     static bool Requested();
     // A second request: the person will not wait for the work to be put back.
     static bool RequestedAgain();
+
+private:
+    StopWake wake_;
 };
 
 }  // namespace platform

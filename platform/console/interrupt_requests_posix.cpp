@@ -10,14 +10,24 @@ namespace {
 std::atomic<int> requested{0};
 static_assert(std::atomic<int>::is_always_lock_free, "counted in a signal handler");
 
+// The wake of the handling in force; the handler only reads it.
+std::atomic<const StopWake*> wake{nullptr};
+static_assert(std::atomic<const StopWake*>::is_always_lock_free, "read in a signal handler");
+
 struct sigaction previousInterrupt {};
 struct sigaction previousTerminate {};
 
-void NoteRequest(int) { requested.fetch_add(1); }
+void NoteRequest(int) {
+    requested.fetch_add(1);
+    if (const StopWake* noted = wake.load()) {
+        noted->Set();
+    }
+}
 
 }  // namespace
 
 InterruptRequests::InterruptRequests() {
+    wake.store(&wake_);
     struct sigaction noting {};
     noting.sa_handler = NoteRequest;
     sigemptyset(&noting.sa_mask);
@@ -28,6 +38,7 @@ InterruptRequests::InterruptRequests() {
 InterruptRequests::~InterruptRequests() {
     ::sigaction(SIGINT, &previousInterrupt, nullptr);
     ::sigaction(SIGTERM, &previousTerminate, nullptr);
+    wake.store(nullptr);
 }
 
 bool InterruptRequests::Requested() { return requested.load() > 0; }

@@ -8,6 +8,8 @@ namespace platform {
 namespace {
 
 std::atomic<int> requested{0};
+// The wake of the handling in force.
+std::atomic<const StopWake*> wake{nullptr};
 
 // Runs on a thread of the console's own; the work notices the request at its next step.
 BOOL WINAPI NoteRequest(DWORD event) {
@@ -16,6 +18,9 @@ BOOL WINAPI NoteRequest(DWORD event) {
         case CTRL_BREAK_EVENT:
         case CTRL_CLOSE_EVENT:
             requested.fetch_add(1);
+            if (const StopWake* noted = wake.load()) {
+                noted->Set();
+            }
             return TRUE;
         default:
             return FALSE;
@@ -24,9 +29,15 @@ BOOL WINAPI NoteRequest(DWORD event) {
 
 }  // namespace
 
-InterruptRequests::InterruptRequests() { ::SetConsoleCtrlHandler(NoteRequest, TRUE); }
+InterruptRequests::InterruptRequests() {
+    wake.store(&wake_);
+    ::SetConsoleCtrlHandler(NoteRequest, TRUE);
+}
 
-InterruptRequests::~InterruptRequests() { ::SetConsoleCtrlHandler(NoteRequest, FALSE); }
+InterruptRequests::~InterruptRequests() {
+    ::SetConsoleCtrlHandler(NoteRequest, FALSE);
+    wake.store(nullptr);
+}
 
 bool InterruptRequests::Requested() { return requested.load() > 0; }
 

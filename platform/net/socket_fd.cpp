@@ -26,17 +26,20 @@ void SocketFd::Close() {
     }
 }
 
-bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
-    pollfd watched{fd, POLLIN, 0};
+bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline, int wake) {
+    pollfd watched[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
+    const nfds_t count = wake >= 0 ? 2 : 1;
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
             return false;
         }
-        watched.revents = 0;
-        const int ready = ::poll(&watched, 1, MillisecondsUntil(deadline, now));
+        watched[0].revents = 0;
+        watched[1].revents = 0;
+        const int ready = ::poll(watched, count, MillisecondsUntil(deadline, now));
         if (ready > 0) {
-            return (watched.revents & (POLLIN | POLLERR)) != 0;
+            return (watched[0].revents & (POLLIN | POLLERR)) != 0 ||
+                   (watched[1].revents & POLLIN) != 0;
         }
         if (ready < 0 && errno != EINTR) {
             return false;

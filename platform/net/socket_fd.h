@@ -41,8 +41,9 @@ private:
 };
 
 // True when input is queued on `fd` before the deadline; false at the deadline or on a failure.
-// A pending socket error also ends the wait, so that the receive that follows reports it.
-bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline);
+// A pending socket error also ends the wait, so that the receive that follows reports it. Input
+// on `wake` (-1: none) ends it as well, with true.
+bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline, int wake = -1);
 
 // One receive that does not wait, tried again when a signal cuts it short; the sender's address
 // in `from` (`fromLength` in: its room; out: its length). The count, or -1 with errno set.

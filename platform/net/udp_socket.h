@@ -74,7 +74,9 @@ public:
     ReceiveStatus ReceiveBatch(DatagramBatch& batch, SystemStatus* failure = nullptr);
 
     // True when a datagram is queued before the deadline; false at the deadline or on a failure.
-    bool WaitReadable(std::chrono::steady_clock::time_point deadline);
+    // Input on `wake` (a pipe's or a socket's handle of this system; kNoHandle: none) ends the
+    // wait as well, with true.
+    bool WaitReadable(std::chrono::steady_clock::time_point deadline, Handle wake = kNoHandle);
 
 private:
     Handle handle_ = kNoHandle;

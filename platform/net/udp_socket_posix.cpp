@@ -222,8 +222,8 @@ UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemSta
     return count > 0 ? ReceiveStatus::Datagram : ReceiveStatus::NothingQueued;
 }
 
-bool UdpSocket::WaitReadable(std::chrono::steady_clock::time_point deadline) {
-    return platform::WaitReadable(handle_, deadline);
+bool UdpSocket::WaitReadable(std::chrono::steady_clock::time_point deadline, Handle wake) {
+    return platform::WaitReadable(handle_, deadline, wake);
 }
 
 }  // namespace platform

@@ -293,17 +293,20 @@ UdpSocket::ReceiveStatus UdpSocket::ReceiveBatch(DatagramBatch& batch, SystemSta
 }
 
 // A pending socket error also wakes the wait, so that the receive that follows reports it.
-bool UdpSocket::WaitReadable(std::chrono::steady_clock::time_point deadline) {
-    WSAPOLLFD watched{Native(handle_), POLLRDNORM, 0};
+bool UdpSocket::WaitReadable(std::chrono::steady_clock::time_point deadline, Handle wake) {
+    WSAPOLLFD watched[2] = {{Native(handle_), POLLRDNORM, 0}, {Native(wake), POLLRDNORM, 0}};
+    const ULONG count = wake != kNoHandle ? 2 : 1;
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
             return false;
         }
-        watched.revents = 0;
-        const int ready = ::WSAPoll(&watched, 1, MillisecondsUntil(deadline, now));
+        watched[0].revents = 0;
+        watched[1].revents = 0;
+        const int ready = ::WSAPoll(watched, count, MillisecondsUntil(deadline, now));
         if (ready > 0) {
-            return (watched.revents & (POLLRDNORM | POLLERR)) != 0;
+            return (watched[0].revents & (POLLRDNORM | POLLERR)) != 0 ||
+                   (watched[1].revents & POLLRDNORM) != 0;
         }
         if (ready == SOCKET_ERROR) {
             return false;

@@ -4,6 +4,7 @@
 #include "gvcp/command_channel.h"
 #include "gvcp/discovery.h"
 #include "gvcp/static_address.h"
+#include "platform/console/stop_wake.h"
 #include "tests/gvcp/channel_fixture.h"
 #include "tests/support/loopback.h"
 #include "tests/support/second_sender.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace gvcp {
@@ -100,6 +103,36 @@ TEST_F(Channel, ACommandThatAwaitsNoReplyClosesItsSocketAtOnce) {
     EXPECT_TRUE(reuse.Bind(0, channel.LocalEndpoint().port));
     ASSERT_TRUE(device_.WaitForReceived(1, 10s));
     EXPECT_EQ(device_.Received()[0].bytes, std::vector<std::uint8_t>(command.begin(), command.end()));
+}
+
+TEST_F(Channel, AStopSetThroughTheWakeHandleEndsAWaitThatAsksNoMore) {
+    device_.SetPlan({});  // no reply will end the wait
+    platform::StopWake wake;
+    ASSERT_NE(wake.WaitHandle(), platform::StopWake::kNoHandle);
+    std::atomic<int> asked{0};
+    std::atomic<bool> stop{false};
+    ChannelSettings settings{device_.Port(), device_.Address(), 600'000ms};
+    settings.stopRequested = [&] {
+        asked.fetch_add(1);
+        asked.notify_all();
+        return stop.load();
+    };
+    settings.stopWake = wake.WaitHandle();
+    CommandChannel channel(settings);
+    ASSERT_TRUE(Discover(channel).status);
+
+    // Set once the wait has asked and gone to sleep: only the handle can wake it before the
+    // window ends.
+    std::thread stopper([&] {
+        asked.wait(0);
+        stop.store(true);
+        wake.Set();
+    });
+    const Replies collected = channel.WaitForReplies(kDiscoveryReplyRule, Collect::All);
+    stopper.join();
+    EXPECT_TRUE(collected.stopped);
+    EXPECT_TRUE(collected.receiveStatus);
+    EXPECT_FALSE(channel.HasOpenCommand());
 }
 
 }  // namespace
