@@ -57,9 +57,14 @@ std::string RefusalWords(const operations::ValueRefusal& refusal) {
         case Fault::GroupMac: return "A multicast MAC, which names no camera.";
         case Fault::NotDotted: return "Not an IPv4 address.";
         case Fault::MaskNotContiguous: return "Not a subnet mask: ones, then zeros.";
-        case Fault::MaskLeavesNoSubnet:
-            return "/" + std::to_string(refusal.prefix) +
-                   " leaves no subnet to share with this computer: use /1 to /30.";
+        case Fault::MaskLeavesNoSubnet: {
+            // Appended piece by piece: GCC 12's optimiser sees a false overlap in "/" + a
+            // short temporary.
+            std::string words = "/";
+            words += std::to_string(refusal.prefix);
+            words += " leaves no subnet to share with this computer: use /1 to /30.";
+            return words;
+        }
         case Fault::Unspecified: return "0.0.0.0 is no address a camera can take.";
         case Fault::LimitedBroadcast: return "The broadcast address 255.255.255.255.";
         case Fault::Multicast: return "A multicast address.";
