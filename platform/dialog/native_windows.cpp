@@ -158,6 +158,8 @@ void Destroy(Handle window) { DestroyWindow(Window(window)); }
 
 void Enable(Handle window, bool enabled) { EnableWindow(Window(window), enabled ? TRUE : FALSE); }
 
+bool IsEnabled(Handle window) { return IsWindowEnabled(Window(window)) != FALSE; }
+
 void Show(Handle window)
 {
     if (!::IsWindowVisible(Window(window))) {
@@ -260,9 +262,9 @@ bool DrawIcon(Handle dc, int x, int y, Handle icon)
     return ::DrawIcon(static_cast<HDC>(dc), x, y, static_cast<HICON>(icon)) != FALSE;
 }
 
-void ShowMessageBox(Handle owner, const std::wstring& text)
+bool ShowMessageBox(Handle owner, const std::wstring& text, bool okCancel)
 {
-    MessageBoxW(Window(owner), text.c_str(), nullptr, MB_OK);
+    return MessageBoxW(Window(owner), text.c_str(), nullptr, okCancel ? MB_OKCANCEL : MB_OK) != IDCANCEL;
 }
 
 int ComboInsert(Handle combo, int index, const std::wstring& text)
