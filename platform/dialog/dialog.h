@@ -59,8 +59,8 @@ public:
     // Where every message to the window arrives: the message map's entry, else DefWindowProc.
     LRESULT WindowProc(unsigned message, WPARAM wParam, LPARAM lParam);
 
-    // Whole text of an edit control, 8-bit, decoded and encoded as Latin-1. In a multi-line edit
-    // CR LF is a line break, and a line break reads back as CR LF.
+    // Whole text of an edit control or a label, 8-bit, decoded and encoded as Latin-1. In a
+    // multi-line edit CR LF is a line break, and a line break reads back as CR LF.
     void SetDlgItemText(int nID, const std::string& text);
     std::string GetDlgItemText(int nID) const;
     unsigned IsDlgButtonChecked(int nID) const;  // 1 ticked, 0 clear

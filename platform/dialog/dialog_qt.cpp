@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -206,6 +207,8 @@ void CDialog::SetDlgItemText(int nID, const std::string& text)
         line->setText(FromLatin1(text));
     } else if (auto* lines = dynamic_cast<QPlainTextEdit*>(control)) {
         lines->setPlainText(CrLfToLineBreaks(FromLatin1(text)));
+    } else if (auto* label = dynamic_cast<QLabel*>(control)) {
+        label->setText(FromLatin1(text));
     }
 }
 
@@ -218,6 +221,9 @@ std::string CDialog::GetDlgItemText(int nID) const
     if (const auto* lines = dynamic_cast<const QPlainTextEdit*>(control)) {
         // The raw text keeps every character; the plain-text form would turn U+00A0 into a space.
         return ToLatin1(LineBreaksToCrLf(lines->document()->toRawText()));
+    }
+    if (const auto* label = dynamic_cast<const QLabel*>(control)) {
+        return ToLatin1(label->text());
     }
     return {};
 }

@@ -178,6 +178,15 @@ TEST(EditChange, EachChangeOfTheTextReachesTheMessageMap)
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"filter cam", "filter "}));
 }
 
+TEST(LabelText, ReadsBackWhatTheProgramSet)
+{
+    ListDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_LINE), "");
+    dialog.SetDlgItemText(IDC_LINE, "3 cameras, 1 shown & 2 marked");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_LINE), "3 cameras, 1 shown & 2 marked");
+}
+
 TEST(ControlState, ADisabledControlReadsDisabledUntilEnabledAgain)
 {
     ListDialog dialog;

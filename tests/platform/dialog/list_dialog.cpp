@@ -19,6 +19,7 @@ DialogTemplate MakeListTemplate()
         {IDC_PROGRESS, ControlClass::Progress, "", {7, 132, 226, 11}, kChild | WS_BORDER},
         {IDC_FILTER, ControlClass::Edit, "", {7, 7, 120, 14},
          kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+        {IDC_LINE, ControlClass::Static, "", {130, 9, 50, 8}, kChild | SS_LEFT | SS_NOPREFIX},
     };
     return t;
 }

@@ -15,9 +15,10 @@ inline constexpr int IDC_LIST = 200;
 inline constexpr int IDC_PROGRESS = 201;
 inline constexpr int IDC_APPLY_LIST = 202;
 inline constexpr int IDC_FILTER = 203;
+inline constexpr int IDC_LINE = 204;
 inline constexpr unsigned WM_APP_RESULT = WM_APP + 1;
 
-// 240 x 150 units: Apply, the list (four columns once filled), the progress bar, a filter field.
+// 240 x 150 units: Apply, the list (four columns once filled), the progress bar, a filter field and a label.
 const DialogTemplate& ListTemplate();
 
 class ListDialog : public CDialog {
