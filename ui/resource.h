@@ -14,6 +14,9 @@ inline constexpr unsigned IDR_MAINFRAME = 128;
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;  // low four bits clear, as system commands need
 inline constexpr unsigned IDM_ALLCAMERAS = 0x0020;
 
+// The main dialog's own message: open the window that lists every camera.
+inline constexpr unsigned WM_APP_OPEN_ALL_CAMERAS = WM_APP + 1;
+
 inline constexpr int IDC_MAC_ADDRESS = 1000;
 inline constexpr int IDC_IP_ADDRESS = 1003;
 inline constexpr int IDC_NET_MASK = 1004;

@@ -9,10 +9,14 @@
 #include "tests/support/case_name.h"
 #include "tests/support/loopback.h"
 #include "ui/camera_list_dlg.h"
+#include "platform/dialog/string_table.h"
 #include "ui/resource.h"
+#include "ui/string_table.h"
+#include "ui/vantrel_dlg.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -395,5 +399,57 @@ TEST_F(CameraListTest, AnActionThatGivesNoWorkLeavesTheWindowAsItWas) {
     EXPECT_TRUE(window_->IsDlgItemEnabled(IDC_RESET));
     EXPECT_FALSE(window_->IsDlgItemEnabled(IDC_WORK_CANCEL));
 }
+
+// The window that lists every camera, open beside the main dialog; nullptr when none is.
+QWidget* AllCamerasWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowTitle() == "Vantrel - All cameras") {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+struct OpeningCase {
+    const char* name;
+    bool openAllCameras;    // as --all-cameras asks
+    bool fromSystemMenu;    // the entry picked once the main dialog shows
+};
+
+class CameraListOpening : public CameraListTest, public testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(CameraListOpening, OpensBesideTheMainDialogAndGoesWithIt) {
+    const ScopedStringTable strings(VantrelStringTable());
+    device_.SetPlan(Answering({kReachable}));
+    VantrelDlgEnvironment environment;
+    environment.channel = Environment().channel;
+    environment.channel.replyWindow = 1000ms;
+    environment.queryHostAddresses = [] {
+        return ui::HostAddressAnswer{std::vector<platform::Ipv4Value>{0x7F000001u}};
+    };
+    environment.allCameras = Environment();
+    environment.openAllCameras = GetParam().openAllCameras;
+    bool mainStillOpen = false;
+    {
+        CVantrelDlg dialog(std::move(environment));
+        const ScopedModalHook hook([&](CDialog& shown) {
+            if (GetParam().fromSystemMenu) {
+                shown.SendMessage(WM_SYSCOMMAND, IDM_ALLCAMERAS);
+                shown.SendMessage(WM_SYSCOMMAND, IDM_ALLCAMERAS);  // open already: stays one
+            }
+            RunUntil([] { return AllCamerasWindow() != nullptr; });
+            mainStillOpen = shown.IsWindowVisible();
+            shown.EndDialog(IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+    }
+    EXPECT_TRUE(mainStillOpen);
+    EXPECT_EQ(AllCamerasWindow(), nullptr) << "it goes with the main dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CameraListOpening,
+                         testing::Values(OpeningCase{"SystemMenu", false, true},
+                                         OpeningCase{"CommandLine", true, false}),
+                         testsupport::CaseName{});
 
 }  // namespace
