@@ -19,7 +19,7 @@ DEBOOTSTRAP_CACHE ?= build/debootstrap
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test-deps deb-deps lab-deps check test run lab build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan deb windows wine-prefix
+.PHONY: deps test-deps deb-deps lab-deps check test run lab build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan bench-camera-list deb windows wine-prefix
 
 deps:
 	scripts/install-deps.sh run
@@ -140,6 +140,13 @@ bench-scan: test-deps
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target vantrel-cli vantrel-fake-fleet vantrel_scan_trace
 	tests/bench/scan_bench.sh $(BENCH_DIR)/cli/vantrel-cli $(BENCH_DIR)/tests/doubles/vantrel-fake-fleet \
 	    $(BENCH_DIR)/tests/bench/libvantrel_scan_trace.so
+
+# The camera list window with 1000 cameras from a double on loopback: the longest time its event
+# loop is held up while a refresh is listed, sorted and filtered.
+bench-camera-list: test-deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target vantrel_camera_list_bench
+	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/tests/bench/vantrel_camera_list_bench 1000 5
 
 clean:
 	rm -rf build
