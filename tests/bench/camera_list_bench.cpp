@@ -120,12 +120,11 @@ int main(int argc, char* argv[]) {
                                          header->height() / 2));
             },
             [] { return true; }));
-        filter.push_back(stall.During(
-            [&] {
-                window.SetDlgItemText(IDC_CAMERA_FILTER, "kx-3");
-                window.SetDlgItemText(IDC_CAMERA_FILTER, "");
-            },
-            [] { return true; }));
+        // One change of the filter at a time, as each keystroke is.
+        for (const char* text : {"kx-3", ""}) {
+            filter.push_back(stall.During(
+                [&] { window.SetDlgItemText(IDC_CAMERA_FILTER, text); }, [] { return true; }));
+        }
     }
     const auto report = [](const char* what, std::vector<qint64> gaps) {
         std::sort(gaps.begin(), gaps.end());
@@ -135,6 +134,6 @@ int main(int argc, char* argv[]) {
     };
     report("refresh listed", refresh);
     report("sort by address", sort);
-    report("filter on and off", filter);
+    report("filter set or cleared", filter);
     return 0;
 }
