@@ -8,6 +8,7 @@
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
 #include "tests/support/loopback.h"
+#include "tests/ui/run_until.h"
 #include "ui/camera_list_dlg.h"
 #include "platform/dialog/string_table.h"
 #include "ui/resource.h"
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -33,13 +33,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-void RunUntil(const std::function<bool()>& done) {
-    while (!done()) {
-        QEventLoop loop;
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
 
 doubles::DeviceIdentity Camera(std::uint8_t macEnd, platform::Ipv4Value ip,
                                platform::Ipv4Value mask = 0xFF000000) {
