@@ -19,7 +19,7 @@ DEBOOTSTRAP_CACHE ?= build/debootstrap
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test-deps deb-deps lab-deps check test run lab build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan bench-camera-list deb windows wine-prefix
+.PHONY: deps test-deps deb-deps lab-deps check test run lab lab-all-cameras build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan bench-camera-list deb windows wine-prefix
 
 deps:
 	scripts/install-deps.sh run
@@ -132,6 +132,13 @@ lab: lab-deps
 	cmake -S . -B $(LAB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
 	cmake --build $(LAB_DIR) -j $(JOBS) --target vantrel vantrel-fake-camera
 	tests/netlab/try_in_lab.sh $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-lab.png
+
+# The same with a camera of each kind the camera list marks, and the list open beside the
+# dialog; the screenshot (of the list) in $(LAB_DIR)/vantrel-all-cameras.png.
+lab-all-cameras: lab-deps
+	cmake -S . -B $(LAB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
+	cmake --build $(LAB_DIR) -j $(JOBS) --target vantrel vantrel-fake-camera
+	tests/netlab/try_all_cameras.sh $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-all-cameras.png
 
 # As root: vantrel-cli scan beside arv-tool-0.8 in fleets of 1, 100, 1000 and 4000 cameras on
 # a network of namespaces, printed as a table (BENCH_SIZES and BENCH_RUNS change the runs).

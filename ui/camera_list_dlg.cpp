@@ -63,6 +63,7 @@ void CCameraListDlg::StopEverything() {
         refreshThread_.join();
     }
     refreshing_ = false;
+    refreshAgain_ = false;
 }
 
 void CCameraListDlg::OnRefresh() { StartRefresh(); }
@@ -77,13 +78,14 @@ void CCameraListDlg::OnAutoRefresh() {
 
 void CCameraListDlg::OnTimer(UINT_PTR nIDEvent) {
     // A work changes the cameras under the list; its end refreshes it when it did.
-    if (nIDEvent == kAutoRefreshTimer && !work_.Running()) {
+    if (nIDEvent == kAutoRefreshTimer && !work_.Running() && !refreshing_) {
         StartRefresh();
     }
 }
 
 void CCameraListDlg::StartRefresh() {
     if (refreshing_) {
+        refreshAgain_ = true;
         return;
     }
     if (refreshThread_.joinable()) {
@@ -116,6 +118,9 @@ LRESULT CCameraListDlg::OnRefreshed(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     refreshing_ = false;
     EnableDlgItem(IDC_CAMERA_REFRESH, !work_.Running());
     List(*outcome);
+    if (std::exchange(refreshAgain_, false)) {
+        StartRefresh();
+    }
     return 0;
 }
 

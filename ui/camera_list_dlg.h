@@ -90,6 +90,7 @@ private:
     std::size_t shown_ = 0;
 
     bool refreshing_ = false;
+    bool refreshAgain_ = false;  // asked for while one ran: what it lists may be out of date
     std::atomic<bool> closing_{false};
     std::mutex refreshMutex_;
     std::optional<ui::RefreshOutcome> refreshed_;  // under refreshMutex_

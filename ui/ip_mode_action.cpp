@@ -113,14 +113,12 @@ ActionWork StoreIpModeWork(std::vector<operations::ScannedCamera> cameras, gvcp:
             const std::string mac = MacLine(cameras[index].ack.mac);
             if (steering.StopRequested()) {
                 report.failed = true;
-                report.text += "Stopped before " + mac + ":";
+                report.text += "Stopped.\n";
                 for (std::size_t rest = index; rest < cameras.size(); ++rest) {
-                    report.text += "\n" + MacLine(cameras[rest].ack.mac) + ": not stored";
+                    report.text += MacLine(cameras[rest].ack.mac) + ": not stored\n";
                 }
-                report.text += "\n";
                 break;
             }
-            steering.Report({operations::Stage::Camera, index, cameras.size()});
             operations::ReachSettings settings{reach.channel, reach.registers, reach.scanWait,
                                                std::chrono::milliseconds{4000}, steering};
             operations::Reached reached = operations::Reach(
@@ -131,14 +129,14 @@ ActionWork StoreIpModeWork(std::vector<operations::ScannedCamera> cameras, gvcp:
                 report.failed = true;
                 // Stopped while looking: the next turn says which cameras were left.
                 report.text += mac + ": not stored: " + RefusalText(reached) + "\n";
-                continue;
+            } else {
+                const gvcp::SettingOutcome outcome =
+                    operations::StoreIpConfiguration(reached, request, steering);
+                report.failed = report.failed || !outcome.Done();
+                report.text += mac + ": " + ModeText(mode) + " " + OutcomeText(outcome) + "\n";
             }
-            const gvcp::SettingOutcome outcome =
-                operations::StoreIpConfiguration(reached, request, steering);
-            report.failed = report.failed || !outcome.Done();
-            report.text += mac + ": " + ModeText(mode) + " " + OutcomeText(outcome) + "\n";
+            steering.Report({operations::Stage::Camera, index + 1, cameras.size()});
         }
-        steering.Report({operations::Stage::Camera, cameras.size(), cameras.size()});
         return report;
     };
 }
