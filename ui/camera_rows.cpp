@@ -63,17 +63,17 @@ char Lower(char byte) {
 
 const std::array<ColumnHeading, kCameraColumnCount>& CameraColumnHeadings() {
     static const std::array<ColumnHeading, kCameraColumnCount> headings{{
-        {"Interface", 80},
-        {"MAC", 115},
+        {"Interface", 64},
+        {"MAC", 118},
         {"IP", 100},
-        {"Mask", 100},
-        {"Gateway", 100},
-        {"IP configuration", 150},
-        {"Manufacturer", 110},
-        {"Model", 110},
-        {"Serial number", 100},
-        {"Name", 110},
-        {"Marks", 200},
+        {"Marks", 150},
+        {"Mask", 108},
+        {"Gateway", 90},
+        {"IP configuration", 130},
+        {"Manufacturer", 100},
+        {"Model", 80},
+        {"Serial number", 90},
+        {"Name", 90},
     }};
     return headings;
 }

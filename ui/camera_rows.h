@@ -16,6 +16,7 @@ enum CameraColumn : int {
     kInterfacesColumn,
     kMacColumn,
     kIpColumn,
+    kMarksColumn,  // beside the address, where it meets the eye
     kMaskColumn,
     kGatewayColumn,
     kIpConfigurationColumn,
@@ -23,7 +24,6 @@ enum CameraColumn : int {
     kModelColumn,
     kSerialColumn,
     kNameColumn,
-    kMarksColumn,
     kCameraColumnCount,
 };
 

@@ -28,7 +28,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 "$here/lab.sh" up "$prefix"
 "$here/lab.sh" camera "$prefix" dup brA 198.51.100.10/24   # near's address
-"$here/lab.sh" camera "$prefix" ll brB 169.254.12.7/16     # link-local
+"$here/lab.sh" camera "$prefix" lone brA 198.51.100.50/32  # a mask that leaves the host out
 "$here/lab.sh" camera "$prefix" twin brB 203.0.113.31/24   # far's MAC
 start_camera() {  # NAME MAC MODEL [OPTION...]
     local name=$1 mac=$2 model=$3
@@ -40,7 +40,7 @@ start_camera near 02005E100001 KX-NEAR
 start_camera off 02005E100002 KX-OFF
 start_camera far 02005E100003 KX-FAR
 start_camera dup 02005E100004 KX-DUP --serial SN-0004
-start_camera ll 02005E100005 KX-LL --serial SN-0005
+start_camera lone 02005E100005 KX-LONE --serial SN-0005
 start_camera twin 02005E100003 KX-TWIN --serial SN-0006
 ip netns exec "$prefix-arv" arv-fake-gv-camera-0.8 -i eth0 >/dev/null 2>&1 &
 pids+=($!)

@@ -29,8 +29,9 @@ operations::ScannedCamera Camera() {
 TEST(CameraRow, ShowsEveryColumnAndACameraCannotBreakALine) {
     const ui::CameraRow row = ui::RowOf({Camera(), ui::Presence::Listed});
     const std::array<std::string, ui::kCameraColumnCount> expected{
-        "eth1, #7",     "00:1A:2B:3C:4D:5E", "192.168.0.10", "255.255.255.0", "192.168.0.1",
-        "DHCP, link-local", "Kestrel Optics", "KX-200",  "SN-0042", "Line?3", ""};
+        "eth1, #7",      "00:1A:2B:3C:4D:5E", "192.168.0.10", "",
+        "255.255.255.0", "192.168.0.1",       "DHCP, link-local", "Kestrel Optics",
+        "KX-200",        "SN-0042",           "Line?3"};
     EXPECT_EQ(row.cells, expected);
     EXPECT_FALSE(row.marked);
     EXPECT_EQ(row.tooltip, "");
