@@ -17,7 +17,8 @@ std::string Names(const std::vector<platform::Ipv4Interface>& interfaces,
             continue;
         }
         picked.push_back(candidate.name);
-        names += names.empty() ? candidate.name : ", " + candidate.name;
+        names += names.empty() ? "" : ", ";
+        names += candidate.name;
     }
     return names;
 }

@@ -30,7 +30,12 @@ std::string InterfaceNames(const std::vector<operations::SeenOn>& seenOn) {
         if (!names.empty()) {
             names += ", ";
         }
-        names += seen.name.empty() ? "#" + std::to_string(seen.index) : seen.name;
+        if (seen.name.empty()) {
+            names += '#';
+            names += std::to_string(seen.index);
+        } else {
+            names += seen.name;
+        }
     }
     return names;
 }
@@ -39,7 +44,8 @@ std::string IpConfigurationText(gvcp::IpConfig config) {
     std::string text;
     const auto add = [&text](bool set, const char* name) {
         if (set) {
-            text += text.empty() ? name : std::string(", ") + name;
+            text += text.empty() ? "" : ", ";
+            text += name;
         }
     };
     add(config.Persistent(), "persistent");
@@ -166,7 +172,8 @@ CameraRow RowOf(const ListedCamera& listed) {
             break;
     }
     for (const Mark mark : MarksOf(camera)) {
-        marks += marks.empty() ? MarkName(mark) : std::string(", ") + MarkName(mark);
+        marks += marks.empty() ? "" : ", ";
+        marks += MarkName(mark);
         AddLine(row.tooltip, MarkAdvice(mark));
     }
     row.marked = !marks.empty();

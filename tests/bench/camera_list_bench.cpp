@@ -4,12 +4,12 @@
 #include "platform/dialog/qt_handles.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/loopback.h"
+#include "tests/support/run_until.h"
 #include "ui/camera_list_dlg.h"
 #include "ui/resource.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHeaderView>
 #include <QTest>
 #include <QTimer>
@@ -25,13 +25,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-void RunUntil(const std::function<bool()>& done) {
-    while (!done()) {
-        QEventLoop loop;
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
 
 // Every tenth camera shares its address with the one before, every fiftieth sits off the subnet.
 std::vector<doubles::PlannedAnswer> Fleet(int cameras) {

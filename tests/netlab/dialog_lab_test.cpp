@@ -11,6 +11,7 @@
 #include "tests/doubles/test_network.h"
 #include "tests/netlab/lab_support.h"
 #include "tests/support/patient_wait.h"
+#include "tests/support/run_until.h"
 #include "ui/resource.h"
 #include "platform/dialog/list_ctrl.h"
 #include "ui/camera_list_dlg.h"
@@ -25,7 +26,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 
 #include <functional>
 #include <iostream>
@@ -325,10 +325,7 @@ TEST_F(DialogInLab, AllCamerasListsTheCamerasOfBothNicsWithTheirMarks) {
     environment.refreshWait = 3000ms;
     CCameraListDlg window(environment);
     ASSERT_TRUE(window.Create());
-    while (window.Refreshing()) {
-        QEventLoop loop;
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    RunUntil([&] { return !window.Refreshing(); });
     CListCtrl list;
     list.Attach(window.GetDlgItem(IDC_CAMERA_LIST));
     std::set<std::string> rows;

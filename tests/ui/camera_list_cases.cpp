@@ -5,7 +5,7 @@
 #include "platform/dialog/message_box.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/loopback.h"
-#include "tests/ui/run_until.h"
+#include "tests/support/run_until.h"
 #include "ui/camera_list_dlg.h"
 #include "ui/resource.h"
 

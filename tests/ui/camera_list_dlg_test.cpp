@@ -8,7 +8,7 @@
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
 #include "tests/support/loopback.h"
-#include "tests/ui/run_until.h"
+#include "tests/support/run_until.h"
 #include "ui/camera_list_dlg.h"
 #include "platform/dialog/string_table.h"
 #include "ui/resource.h"

@@ -1,4 +1,4 @@
-#include "tests/ui/run_until.h"
+#include "tests/support/run_until.h"
 
 #include <windows.h>
 
