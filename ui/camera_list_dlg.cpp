@@ -50,6 +50,8 @@ bool CCameraListDlg::OnInitDialog() {
     return true;
 }
 
+void CCameraListDlg::OnOK() {}
+
 void CCameraListDlg::OnCancel() {
     StopEverything();
     CDialog::OnCancel();

@@ -53,6 +53,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnInitDialog() override;
+    // Enter presses Refresh, the default button; the window has no OK to close with.
+    void OnOK() override;
     // Closing: a refresh stops listening, and a work running is stopped and waited for.
     void OnCancel() override;
 

@@ -209,6 +209,10 @@ TEST_F(CameraListTest, SortsByAddressAsNumbersAndFiltersWithoutRegardToCase) {
     EXPECT_EQ(Column(ui::kIpColumn), ascending);
 
     QTest::keyClicks(QtDlgItem(*window_, IDC_CAMERA_FILTER), "kx-3");
+    QTest::keyClick(QtDlgItem(*window_, IDC_CAMERA_FILTER), Qt::Key_Return);
+    EXPECT_TRUE(window_->Refreshing()) << "Enter presses Refresh";
+    RunUntil([this] { return !window_->Refreshing(); });
+    EXPECT_TRUE(window_->IsWindowVisible());
     EXPECT_EQ(Column(ui::kIpColumn), std::vector<std::string>{"127.0.0.9"});
     EXPECT_EQ(window_->GetDlgItemText(IDC_CAMERA_STATUS), "3 cameras, 1 shown.");
 
