@@ -169,6 +169,37 @@ TEST(Modeless, OpensAgainAfterItClosed)
     EXPECT_TRUE(dialog.IsWindowVisible());
 }
 
+TEST(EditChange, EachChangeOfTheTextReachesTheMessageMap)
+{
+    ListDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.SetDlgItemText(IDC_FILTER, "cam");
+    dialog.SetDlgItemText(IDC_FILTER, "");
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"filter cam", "filter "}));
+}
+
+TEST(LabelText, ReadsBackWhatTheProgramSet)
+{
+    ListDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_LINE), "");
+    dialog.SetDlgItemText(IDC_LINE, "3 cameras, 1 shown & 2 marked");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_LINE), "3 cameras, 1 shown & 2 marked");
+}
+
+TEST(ControlState, ADisabledControlReadsDisabledUntilEnabledAgain)
+{
+    ListDialog dialog;
+    EXPECT_FALSE(dialog.IsDlgItemEnabled(IDC_APPLY_LIST));  // no window yet
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(IDC_APPLY_LIST));
+    dialog.EnableDlgItem(IDC_APPLY_LIST, false);
+    EXPECT_FALSE(dialog.IsDlgItemEnabled(IDC_APPLY_LIST));
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(IDC_LIST));
+    dialog.EnableDlgItem(IDC_APPLY_LIST, true);
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(IDC_APPLY_LIST));
+}
+
 TEST(Timer, FiresThroughTheMessageMapUntilKilled)
 {
     ListDialog dialog;

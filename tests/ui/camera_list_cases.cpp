@@ -1,0 +1,108 @@
+// The camera list window in every system's build, through the framework alone, against a
+// device double on loopback: the list with its marks, the filter, and Reset from its button.
+#include "gvcp/wire.h"
+#include "platform/dialog/list_ctrl.h"
+#include "platform/dialog/message_box.h"
+#include "tests/doubles/device_double.h"
+#include "tests/support/loopback.h"
+#include "tests/support/run_until.h"
+#include "ui/camera_list_dlg.h"
+#include "ui/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+doubles::DeviceIdentity Camera(std::uint8_t macEnd, platform::Ipv4Value ip, platform::Ipv4Value mask) {
+    doubles::DeviceIdentity identity;
+    identity.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, macEnd};
+    identity.ip = ip;
+    identity.mask = mask;
+    identity.gateway = 0;
+    identity.model = "KX-" + std::to_string(macEnd);
+    return identity;
+}
+
+class CameraListCases : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(device_.IsListening());
+        device_.SetPlan({doubles::PlannedAnswer{}.Showing(Camera(1, 0x7F000001, 0xFF000000)),
+                         doubles::PlannedAnswer{}.Showing(Camera(2, 0xC0A8000A, 0xFFFFFF00))});
+        ui::CameraWindowEnvironment environment;
+        environment.channel.destinationPort = device_.Port();
+        environment.channel.broadcastAddress = device_.Address();
+        environment.queryInterfaces = [] {
+            return platform::Ipv4InterfaceQuery{
+                {{"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false, true},
+                 {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true, true}},
+                {}};
+        };
+        environment.refreshWait = 1000ms;
+        window_ = std::make_unique<CCameraListDlg>(environment);
+        ASSERT_TRUE(window_->Create());
+        list_.Attach(window_->GetDlgItem(IDC_CAMERA_LIST));
+        RunUntil([this] { return !window_->Refreshing(); });
+    }
+
+    int RowOf(const std::string& model) const {
+        for (int row = 0; row < list_.GetItemCount(); ++row) {
+            if (list_.GetItemText(row, ui::kModelColumn) == model) {
+                return row;
+            }
+        }
+        return -1;
+    }
+
+    doubles::GvcpDeviceDouble device_;
+    std::unique_ptr<CCameraListDlg> window_;
+    CListCtrl list_;
+};
+
+TEST_F(CameraListCases, ListsEveryCameraWithItsMarksAndFilters) {
+    ASSERT_EQ(list_.GetItemCount(), 2);
+    const int reachable = RowOf("KX-1");
+    const int off = RowOf("KX-2");
+    ASSERT_GE(reachable, 0);
+    ASSERT_GE(off, 0);
+    EXPECT_FALSE(list_.IsItemMarked(reachable));
+    EXPECT_TRUE(list_.IsItemMarked(off));
+    EXPECT_EQ(list_.GetItemText(off, ui::kMarksColumn), "off-subnet");
+    EXPECT_EQ(list_.GetItemToolTip(off).rfind("Off-subnet: ", 0), 0u);
+    EXPECT_EQ(window_->GetDlgItemText(IDC_CAMERA_STATUS), "2 cameras, 1 marked.");
+
+    window_->SetDlgItemText(IDC_CAMERA_FILTER, "OFF-SUB");
+    ASSERT_EQ(list_.GetItemCount(), 1);
+    EXPECT_EQ(list_.GetItemText(0, ui::kModelColumn), "KX-2");
+    EXPECT_EQ(window_->GetDlgItemText(IDC_CAMERA_STATUS), "2 cameras, 1 shown, 1 marked.");
+}
+
+TEST_F(CameraListCases, ResetFromItsButtonOnceConfirmed) {
+    std::vector<std::string> boxes;
+    const ScopedMessageBoxPresenter presenter([&](const std::string& text, unsigned, unsigned) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    list_.SetItemState(RowOf("KX-1"), LVIS_SELECTED, LVIS_SELECTED);
+    window_->SendMessage(WM_COMMAND, CommandWParam(IDC_RESET, BN_CLICKED));
+    EXPECT_FALSE(window_->IsDlgItemEnabled(IDC_RESET));
+    RunUntil([&] { return !window_->Working() && boxes.size() == 2; });
+    EXPECT_EQ(boxes[1], "00:1A:2B:3C:4D:01: reset sent; it restarts its IP configuration\n");
+    std::size_t resets = 0;
+    for (const doubles::ReceivedCommand& command : device_.Received()) {
+        resets += gvcp::ReadCode(command.bytes, gvcp::kCommandOffset) ==
+                          gvcp::MessageCode::StaticAddressCommand
+                      ? 1u
+                      : 0u;
+    }
+    EXPECT_EQ(resets, 1u);
+    RunUntil([this] { return !window_->Refreshing(); });
+}
+
+}  // namespace

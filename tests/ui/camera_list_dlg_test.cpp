@@ -1,0 +1,452 @@
+// The window that lists every camera, driven as an operator would (real widgets, offscreen)
+// against a device double on loopback: the discovery "broadcast" goes to 127.0.0.1, where the
+// double answers with as many cameras as its plan holds.
+#include "gvcp/wire.h"
+#include "platform/dialog/list_ctrl.h"
+#include "platform/dialog/message_box.h"
+#include "platform/dialog/qt_handles.h"
+#include "tests/doubles/device_double.h"
+#include "tests/support/case_name.h"
+#include "tests/support/loopback.h"
+#include "tests/support/run_until.h"
+#include "ui/camera_list_dlg.h"
+#include "platform/dialog/string_table.h"
+#include "ui/resource.h"
+#include "ui/string_table.h"
+#include "ui/vantrel_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+doubles::DeviceIdentity Camera(std::uint8_t macEnd, platform::Ipv4Value ip,
+                               platform::Ipv4Value mask = 0xFF000000) {
+    doubles::DeviceIdentity identity;
+    identity.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, macEnd};
+    identity.ip = ip;
+    identity.mask = mask;
+    identity.gateway = 0;
+    identity.model = "KX-" + std::to_string(macEnd);
+    identity.serialNumber = "SN-" + std::to_string(macEnd);
+    return identity;
+}
+
+std::string MacOf(const doubles::DeviceIdentity& identity) {
+    return gvcp::FormatMacAddress(gvcp::MacAddress(identity.mac), ":");
+}
+
+std::vector<doubles::PlannedAnswer> Answering(const std::vector<doubles::DeviceIdentity>& cameras) {
+    std::vector<doubles::PlannedAnswer> plan;
+    for (const doubles::DeviceIdentity& camera : cameras) {
+        plan.push_back(doubles::PlannedAnswer{}.Showing(camera));
+    }
+    return plan;
+}
+
+// The camera that the register commands reach: the double itself, at 127.0.0.1.
+const doubles::DeviceIdentity kReachable = Camera(0x01, doubles::kLoopback);
+
+struct Box {
+    std::string text;
+    unsigned type;
+};
+
+class CameraListTest : public testing::Test {
+protected:
+    CameraListTest() : device_(Options()) {}
+
+    static doubles::DeviceDoubleOptions Options() {
+        doubles::DeviceDoubleOptions options;
+        options.identity = kReachable;
+        options.plan = {};
+        return options;
+    }
+
+    ui::CameraWindowEnvironment Environment() {
+        ui::CameraWindowEnvironment environment;
+        environment.channel.destinationPort = device_.Port();
+        environment.channel.broadcastAddress = device_.Address();
+        environment.queryInterfaces = [this] { return platform::Ipv4InterfaceQuery{host_, {}}; };
+        environment.registerTryWindow = 100ms;
+        environment.registerTries = 3;
+        environment.refreshWait = 1000ms;
+        environment.autoRefreshPeriod = 1ms;
+        return environment;
+    }
+
+    void Open(const std::vector<doubles::DeviceIdentity>& cameras) {
+        device_.SetPlan(Answering(cameras));
+        window_ = std::make_unique<CCameraListDlg>(Environment());
+        ASSERT_TRUE(window_->Create());
+        list_.Attach(window_->GetDlgItem(IDC_CAMERA_LIST));
+        RunUntil([this] { return !window_->Refreshing(); });
+    }
+
+    void Refresh() {
+        QTest::mouseClick(QtDlgItem(*window_, IDC_CAMERA_REFRESH), Qt::LeftButton);
+        RunUntil([this] { return !window_->Refreshing(); });
+    }
+
+    int RowOf(const std::string& mac) const {
+        for (int row = 0; row < list_.GetItemCount(); ++row) {
+            if (list_.GetItemText(row, ui::kMacColumn) == mac) {
+                return row;
+            }
+        }
+        return -1;
+    }
+
+    std::vector<std::string> Column(int column) const {
+        std::vector<std::string> texts;
+        for (int row = 0; row < list_.GetItemCount(); ++row) {
+            texts.push_back(list_.GetItemText(row, column));
+        }
+        return texts;
+    }
+
+    void Select(const std::string& mac) {
+        const int row = RowOf(mac);
+        ASSERT_GE(row, 0) << mac;
+        list_.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+
+    void Click(int id) { QTest::mouseClick(QtDlgItem(*window_, id), Qt::LeftButton); }
+
+    // Every box is answered at once: a question with `answer`, the others with OK.
+    ScopedMessageBoxPresenter Boxes(int answer = IDOK) {
+        return ScopedMessageBoxPresenter([this, answer](const std::string& text, unsigned type, unsigned) {
+            boxes_.push_back({text, type});
+            return type == MB_OKCANCEL ? answer : IDOK;
+        });
+    }
+
+    std::size_t Sent(gvcp::MessageCode code) const {
+        std::size_t count = 0;
+        for (const doubles::ReceivedCommand& command : device_.Received()) {
+            count += gvcp::ReadCode(command.bytes, gvcp::kCommandOffset) == code ? 1u : 0u;
+        }
+        return count;
+    }
+
+    doubles::GvcpDeviceDouble device_;
+    std::vector<platform::Ipv4Interface> host_{
+        {"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false, true},
+        {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true, true}};
+    std::unique_ptr<CCameraListDlg> window_;
+    CListCtrl list_;
+    std::vector<Box> boxes_;
+};
+
+struct MarkCase {
+    const char* name;
+    std::vector<doubles::DeviceIdentity> cameras;  // the first is the one looked at
+    const char* marks;   // a piece of its marks column
+    const char* advice;  // a piece of its tooltip
+};
+
+class CameraListMarks : public CameraListTest, public testing::WithParamInterface<MarkCase> {};
+
+TEST_P(CameraListMarks, RowStandsOutWithItsMarkAndTooltip) {
+    Open(GetParam().cameras);
+    const int row = RowOf(MacOf(GetParam().cameras.front()));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list_.GetItemCount(), static_cast<int>(GetParam().cameras.size()));
+    EXPECT_TRUE(list_.IsItemMarked(row));
+    EXPECT_NE(list_.GetItemText(row, ui::kMarksColumn).find(GetParam().marks), std::string::npos)
+        << list_.GetItemText(row, ui::kMarksColumn);
+    EXPECT_NE(list_.GetItemToolTip(row).find(GetParam().advice), std::string::npos)
+        << list_.GetItemToolTip(row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachMark, CameraListMarks,
+    testing::Values(
+        MarkCase{"OffSubnet", {Camera(2, 0xC0A8000A, 0xFFFFFF00)}, "off-subnet",
+                 "Give it an address in that subnet"},
+        MarkCase{"HostOutsideMask", {Camera(3, 0x7F000005, 0xFFFFFFFF)}, "host outside mask",
+                 "a mask that takes"},
+        MarkCase{"DuplicateAddress", {Camera(4, 0x7F000007), Camera(5, 0x7F000007)},
+                 "duplicate IP", "Give one of them another address"},
+        MarkCase{"SharedMac", {Camera(6, 0x7F000008), Camera(6, 0x7F000009)}, "shared MAC",
+                 "Only one of them may keep it"},
+        MarkCase{"NoAddress", {Camera(7, 0)}, "no address", "answered from 0.0.0.0"},
+        MarkCase{"LinkLocal", {Camera(8, 0xA9FE0101, 0xFFFF0000)}, "link-local",
+                 "Store a persistent address"}),
+    testsupport::CaseName{});
+
+TEST_F(CameraListTest, CameraInTheSubnetIsListedUnmarkedWithEveryColumn) {
+    Open({kReachable});
+    ASSERT_EQ(list_.GetItemCount(), 1);
+    EXPECT_EQ(list_.GetItemText(0, ui::kInterfacesColumn), "lo");
+    EXPECT_EQ(list_.GetItemText(0, ui::kIpColumn), "127.0.0.1");
+    EXPECT_EQ(list_.GetItemText(0, ui::kManufacturerColumn), "Kestrel Optics");
+    EXPECT_EQ(list_.GetItemText(0, ui::kSerialColumn), "SN-1");
+    EXPECT_FALSE(list_.IsItemMarked(0));
+    EXPECT_EQ(window_->GetDlgItemText(IDC_CAMERA_STATUS), "1 camera.");
+}
+
+TEST_F(CameraListTest, SortsByAddressAsNumbersAndFiltersWithoutRegardToCase) {
+    Open({Camera(2, 0x7F00000A), Camera(3, 0x7F000009), Camera(4, 0x7F000064)});
+    QHeaderView* header = static_cast<QTreeWidget*>(QtDlgItem(*window_, IDC_CAMERA_LIST))->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(ui::kIpColumn) + 5, header->height() / 2));
+    const std::vector<std::string> ascending{"127.0.0.9", "127.0.0.10", "127.0.0.100"};
+    EXPECT_EQ(Column(ui::kIpColumn), ascending);
+
+    QTest::keyClicks(QtDlgItem(*window_, IDC_CAMERA_FILTER), "kx-3");
+    QTest::keyClick(QtDlgItem(*window_, IDC_CAMERA_FILTER), Qt::Key_Return);
+    EXPECT_TRUE(window_->Refreshing()) << "Enter presses Refresh";
+    RunUntil([this] { return !window_->Refreshing(); });
+    EXPECT_TRUE(window_->IsWindowVisible());
+    EXPECT_EQ(Column(ui::kIpColumn), std::vector<std::string>{"127.0.0.9"});
+    EXPECT_EQ(window_->GetDlgItemText(IDC_CAMERA_STATUS), "3 cameras, 1 shown.");
+
+    static_cast<QLineEdit*>(QtDlgItem(*window_, IDC_CAMERA_FILTER))->clear();
+    Refresh();
+    EXPECT_EQ(Column(ui::kIpColumn), ascending) << "the order outlives a refresh";
+}
+
+TEST_F(CameraListTest, RefreshShowsWhatAppearedAndWhatVanishedUntilTheNextRefresh) {
+    const doubles::DeviceIdentity kept = Camera(2, 0x7F000002);
+    const doubles::DeviceIdentity gone = Camera(3, 0x7F000003);
+    const doubles::DeviceIdentity added = Camera(4, 0x7F000004);
+    Open({kept, gone});
+    device_.SetPlan(Answering({kept, added}));
+    Refresh();
+    ASSERT_EQ(list_.GetItemCount(), 3);
+    EXPECT_EQ(list_.GetItemText(RowOf(MacOf(kept)), ui::kMarksColumn), "");
+    EXPECT_EQ(list_.GetItemText(RowOf(MacOf(added)), ui::kMarksColumn), "new");
+    EXPECT_EQ(list_.GetItemText(RowOf(MacOf(gone)), ui::kMarksColumn), "vanished");
+    EXPECT_TRUE(list_.IsItemMarked(RowOf(MacOf(gone))));
+
+    Refresh();
+    EXPECT_EQ(list_.GetItemCount(), 2);
+    EXPECT_EQ(RowOf(MacOf(gone)), -1);
+    EXPECT_EQ(list_.GetItemText(RowOf(MacOf(added)), ui::kMarksColumn), "");
+}
+
+TEST_F(CameraListTest, AutomaticRefreshRunsWhileTickedAndStopsWhenCleared) {
+    Open({kReachable});
+    const std::size_t first = Sent(gvcp::MessageCode::DiscoveryCommand);
+    Click(IDC_AUTO_REFRESH);
+    RunUntil([&] { return Sent(gvcp::MessageCode::DiscoveryCommand) >= first + 2; });
+    Click(IDC_AUTO_REFRESH);
+    RunUntil([this] { return !window_->Refreshing(); });
+    const std::size_t stopped = Sent(gvcp::MessageCode::DiscoveryCommand);
+    // One more refresh of its own runs to its end: nothing starts after it.
+    Refresh();
+    EXPECT_EQ(Sent(gvcp::MessageCode::DiscoveryCommand), stopped + 1);
+}
+
+TEST_F(CameraListTest, ResetIsSentToTheConfirmedCamerasAndTheListRefreshed) {
+    Open({kReachable, Camera(2, 0x7F000002)});
+    Select(MacOf(kReachable));
+    const auto boxes = Boxes(IDOK);
+    const std::size_t discoveries = Sent(gvcp::MessageCode::DiscoveryCommand);
+    Click(IDC_RESET);
+    RunUntil([this] { return !window_->Working() && boxes_.size() == 2; });
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_NE(boxes_[0].text.find(MacOf(kReachable)), std::string::npos) << boxes_[0].text;
+    EXPECT_EQ(boxes_[0].text.find("00:1A:2B:3C:4D:02"), std::string::npos) << "not selected";
+    EXPECT_EQ(boxes_[1].text, MacOf(kReachable) + ": reset sent; it restarts its IP configuration\n");
+    EXPECT_EQ(Sent(gvcp::MessageCode::StaticAddressCommand), 1u);
+    RunUntil([this] { return !window_->Refreshing(); });
+    EXPECT_EQ(Sent(gvcp::MessageCode::DiscoveryCommand), discoveries + 1);
+}
+
+TEST_F(CameraListTest, ResetRefusedOrWithoutSelectionSendsNothing) {
+    Open({kReachable});
+    const auto boxes = Boxes(IDCANCEL);
+    Click(IDC_RESET);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "Select the cameras to reset first.");
+    Select(MacOf(kReachable));
+    Click(IDC_RESET);
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[1].type, MB_OKCANCEL);
+    EXPECT_FALSE(window_->Working());
+    EXPECT_EQ(Sent(gvcp::MessageCode::StaticAddressCommand), 0u);
+}
+
+TEST_F(CameraListTest, StoreDhcpWritesTheCameraUnderControlAndSaysSo) {
+    Open({kReachable});
+    Select(MacOf(kReachable));
+    const auto boxes = Boxes(IDOK);
+    Click(IDC_STORE_DHCP);
+    EXPECT_FALSE(window_->IsDlgItemEnabled(IDC_RESET)) << "one work at a time";
+    EXPECT_TRUE(window_->IsDlgItemEnabled(IDC_WORK_CANCEL));
+    RunUntil([this] { return !window_->Working(); });
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[1].text, MacOf(kReachable) +
+                                  ": DHCP (link-local as fallback) stored, read back; the camera "
+                                  "uses it from its next start\n");
+    EXPECT_EQ(device_.Stored().ipConfiguration, 0x6u);
+    EXPECT_FALSE(device_.Controller().has_value()) << "control given back";
+    EXPECT_TRUE(window_->IsDlgItemEnabled(IDC_RESET));
+    EXPECT_FALSE(window_->IsDlgItemEnabled(IDC_WORK_CANCEL));
+}
+
+TEST_F(CameraListTest, StoreLinkLocalRefusedForACameraNoInterfaceReaches) {
+    const doubles::DeviceIdentity offSubnet = Camera(1, 0x0A000005, 0xFFFFFF00);  // 10.0.0.5
+    Open({offSubnet});
+    Select(MacOf(offSubnet));
+    const doubles::StoredConfiguration before = device_.Stored();
+    const auto boxes = Boxes(IDOK);
+    Click(IDC_STORE_LINK_LOCAL);
+    RunUntil([this] { return !window_->Working(); });
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[1].text, MacOf(offSubnet) +
+                                  ": not stored: its address is reachable from no interface; "
+                                  "give it an address in an interface's subnet first\n");
+    EXPECT_EQ(device_.Stored(), before);
+    EXPECT_EQ(Sent(gvcp::MessageCode::WriteRegisterCommand), 0u);
+}
+
+// A work of the test's own: one step reported, then it holds until a stop is asked for, and
+// says how far it got.
+ui::ActionWork HoldingWork(std::atomic<bool>& stopSeen) {
+    return [&stopSeen](const operations::Steering& steering) {
+        steering.Report({operations::Stage::Camera, 1, 3});
+        while (!steering.StopRequested()) {
+            std::this_thread::yield();
+        }
+        stopSeen = true;
+        return ui::ActionReport{true, false, "first camera changed; stopped before the second\n"};
+    };
+}
+
+TEST_F(CameraListTest, WorkReportsItsProgressAndItsEnd) {
+    Open({kReachable});
+    const auto boxes = Boxes();
+    std::atomic<bool> release{false};
+    window_->RunAction([&](CDialog&, const std::vector<operations::ScannedCamera>& selected) {
+        EXPECT_TRUE(selected.empty());
+        return std::optional<ui::ActionWork>([&](const operations::Steering& steering) {
+            steering.Report({operations::Stage::Camera, 2, 4});
+            while (!release) {
+                std::this_thread::yield();
+            }
+            return ui::ActionReport{false, false, "done with four\n"};
+        });
+    });
+    RunUntil([this] { return window_->GetDlgItemText(IDC_WORK_TEXT) == "Camera: 2 of 4"; });
+    CProgressCtrl progress;
+    progress.Attach(window_->GetDlgItem(IDC_WORK_PROGRESS));
+    EXPECT_EQ(progress.GetPos(), 2);
+    EXPECT_FALSE(window_->IsDlgItemEnabled(IDC_CAMERA_REFRESH));
+    release = true;
+    RunUntil([this] { return !window_->Working(); });
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "done with four\n");
+    EXPECT_TRUE(window_->IsDlgItemEnabled(IDC_CAMERA_REFRESH));
+}
+
+TEST_F(CameraListTest, CancelStopsTheWorkBeforeItsNextStepAndShowsWhatItDid) {
+    Open({kReachable});
+    const auto boxes = Boxes();
+    std::atomic<bool> stopSeen{false};
+    window_->RunAction([&](CDialog&, const std::vector<operations::ScannedCamera>&) {
+        return std::optional<ui::ActionWork>(HoldingWork(stopSeen));
+    });
+    RunUntil([this] { return window_->GetDlgItemText(IDC_WORK_TEXT) == "Camera: 1 of 3"; });
+    Click(IDC_WORK_CANCEL);
+    EXPECT_EQ(window_->GetDlgItemText(IDC_WORK_TEXT), "Stopping before the next camera...");
+    RunUntil([this] { return !window_->Working(); });
+    EXPECT_TRUE(stopSeen);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "first camera changed; stopped before the second\n");
+}
+
+TEST_F(CameraListTest, ClosingDuringWorkStopsItAndWaitsForItsEnd) {
+    Open({kReachable});
+    const auto boxes = Boxes();
+    std::atomic<bool> stopSeen{false};
+    window_->RunAction([&](CDialog&, const std::vector<operations::ScannedCamera>&) {
+        return std::optional<ui::ActionWork>(HoldingWork(stopSeen));
+    });
+    RunUntil([this] { return window_->GetDlgItemText(IDC_WORK_TEXT) == "Camera: 1 of 3"; });
+    Click(IDCANCEL);
+    EXPECT_TRUE(stopSeen) << "the work ended before the window went";
+    EXPECT_EQ(window_->GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(window_->Working());
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(CameraListTest, AnActionThatGivesNoWorkLeavesTheWindowAsItWas) {
+    Open({kReachable});
+    window_->RunAction([](CDialog&, const std::vector<operations::ScannedCamera>&) {
+        return std::optional<ui::ActionWork>();
+    });
+    EXPECT_FALSE(window_->Working());
+    EXPECT_TRUE(window_->IsDlgItemEnabled(IDC_RESET));
+    EXPECT_FALSE(window_->IsDlgItemEnabled(IDC_WORK_CANCEL));
+}
+
+// The window that lists every camera, open beside the main dialog; nullptr when none is.
+QWidget* AllCamerasWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowTitle() == "Vantrel - All cameras") {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+struct OpeningCase {
+    const char* name;
+    bool openAllCameras;    // as --all-cameras asks
+    bool fromSystemMenu;    // the entry picked once the main dialog shows
+};
+
+class CameraListOpening : public CameraListTest, public testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(CameraListOpening, OpensBesideTheMainDialogAndGoesWithIt) {
+    const ScopedStringTable strings(VantrelStringTable());
+    device_.SetPlan(Answering({kReachable}));
+    VantrelDlgEnvironment environment;
+    environment.channel = Environment().channel;
+    environment.channel.replyWindow = 1000ms;
+    environment.queryHostAddresses = [] {
+        return ui::HostAddressAnswer{std::vector<platform::Ipv4Value>{0x7F000001u}};
+    };
+    environment.allCameras = Environment();
+    environment.openAllCameras = GetParam().openAllCameras;
+    bool mainStillOpen = false;
+    {
+        CVantrelDlg dialog(std::move(environment));
+        const ScopedModalHook hook([&](CDialog& shown) {
+            if (GetParam().fromSystemMenu) {
+                shown.SendMessage(WM_SYSCOMMAND, IDM_ALLCAMERAS);
+                shown.SendMessage(WM_SYSCOMMAND, IDM_ALLCAMERAS);  // open already: stays one
+            }
+            RunUntil([] { return AllCamerasWindow() != nullptr; });
+            mainStillOpen = shown.IsWindowVisible();
+            shown.EndDialog(IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+    }
+    EXPECT_TRUE(mainStillOpen);
+    EXPECT_EQ(AllCamerasWindow(), nullptr) << "it goes with the main dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CameraListOpening,
+                         testing::Values(OpeningCase{"SystemMenu", false, true},
+                                         OpeningCase{"CommandLine", true, false}),
+                         testsupport::CaseName{});
+
+}  // namespace
