@@ -1,10 +1,16 @@
 #include "ui/camera_list_dlg.h"
 
+#include "platform/dialog/file_dialog.h"
 #include "platform/dialog/message_box.h"
+#include "ui/adopt_action.h"
+#include "ui/camera_export_action.h"
 #include "ui/camera_list_template.h"
+#include "ui/csv_import_action.h"
 #include "ui/progress_text.h"
 #include "ui/reset_action.h"
 #include "ui/resource.h"
+#include "ui/set_address_action.h"
+#include "ui/stored_setting_actions.h"
 
 #include <utility>
 
@@ -25,6 +31,15 @@ const MessageMap& CCameraListDlg::GetMessageMap() const {
         MessageMapEntry::ForControl(IDC_STORE_DHCP, BN_CLICKED, &CCameraListDlg::OnStoreDhcp),
         MessageMapEntry::ForControl(IDC_STORE_LINK_LOCAL, BN_CLICKED,
                                     &CCameraListDlg::OnStoreLinkLocal),
+        MessageMapEntry::ForControl(IDC_SET_ADDRESS, BN_CLICKED, &CCameraListDlg::OnSetAddress),
+        MessageMapEntry::ForControl(IDC_STORE_ADDRESS, BN_CLICKED, &CCameraListDlg::OnStoreAddress),
+        MessageMapEntry::ForControl(IDC_SET_NAME, BN_CLICKED, &CCameraListDlg::OnSetName),
+        MessageMapEntry::ForControl(IDC_ADOPT, BN_CLICKED, &CCameraListDlg::OnAdopt),
+        MessageMapEntry::ForControl(IDC_IMPORT_CSV, BN_CLICKED, &CCameraListDlg::OnImportCsv),
+        MessageMapEntry::ForControl(IDC_EXPORT_CSV, BN_CLICKED, &CCameraListDlg::OnExportCsv),
+        MessageMapEntry::ForControl(IDC_EXPORT_JSON, BN_CLICKED, &CCameraListDlg::OnExportJson),
+        MessageMapEntry::ForNotify(IDC_CAMERA_LIST, LVN_ITEMCHANGED,
+                                   &CCameraListDlg::OnSelectionChange),
         MessageMapEntry::ForWindow(WM_TIMER, &CCameraListDlg::OnTimer),
         MessageMapEntry::ForMessage(WM_APP_REFRESHED, &CCameraListDlg::OnRefreshed),
         MessageMapEntry::ForMessage(WM_APP_WORK_PROGRESS, &CCameraListDlg::OnWorkProgress),
@@ -171,6 +186,7 @@ void CCameraListDlg::FillList() {
     if (list_.GetSortColumn() >= 0) {
         list_.SortByColumn(list_.GetSortColumn(), list_.IsSortAscending());
     }
+    EnableActions();
 }
 
 void CCameraListDlg::ShowStatus() {
@@ -204,17 +220,34 @@ void CCameraListDlg::RunAction(const ActionPreparation& prepare) {
 }
 
 void CCameraListDlg::ShowWorking(bool working) {
-    for (const ControlTemplate& control : Template().controls) {
-        if (control.id >= IDC_FIRST_ACTION && control.id <= IDC_LAST_ACTION) {
-            EnableDlgItem(control.id, !working);
-        }
-    }
+    EnableActions();
     EnableDlgItem(IDC_CAMERA_REFRESH, !working && !refreshing_);
     EnableDlgItem(IDC_WORK_CANCEL, working);
     progress_.SetRange32(0, 1);
     progress_.SetPos(0);
     SetDlgItemText(IDC_WORK_TEXT, working ? "Working..." : "");
 }
+
+void CCameraListDlg::EnableActions() {
+    const bool working = work_.Running();
+    const int selected = list_.GetSelectedCount();
+    for (const ControlTemplate& control : Template().controls) {
+        if (control.id < IDC_FIRST_ACTION || control.id > IDC_LAST_ACTION) {
+            continue;
+        }
+        bool fits = true;
+        switch (control.id) {
+            case IDC_SET_ADDRESS:
+            case IDC_STORE_ADDRESS:
+            case IDC_SET_NAME: fits = selected == 1; break;
+            case IDC_EXPORT_CSV: fits = selected > 0; break;
+            default: break;
+        }
+        EnableDlgItem(control.id, fits && !working);
+    }
+}
+
+void CCameraListDlg::OnSelectionChange() { EnableActions(); }
 
 LRESULT CCameraListDlg::OnWorkProgress(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     if (!work_.Running()) {
@@ -249,13 +282,26 @@ LRESULT CCameraListDlg::OnWorkEnded(WPARAM wParam, LPARAM /*lParam*/) {
     return 0;
 }
 
+operations::RegisterSettings CCameraListDlg::Registers() const {
+    return {environment_.channel.destinationPort, environment_.registerTryWindow,
+            environment_.registerLongestTryWindow, environment_.registerTries};
+}
+
 ui::CameraReachPieces CCameraListDlg::ReachPieces() const {
-    return {environment_.channel, environment_.queryInterfaces,
-            operations::RegisterSettings{environment_.channel.destinationPort,
-                                         environment_.registerTryWindow,
-                                         environment_.registerLongestTryWindow,
-                                         environment_.registerTries},
+    return {environment_.channel, environment_.queryInterfaces, Registers(),
             environment_.refreshWait};
+}
+
+void CCameraListDlg::RunWithHost(const HostActionPreparation& prepare) {
+    RunAction([this, &prepare](CDialog& owner, const std::vector<operations::ScannedCamera>& selected)
+                  -> std::optional<ui::ActionWork> {
+        platform::Ipv4InterfaceQuery query = environment_.queryInterfaces();
+        if (!query.status) {
+            AfxMessageBox("Cannot list this computer's interfaces: " + query.status.Text());
+            return std::nullopt;
+        }
+        return prepare(owner, selected, query.interfaces);
+    });
 }
 
 void CCameraListDlg::OnReset() {
@@ -274,4 +320,62 @@ void CCameraListDlg::OnStoreLinkLocal() {
     RunAction([this](CDialog& owner, const std::vector<operations::ScannedCamera>& selected) {
         return ui::PrepareStoreIpMode(owner, selected, gvcp::IpMode::LinkLocalOnly, ReachPieces());
     });
+}
+
+void CCameraListDlg::OnSetAddress() {
+    RunWithHost([this](CDialog& owner, const Cameras& selected, const Interfaces& host) {
+        // The address offered is held by no camera listed, nor by one that vanished just now.
+        std::vector<operations::ScannedCamera> listed;
+        for (const ui::ListedCamera& camera : listed_) {
+            listed.push_back(camera.camera);
+        }
+        return ui::PrepareSetAddress(owner, selected, listed, host, environment_.channel,
+                                     environment_.openLinkProbes);
+    });
+}
+
+void CCameraListDlg::OnStoreAddress() {
+    RunWithHost([this](CDialog& owner, const Cameras& selected, const Interfaces& host) {
+        return ui::PrepareStorePersistent(owner, selected, host, environment_.channel, Registers());
+    });
+}
+
+void CCameraListDlg::OnSetName() {
+    RunWithHost([this](CDialog& owner, const Cameras& selected, const Interfaces& host) {
+        return ui::PrepareSetName(owner, selected, host, environment_.channel, Registers());
+    });
+}
+
+void CCameraListDlg::OnAdopt() {
+    RunWithHost([this](CDialog& owner, const Cameras& /*selected*/, const Interfaces& host) {
+        operations::AdoptSettings settings;
+        settings.channel = environment_.channel;
+        settings.registers = Registers();
+        settings.scanWait = environment_.refreshWait;
+        settings.setWait = environment_.setWait;
+        settings.parallelSets = environment_.parallelSets;
+        settings.openLinkProbes = environment_.openLinkProbes;
+        settings.openPathByMac = environment_.openPathByMac;
+        return ui::PrepareAdopt(owner, operations::Host{host, std::nullopt}, settings);
+    });
+}
+
+void CCameraListDlg::OnImportCsv() {
+    RunWithHost([this](CDialog& owner, const Cameras& /*selected*/, const Interfaces& host) {
+        const ui::ChooseFile choose = [&owner]() -> std::optional<std::string> {
+            CFileDialog open(true, "csv", {}, "CSV files (*.csv)|*.csv|All files (*.*)|*.*||", &owner);
+            if (open.DoModal() != IDOK) {
+                return std::nullopt;
+            }
+            const std::u8string path = open.GetPathName().u8string();
+            return std::string(path.begin(), path.end());
+        };
+        return ui::PrepareCsvImport(choose, {}, host, environment_.channel, environment_.parallelSets);
+    });
+}
+
+void CCameraListDlg::OnExportCsv() { ui::ExportSelectedCameras(*this, Selected()); }
+
+void CCameraListDlg::OnExportJson() {
+    ui::ExportCameraList(*this, lastSeen_, environment_.refreshWait, ui::RefreshWarnings(lastOutcome_));
 }

@@ -69,6 +69,14 @@ protected:
     void OnReset();
     void OnStoreDhcp();
     void OnStoreLinkLocal();
+    void OnSetAddress();
+    void OnStoreAddress();
+    void OnSetName();
+    void OnAdopt();
+    void OnImportCsv();
+    void OnExportCsv();
+    void OnExportJson();
+    void OnSelectionChange();
 
 private:
     void StartRefresh();
@@ -77,8 +85,18 @@ private:
     void FillList();
     void ShowStatus();
     void ShowWorking(bool working);
+    // The actions fit for the selection, none while a work runs.
+    void EnableActions();
     std::vector<operations::ScannedCamera> Selected() const;
     ui::CameraReachPieces ReachPieces() const;
+    operations::RegisterSettings Registers() const;
+    using Cameras = std::vector<operations::ScannedCamera>;
+    using Interfaces = std::vector<platform::Ipv4Interface>;
+    using HostActionPreparation = std::function<std::optional<ui::ActionWork>(
+        CDialog& owner, const Cameras& selected, const Interfaces& host)>;
+    // RunAction, with the host's interfaces as they are now; when they cannot be listed, that
+    // is said and nothing runs.
+    void RunWithHost(const HostActionPreparation& prepare);
 
     const ui::CameraWindowEnvironment environment_;
     CListCtrl list_;

@@ -45,6 +45,36 @@ RefreshOutcome Refresh(const gvcp::ChannelSettings& channel,
     return outcome;
 }
 
+std::vector<std::string> RefreshWarnings(const RefreshOutcome& outcome) {
+    std::vector<std::string> warnings;
+    const auto isDown = [](const platform::Ipv4Interface& candidate) {
+        return !candidate.loopback && !candidate.up;
+    };
+    const auto hasNoCarrier = [](const platform::Ipv4Interface& candidate) {
+        return !candidate.loopback && candidate.up && !candidate.carrier;
+    };
+    if (const std::string down = Names(outcome.interfaces, isDown); !down.empty()) {
+        warnings.push_back("Down, not asked: " + down);
+    }
+    if (const std::string noCarrier = Names(outcome.interfaces, hasNoCarrier); !noCarrier.empty()) {
+        warnings.push_back("No carrier, not asked: " + noCarrier);
+    }
+    const operations::Discovery& discovery = outcome.discovery;
+    if (!discovery.copiesNotSent.empty()) {
+        warnings.push_back("The discovery did not leave through " +
+                           std::to_string(discovery.copiesNotSent.size()) + " interface(s)");
+    }
+    if (discovery.droppedBySystem > 0) {
+        warnings.push_back(std::to_string(discovery.droppedBySystem) +
+                           " answers were lost to a full receive queue: cameras may be missing");
+    }
+    if (!discovery.receiveStatus) {
+        warnings.push_back("Listening failed: " + discovery.receiveStatus.Text() +
+                           "; cameras may be missing");
+    }
+    return warnings;
+}
+
 std::string RefreshStatus(const RefreshOutcome& outcome, std::size_t listed, std::size_t shown,
                           std::size_t marked) {
     if (!outcome.interfacesStatus) {
@@ -66,29 +96,8 @@ std::string RefreshStatus(const RefreshOutcome& outcome, std::size_t listed, std
     if (marked > 0) {
         text += ", " + std::to_string(marked) + " marked";
     }
-    const auto isDown = [](const platform::Ipv4Interface& candidate) {
-        return !candidate.loopback && !candidate.up;
-    };
-    const auto hasNoCarrier = [](const platform::Ipv4Interface& candidate) {
-        return !candidate.loopback && candidate.up && !candidate.carrier;
-    };
-    if (const std::string down = Names(outcome.interfaces, isDown); !down.empty()) {
-        text += ". Down, not asked: " + down;
-    }
-    if (const std::string noCarrier = Names(outcome.interfaces, hasNoCarrier); !noCarrier.empty()) {
-        text += ". No carrier, not asked: " + noCarrier;
-    }
-    if (!discovery.copiesNotSent.empty()) {
-        text += ". The discovery did not leave through " +
-                std::to_string(discovery.copiesNotSent.size()) + " interface(s)";
-    }
-    if (discovery.droppedBySystem > 0) {
-        text += ". " + std::to_string(discovery.droppedBySystem) +
-                " answers were lost to a full receive queue: cameras may be missing";
-    }
-    if (!discovery.receiveStatus) {
-        text += ". Listening failed: " + discovery.receiveStatus.Text() +
-                "; cameras may be missing";
+    for (const std::string& warning : RefreshWarnings(outcome)) {
+        text += ". " + warning;
     }
     return text + ".";
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -22,6 +23,9 @@ struct RefreshOutcome {
 RefreshOutcome Refresh(const gvcp::ChannelSettings& channel,
                        const std::function<platform::Ipv4InterfaceQuery()>& queryInterfaces,
                        std::chrono::milliseconds wait, const std::function<bool()>& stopRequested);
+
+// Pure: what may leave the list incomplete, one warning each, as the status line says it.
+std::vector<std::string> RefreshWarnings(const RefreshOutcome& outcome);
 
 // Pure: the status line: how many cameras are listed and shown, how many are marked, and what
 // may leave the list incomplete.

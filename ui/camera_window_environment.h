@@ -22,6 +22,8 @@ struct CameraWindowEnvironment {
     std::chrono::milliseconds registerTryWindow{250};
     std::chrono::milliseconds registerLongestTryWindow{1000};
     int registerTries = 4;
+    // How long a camera given a new address is looked for there.
+    std::chrono::milliseconds setWait{4000};
     // Cameras of a batch addressed at once, each on its own socket.
     std::size_t parallelSets = 8;
     // What an action asks the links with before it gives out an address.

@@ -3,8 +3,8 @@
 #include "operations/camera_reach.h"
 #include "platform/dialog/message_box.h"
 #include "ui/camera_selection.h"
+#include "ui/stored_setting_work.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace ui {
@@ -14,61 +14,12 @@ const char* ModeText(gvcp::IpMode mode) {
     return mode == gvcp::IpMode::Dhcp ? "DHCP (link-local as fallback)" : "link-local only";
 }
 
-std::string RefusalText(const operations::Reached& reached) {
-    using Refusal = operations::Reached::Refusal;
-    switch (reached.refusal) {
-        case Refusal::None: return "";
-        case Refusal::NotInSubnet: return "its address lies in no subnet of this computer";
-        case Refusal::StoppedLooking:
-        case Refusal::IdentityStopped: return "stopped before it was reached";
-        case Refusal::ScanNotSent: return "the discovery that looks for it could not be sent";
-        case Refusal::NotFound: return "it did not answer the discovery";
-        case Refusal::SeveralAnswer:
-            return "several devices answer to its MAC; a change would reach the wrong one";
-        case Refusal::SharedAddress:
-            return "other devices answer at its address; give it an address of its own first";
-        case Refusal::Unreachable:
-        case Refusal::NoSubnetToSetFirst:
-            return "its address is reachable from no interface; give it an address in an "
-                   "interface's subnet first";
-        case Refusal::SetFirstNotSent:
-        case Refusal::SetFirstNotDone: return "it could not be given an address first";
-        case Refusal::NoSocket: return "no socket: " + reached.socketStatus.Text();
-        case Refusal::IdentityUnread: return "its MAC registers could not be read";
-        case Refusal::OtherDevice: return "another device answers at its address";
-    }
-    return "";
-}
-
+// Storing a mode changes nothing now: the camera's next start says whether it took.
 std::string OutcomeText(const gvcp::SettingOutcome& outcome) {
-    using Kind = gvcp::SettingOutcome::Kind;
-    const bool partly = std::any_of(outcome.left.begin(), outcome.left.end(), [](const auto& piece) {
-        return piece.held != gvcp::Held::Before;
-    });
-    std::string text;
-    switch (outcome.kind) {
-        case Kind::Done: text = "stored, read back; the camera uses it from its next start"; break;
-        case Kind::Unreachable: text = "not stored: it did not answer"; break;
-        case Kind::Unsupported: text = "not stored: the camera cannot do it"; break;
-        case Kind::HeldByAnother:
-            text = "not stored: another application controls it; nothing was written";
-            break;
-        case Kind::OtherCamera:
-            text = "not stored: another camera answers at its address; nothing was written";
-            break;
-        case Kind::Failed: text = "not stored: a command failed"; break;
-        case Kind::NotKept: text = "not stored: it reads back something else"; break;
-        case Kind::Interrupted: text = "stopped"; break;
-        case Kind::ControlLost: text = "not stored: control was lost before the next write"; break;
-    }
-    if (!outcome.Done()) {
-        text += outcome.abandoned ? "; what was written stays"
-                : partly           ? "; part of it may stay, check the camera"
-                                   : "; nothing changed";
-    }
+    std::string text = outcome.Done() ? "stored, read back; the camera uses it from its next start"
+                                      : UnfinishedWords(outcome);
     if (outcome.controlHeld && !outcome.release.Done()) {
-        text += "; giving control back got no answer, it returns once the camera's heartbeat "
-                "ends";
+        text += " Giving control back got no answer: it returns once the camera's heartbeat ends.";
     }
     return text;
 }
@@ -128,7 +79,7 @@ ActionWork StoreIpModeWork(std::vector<operations::ScannedCamera> cameras, gvcp:
             if (reached.refusal != operations::Reached::Refusal::None) {
                 report.failed = true;
                 // Stopped while looking: the next turn says which cameras were left.
-                report.text += mac + ": not stored: " + RefusalText(reached) + "\n";
+                report.text += mac + ": not stored: " + ReachRefusalWords(reached) + "\n";
             } else {
                 const gvcp::SettingOutcome outcome =
                     operations::StoreIpConfiguration(reached, request, steering);

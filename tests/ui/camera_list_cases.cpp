@@ -1,9 +1,11 @@
 // The camera list window in every system's build, through the framework alone, against a
-// device double on loopback: the list with its marks, the filter, and Reset from its button.
+// device double on loopback: the list with its marks, the filter, the actions enabled as the
+// selection fits them, and Reset from its button.
 #include "gvcp/wire.h"
 #include "platform/dialog/list_ctrl.h"
 #include "platform/dialog/message_box.h"
 #include "tests/doubles/device_double.h"
+#include "tests/support/case_name.h"
 #include "tests/support/loopback.h"
 #include "tests/support/run_until.h"
 #include "ui/camera_list_dlg.h"
@@ -83,6 +85,44 @@ TEST_F(CameraListCases, ListsEveryCameraWithItsMarksAndFilters) {
     EXPECT_EQ(window_->GetDlgItemText(IDC_CAMERA_STATUS), "2 cameras, 1 shown, 1 marked.");
 }
 
+struct EnablingCase {
+    const char* name;
+    std::vector<const char*> selected;  // models
+    std::vector<int> enabled;           // of the actions; the others are disabled
+};
+
+class CameraListEnabling : public CameraListCases, public testing::WithParamInterface<EnablingCase> {};
+
+TEST_P(CameraListEnabling, ActionsFitTheSelection) {
+    for (const char* model : GetParam().selected) {
+        list_.SetItemState(RowOf(model), LVIS_SELECTED, LVIS_SELECTED);
+    }
+    const std::vector<int> actions{IDC_SET_ADDRESS, IDC_STORE_ADDRESS, IDC_SET_NAME,
+                                   IDC_STORE_DHCP,  IDC_STORE_LINK_LOCAL, IDC_RESET,
+                                   IDC_ADOPT,       IDC_IMPORT_CSV,   IDC_EXPORT_CSV,
+                                   IDC_EXPORT_JSON};
+    std::vector<int> enabled;
+    for (const int action : actions) {
+        if (window_->IsDlgItemEnabled(action)) {
+            enabled.push_back(action);
+        }
+    }
+    EXPECT_EQ(enabled, GetParam().enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BySelection, CameraListEnabling,
+    testing::Values(
+        EnablingCase{"None", {}, {IDC_STORE_DHCP, IDC_STORE_LINK_LOCAL, IDC_RESET, IDC_ADOPT,
+                                  IDC_IMPORT_CSV, IDC_EXPORT_JSON}},
+        EnablingCase{"One", {"KX-1"}, {IDC_SET_ADDRESS, IDC_STORE_ADDRESS, IDC_SET_NAME,
+                                       IDC_STORE_DHCP, IDC_STORE_LINK_LOCAL, IDC_RESET, IDC_ADOPT,
+                                       IDC_IMPORT_CSV, IDC_EXPORT_CSV, IDC_EXPORT_JSON}},
+        EnablingCase{"Two", {"KX-1", "KX-2"}, {IDC_STORE_DHCP, IDC_STORE_LINK_LOCAL, IDC_RESET,
+                                               IDC_ADOPT, IDC_IMPORT_CSV, IDC_EXPORT_CSV,
+                                               IDC_EXPORT_JSON}}),
+    testsupport::CaseName{});
+
 TEST_F(CameraListCases, ResetFromItsButtonOnceConfirmed) {
     std::vector<std::string> boxes;
     const ScopedMessageBoxPresenter presenter([&](const std::string& text, unsigned, unsigned) {
@@ -92,6 +132,8 @@ TEST_F(CameraListCases, ResetFromItsButtonOnceConfirmed) {
     list_.SetItemState(RowOf("KX-1"), LVIS_SELECTED, LVIS_SELECTED);
     window_->SendMessage(WM_COMMAND, CommandWParam(IDC_RESET, BN_CLICKED));
     EXPECT_FALSE(window_->IsDlgItemEnabled(IDC_RESET));
+    EXPECT_FALSE(window_->IsDlgItemEnabled(IDC_SET_ADDRESS)) << "nothing while a work runs";
+    EXPECT_FALSE(window_->IsDlgItemEnabled(IDC_ADOPT));
     RunUntil([&] { return !window_->Working() && boxes.size() == 2; });
     EXPECT_EQ(boxes[1], "00:1A:2B:3C:4D:01: reset sent; it restarts its IP configuration\n");
     std::size_t resets = 0;

@@ -2,6 +2,7 @@
 // against a device double on loopback: the discovery "broadcast" goes to 127.0.0.1, where the
 // double answers with as many cameras as its plan holds.
 #include "gvcp/wire.h"
+#include "platform/dialog/file_dialog.h"
 #include "platform/dialog/list_ctrl.h"
 #include "platform/dialog/message_box.h"
 #include "platform/dialog/qt_handles.h"
@@ -11,9 +12,11 @@
 #include "tests/support/run_until.h"
 #include "ui/camera_list_dlg.h"
 #include "platform/dialog/string_table.h"
+#include "ui/camera_values_resource.h"
 #include "ui/resource.h"
 #include "ui/string_table.h"
 #include "ui/vantrel_dlg.h"
+#include "ui/wait_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +24,15 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,6 +93,14 @@ protected:
         environment.registerTries = 3;
         environment.refreshWait = 1000ms;
         environment.autoRefreshPeriod = 1ms;
+        environment.setWait = 300ms;
+        // Every address asked about is free: nothing is asked of a real link.
+        environment.openLinkProbes = [](const std::vector<platform::InterfaceIndex>&,
+                                        const std::function<bool()>&) -> operations::LinkProbeOpening {
+            return operations::LinkProber([](platform::InterfaceIndex, std::span<const platform::Ipv4Value>) {
+                return hostnet::ProbeResult{};
+            });
+        };
         return environment;
     }
 
@@ -311,10 +326,129 @@ TEST_F(CameraListTest, StoreLinkLocalRefusedForACameraNoInterfaceReaches) {
     RunUntil([this] { return !window_->Working(); });
     ASSERT_EQ(boxes_.size(), 2u);
     EXPECT_EQ(boxes_[1].text, MacOf(offSubnet) +
-                                  ": not stored: its address is reachable from no interface; "
-                                  "give it an address in an interface's subnet first\n");
+                                  ": not stored: its address is in the subnet of no interface of "
+                                  "this computer: give it an address there first.\n");
     EXPECT_EQ(device_.Stored(), before);
     EXPECT_EQ(Sent(gvcp::MessageCode::WriteRegisterCommand), 0u);
+}
+
+struct ButtonCase {
+    const char* name;
+    int button;
+    unsigned dialog;       // the template of the unit's first dialog; 0: a file dialog
+    bool saveFile;         // a file dialog that saves
+    const char* filter;    // the file dialog's first filter
+    bool confirm;          // the dialog answered OK (a name typed), the file given
+    const char* report;    // a piece of the last message box; none: no box
+    platform::Ipv4Value ip = doubles::kLoopback;  // of the camera selected
+};
+
+class CameraListButtons : public CameraListTest, public testing::WithParamInterface<ButtonCase> {
+protected:
+    std::filesystem::path PathIn(const char* name) const {
+        return std::filesystem::path(directory_.path().toStdString()) / name;
+    }
+
+    QTemporaryDir directory_;
+};
+
+TEST_P(CameraListButtons, OpensItsDialogOverTheWindowAndShowsWhatItDid) {
+    const ButtonCase& row = GetParam();
+    Open({Camera(1, row.ip)});
+    Select(MacOf(kReachable));
+    const auto boxes = Boxes(IDOK);
+    std::vector<unsigned> shown;
+    bool overTheWindow = false;
+    const ScopedModalHook hook([&](CDialog& dialog) {
+        if (shown.empty()) {
+            overTheWindow = QtWindow(dialog)->parentWidget() == QtWindow(*window_);
+        }
+        shown.push_back(dialog.Template().id);
+        if (dialog.Template().id == IDD_WAIT) {
+            return;  // it ends once the scan behind it has
+        }
+        if (row.confirm) {
+            static_cast<QLineEdit*>(QtDlgItem(dialog, IDC_VALUE_NAME))->setText("Cell 7");
+        }
+        QTest::mouseClick(QtDlgItem(dialog, row.confirm ? IDOK : IDCANCEL), Qt::LeftButton);
+    });
+    std::vector<FileDialogRequest> asked;
+    const ScopedFileDialogPresenter files([&](const FileDialogRequest& request) {
+        asked.push_back(request);
+        return row.confirm ? std::optional<std::filesystem::path>(PathIn("cameras")) : std::nullopt;
+    });
+    Click(row.button);
+    RunUntil([this] { return !window_->Working(); });
+
+    if (row.dialog != 0) {
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), row.dialog);
+        EXPECT_TRUE(overTheWindow);
+    } else {
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].owner, window_.get());
+        EXPECT_EQ(asked[0].open, !row.saveFile);
+        EXPECT_EQ(asked[0].filters.front().description, row.filter);
+    }
+    if (row.report == nullptr) {
+        EXPECT_TRUE(boxes_.empty()) << boxes_.front().text;
+    } else {
+        ASSERT_FALSE(boxes_.empty());
+        EXPECT_NE(boxes_.back().text.find(row.report), std::string::npos) << boxes_.back().text;
+    }
+    EXPECT_EQ(Sent(gvcp::MessageCode::StaticAddressCommand), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachButton, CameraListButtons,
+    testing::Values(
+        ButtonCase{"SetAddress", IDC_SET_ADDRESS, IDD_SET_ADDRESS, false, "", false, nullptr},
+        ButtonCase{"StoreAddress", IDC_STORE_ADDRESS, IDD_PERSISTENT_ADDRESS, false, "", false,
+                   nullptr},
+        ButtonCase{"Name", IDC_SET_NAME, IDD_CAMERA_NAME, false, "", true,
+                   ": name \"Cell 7\" stored, read back."},
+        ButtonCase{"Adopt", IDC_ADOPT, IDD_WAIT, false, "", false, "Nothing to adopt"},
+        ButtonCase{"ImportCsv", IDC_IMPORT_CSV, 0, false, "CSV files (*.csv)", false, nullptr},
+        // A loopback address is no row of a file to set from.
+        ButtonCase{"ExportCsv", IDC_EXPORT_CSV, 0, true, "CSV files (*.csv)", true,
+                   "Exported 1 camera to ", 0xC6336405},
+        ButtonCase{"ExportJson", IDC_EXPORT_JSON, 0, true, "JSON files (*.json)", true,
+                   "Exported 1 camera to "}),
+    testsupport::CaseName{});
+
+TEST_F(CameraListTest, ExportJsonWritesTheListAsTheScanDocument) {
+    Open({kReachable, Camera(2, 0x7F000002)});
+    QTemporaryDir directory;
+    const std::filesystem::path path =
+        std::filesystem::path(directory.path().toStdString()) / "cameras.json";
+    const ScopedFileDialogPresenter files(
+        [&](const FileDialogRequest&) { return std::optional<std::filesystem::path>(path); });
+    const auto boxes = Boxes();
+    Click(IDC_EXPORT_JSON);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "Exported 2 cameras to " + path.string() + ".");
+
+    std::ifstream file(path);
+    const nlohmann::json document = nlohmann::json::parse(file);
+    EXPECT_EQ(document.at("format_version"), 1);
+    std::vector<std::string> macs;
+    for (const nlohmann::json& camera : document.at("cameras")) {
+        macs.push_back(camera.at("mac"));
+    }
+    std::sort(macs.begin(), macs.end());
+    EXPECT_EQ(macs, (std::vector<std::string>{MacOf(kReachable), MacOf(Camera(2, 0x7F000002))}));
+}
+
+TEST_F(CameraListTest, ExportJsonSaysWhyTheFileCouldNotBeWritten) {
+    Open({kReachable});
+    const ScopedFileDialogPresenter files([](const FileDialogRequest&) {
+        return std::optional<std::filesystem::path>("/nonexistent-directory/cameras.json");
+    });
+    const auto boxes = Boxes();
+    Click(IDC_EXPORT_JSON);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "The list was not exported: /nonexistent-directory/cameras.json "
+                              "could not be written (No such file or directory).");
 }
 
 // A work of the test's own: one step reported, then it holds until a stop is asked for, and
@@ -328,6 +462,14 @@ ui::ActionWork HoldingWork(std::atomic<bool>& stopSeen) {
         stopSeen = true;
         return ui::ActionReport{true, false, "first camera changed; stopped before the second\n"};
     };
+}
+
+// The holding work started from the window, once its first step shows.
+void StartHoldingWork(CCameraListDlg& window, std::atomic<bool>& stopSeen) {
+    window.RunAction([&](CDialog&, const std::vector<operations::ScannedCamera>&) {
+        return std::optional<ui::ActionWork>(HoldingWork(stopSeen));
+    });
+    RunUntil([&window] { return window.GetDlgItemText(IDC_WORK_TEXT) == "Camera: 1 of 3"; });
 }
 
 TEST_F(CameraListTest, WorkReportsItsProgressAndItsEnd) {
@@ -360,10 +502,7 @@ TEST_F(CameraListTest, CancelStopsTheWorkBeforeItsNextStepAndShowsWhatItDid) {
     Open({kReachable});
     const auto boxes = Boxes();
     std::atomic<bool> stopSeen{false};
-    window_->RunAction([&](CDialog&, const std::vector<operations::ScannedCamera>&) {
-        return std::optional<ui::ActionWork>(HoldingWork(stopSeen));
-    });
-    RunUntil([this] { return window_->GetDlgItemText(IDC_WORK_TEXT) == "Camera: 1 of 3"; });
+    StartHoldingWork(*window_, stopSeen);
     Click(IDC_WORK_CANCEL);
     EXPECT_EQ(window_->GetDlgItemText(IDC_WORK_TEXT), "Stopping before the next camera...");
     RunUntil([this] { return !window_->Working(); });
@@ -376,10 +515,7 @@ TEST_F(CameraListTest, ClosingDuringWorkStopsItAndWaitsForItsEnd) {
     Open({kReachable});
     const auto boxes = Boxes();
     std::atomic<bool> stopSeen{false};
-    window_->RunAction([&](CDialog&, const std::vector<operations::ScannedCamera>&) {
-        return std::optional<ui::ActionWork>(HoldingWork(stopSeen));
-    });
-    RunUntil([this] { return window_->GetDlgItemText(IDC_WORK_TEXT) == "Camera: 1 of 3"; });
+    StartHoldingWork(*window_, stopSeen);
     Click(IDCANCEL);
     EXPECT_TRUE(stopSeen) << "the work ended before the window went";
     EXPECT_EQ(window_->GetSafeHwnd(), nullptr);

@@ -1,6 +1,7 @@
 // The list view, the progress bar, the timer and posted messages through the framework's own
 // interface: the same cases for every system's build.
 #include "list_ctrl_cases.h"
+#include "tests/support/run_until.h"
 
 #include <gtest/gtest.h>
 

@@ -49,6 +49,3 @@ private:
     LRESULT OnResult(WPARAM wParam, LPARAM lParam);
     void Record(std::string event);
 };
-
-// Dispatches events until `done` says so; only events end the wait, never a clock.
-void RunUntil(const std::function<bool()>& done);

@@ -2,6 +2,7 @@
 #include "list_dialog.h"
 #include "test_dialog.h"
 #include "platform/dialog/qt_handles.h"
+#include "tests/support/run_until.h"
 
 #include <gtest/gtest.h>
 
