@@ -4,6 +4,7 @@
 #include "operations/scan_document.h"
 #include "platform/dialog/message_box.h"
 #include "ui/camera_export.h"
+#include "ui/camera_selection.h"
 #include "ui/text_file.h"
 
 namespace ui {
@@ -20,10 +21,6 @@ std::string Notes(const std::vector<std::string>& notes) {
 std::string PathText(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
-}
-
-std::string Cameras(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " camera" : " cameras");
 }
 
 }  // namespace
@@ -50,7 +47,7 @@ void ExportSelectedCameras(CDialog& owner, const std::vector<operations::Scanned
                       " could not be written (" + *failure + ").");
         return;
     }
-    std::string text = "Exported " + Cameras(rows) + " to " + PathText(save.GetPathName()) + ".";
+    std::string text = "Exported " + CamerasText(rows) + " to " + PathText(save.GetPathName()) + ".";
     if (!exported.notes.empty()) {
         text += "\n\nLeft out, since Set from a file would refuse them:" + Notes(exported.notes);
     }
@@ -72,7 +69,7 @@ void ExportCameraList(CDialog& owner, const std::vector<operations::ScannedCamer
                       " could not be written (" + *failure + ").");
         return;
     }
-    AfxMessageBox("Exported " + Cameras(cameras.size()) + " to " + PathText(save.GetPathName()) + ".");
+    AfxMessageBox("Exported " + CamerasText(cameras.size()) + " to " + PathText(save.GetPathName()) + ".");
 }
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/camera_refresh.h"
 
+#include "ui/camera_selection.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -21,10 +23,6 @@ std::string Names(const std::vector<platform::Ipv4Interface>& interfaces,
         names += candidate.name;
     }
     return names;
-}
-
-std::string Cameras(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " camera" : " cameras");
 }
 
 }  // namespace
@@ -89,7 +87,7 @@ std::string RefreshStatus(const RefreshOutcome& outcome, std::size_t listed, std
         case operations::Discovery::NotSent::SendFailed:
             return "The discovery could not be sent: " + discovery.sendStatus.Text();
     }
-    std::string text = Cameras(listed);
+    std::string text = CamerasText(listed);
     if (shown != listed) {
         text += ", " + std::to_string(shown) + " shown";
     }

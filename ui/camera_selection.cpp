@@ -19,6 +19,18 @@ std::string CameraLine(const operations::ScannedCamera& camera) {
 
 std::string MacLine(const gvcp::MacAddress& mac) { return gvcp::FormatMacAddress(mac, ":"); }
 
+std::string CamerasText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " camera" : " cameras");
+}
+
+std::string CameraLines(const std::vector<operations::ScannedCamera>& cameras) {
+    std::string lines;
+    for (const operations::ScannedCamera& camera : cameras) {
+        lines += CameraLine(camera) + "\n";
+    }
+    return lines;
+}
+
 std::vector<operations::ScannedCamera> OncePerMac(
     const std::vector<operations::ScannedCamera>& selected) {
     std::vector<operations::ScannedCamera> once;

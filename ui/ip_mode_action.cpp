@@ -35,13 +35,10 @@ std::optional<ActionWork> PrepareStoreIpMode(
         AfxMessageBox(std::string("Select the cameras to store ") + ModeText(mode) + " in first.");
         return std::nullopt;
     }
-    std::string question = std::string("Store ") + ModeText(mode) + " in " +
-                           std::to_string(cameras.size()) +
-                           (cameras.size() == 1 ? " camera" : " cameras") +
-                           "? Each uses it from its next start; its address now stays.\n\n";
-    for (const operations::ScannedCamera& camera : cameras) {
-        question += CameraLine(camera) + "\n";
-    }
+    const std::string question = std::string("Store ") + ModeText(mode) + " in " +
+                                 CamerasText(cameras.size()) +
+                                 "? Each uses it from its next start; its address now stays.\n\n" +
+                                 CameraLines(cameras);
     if (AfxMessageBox(question, MB_OKCANCEL) != IDOK) {
         return std::nullopt;
     }

@@ -30,13 +30,11 @@ std::optional<ActionWork> PrepareReset(
         AfxMessageBox("Select the cameras to reset first.");
         return std::nullopt;
     }
-    std::string question = "Reset " + std::to_string(cameras.size()) +
-                           (cameras.size() == 1 ? " camera" : " cameras") +
-                           "? Each drops its address at once and starts its own IP configuration "
-                           "again; every device answering to its MAC does so too.\n\n";
-    for (const operations::ScannedCamera& camera : cameras) {
-        question += CameraLine(camera) + "\n";
-    }
+    const std::string question = "Reset " + CamerasText(cameras.size()) +
+                                 "? Each drops its address at once and starts its own IP "
+                                 "configuration again; every device answering to its MAC does so "
+                                 "too.\n\n" +
+                                 CameraLines(cameras);
     if (AfxMessageBox(question, MB_OKCANCEL) != IDOK) {
         return std::nullopt;
     }

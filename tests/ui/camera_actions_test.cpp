@@ -1,9 +1,8 @@
 // The works of the camera list's actions, run directly with a steering against a device double
 // on loopback: a stop asked for between two cameras ends the work there, and its report says
 // which cameras were already changed.
-#include "gvcp/wire.h"
 #include "tests/doubles/device_double.h"
-#include "tests/support/loopback.h"
+#include "tests/ui/camera_window_doubles.h"
 #include "ui/ip_mode_action.h"
 #include "ui/reset_action.h"
 
@@ -52,20 +51,9 @@ protected:
         return channel;
     }
     std::function<platform::Ipv4InterfaceQuery()> Host() const {
-        return [] {
-            return platform::Ipv4InterfaceQuery{
-                {{"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false, true},
-                 {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true, true}},
-                {}};
-        };
+        return [] { return platform::Ipv4InterfaceQuery{testsupport::CameraWindowHost(), {}}; };
     }
-    std::size_t Sent(gvcp::MessageCode code) const {
-        std::size_t count = 0;
-        for (const doubles::ReceivedCommand& command : device_.Received()) {
-            count += gvcp::ReadCode(command.bytes, gvcp::kCommandOffset) == code ? 1u : 0u;
-        }
-        return count;
-    }
+    std::size_t Sent(gvcp::MessageCode code) const { return testsupport::Received(device_, code); }
 
     doubles::GvcpDeviceDouble device_;
 };

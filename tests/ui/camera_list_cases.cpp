@@ -1,12 +1,11 @@
 // The camera list window in every system's build, through the framework alone, against a
 // device double on loopback: the list with its marks, the filter, the actions enabled as the
 // selection fits them, and Reset from its button.
-#include "gvcp/wire.h"
 #include "platform/dialog/list_ctrl.h"
 #include "platform/dialog/message_box.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
-#include "tests/support/loopback.h"
+#include "tests/ui/camera_window_doubles.h"
 #include "tests/support/run_until.h"
 #include "ui/camera_list_dlg.h"
 #include "ui/resource.h"
@@ -41,10 +40,7 @@ protected:
         environment.channel.destinationPort = device_.Port();
         environment.channel.broadcastAddress = device_.Address();
         environment.queryInterfaces = [] {
-            return platform::Ipv4InterfaceQuery{
-                {{"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false, true},
-                 {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true, true}},
-                {}};
+            return platform::Ipv4InterfaceQuery{testsupport::CameraWindowHost(), {}};
         };
         environment.refreshWait = 1000ms;
         window_ = std::make_unique<CCameraListDlg>(environment);
@@ -136,14 +132,7 @@ TEST_F(CameraListCases, ResetFromItsButtonOnceConfirmed) {
     EXPECT_FALSE(window_->IsDlgItemEnabled(IDC_ADOPT));
     RunUntil([&] { return !window_->Working() && boxes.size() == 2; });
     EXPECT_EQ(boxes[1], "00:1A:2B:3C:4D:01: reset sent; it restarts its IP configuration\n");
-    std::size_t resets = 0;
-    for (const doubles::ReceivedCommand& command : device_.Received()) {
-        resets += gvcp::ReadCode(command.bytes, gvcp::kCommandOffset) ==
-                          gvcp::MessageCode::StaticAddressCommand
-                      ? 1u
-                      : 0u;
-    }
-    EXPECT_EQ(resets, 1u);
+    EXPECT_EQ(testsupport::Received(device_, gvcp::MessageCode::StaticAddressCommand), 1u);
     RunUntil([this] { return !window_->Refreshing(); });
 }
 

@@ -1,14 +1,13 @@
 // The window that lists every camera, driven as an operator would (real widgets, offscreen)
 // against a device double on loopback: the discovery "broadcast" goes to 127.0.0.1, where the
 // double answers with as many cameras as its plan holds.
-#include "gvcp/wire.h"
 #include "platform/dialog/file_dialog.h"
 #include "platform/dialog/list_ctrl.h"
 #include "platform/dialog/message_box.h"
 #include "platform/dialog/qt_handles.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
-#include "tests/support/loopback.h"
+#include "tests/ui/camera_window_doubles.h"
 #include "tests/support/run_until.h"
 #include "ui/camera_list_dlg.h"
 #include "platform/dialog/string_table.h"
@@ -150,18 +149,10 @@ protected:
         });
     }
 
-    std::size_t Sent(gvcp::MessageCode code) const {
-        std::size_t count = 0;
-        for (const doubles::ReceivedCommand& command : device_.Received()) {
-            count += gvcp::ReadCode(command.bytes, gvcp::kCommandOffset) == code ? 1u : 0u;
-        }
-        return count;
-    }
+    std::size_t Sent(gvcp::MessageCode code) const { return testsupport::Received(device_, code); }
 
     doubles::GvcpDeviceDouble device_;
-    std::vector<platform::Ipv4Interface> host_{
-        {"lo", testsupport::LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false, true},
-        {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true, true}};
+    std::vector<platform::Ipv4Interface> host_ = testsupport::CameraWindowHost();
     std::unique_ptr<CCameraListDlg> window_;
     CListCtrl list_;
     std::vector<Box> boxes_;
