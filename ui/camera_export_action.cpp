@@ -56,8 +56,8 @@ void ExportSelectedCameras(CDialog& owner, const std::vector<operations::Scanned
 
 void ExportCameraList(CDialog& owner, const std::vector<operations::ScannedCamera>& cameras,
                       std::chrono::milliseconds wait, const std::vector<std::string>& warnings) {
-    CFileDialog save(false, "json", "cameras.json", "JSON files (*.json)|*.json|All files (*.*)|*.*||",
-                     &owner);
+    CFileDialog save(false, "json", "cameras.json",
+                     "JSON files (*.json)|*.json|All files (*.*)|*.*||", &owner);
     if (save.DoModal() != IDOK) {
         return;
     }
@@ -69,7 +69,8 @@ void ExportCameraList(CDialog& owner, const std::vector<operations::ScannedCamer
                       " could not be written (" + *failure + ").");
         return;
     }
-    AfxMessageBox("Exported " + CamerasText(cameras.size()) + " to " + PathText(save.GetPathName()) + ".");
+    AfxMessageBox("Exported " + CamerasText(cameras.size()) + " to " +
+                  PathText(save.GetPathName()) + ".");
 }
 
 }  // namespace ui

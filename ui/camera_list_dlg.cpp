@@ -293,8 +293,8 @@ ui::CameraReachPieces CCameraListDlg::ReachPieces() const {
 }
 
 void CCameraListDlg::RunWithHost(const HostActionPreparation& prepare) {
-    RunAction([this, &prepare](CDialog& owner, const std::vector<operations::ScannedCamera>& selected)
-                  -> std::optional<ui::ActionWork> {
+    RunAction([this, &prepare](CDialog& owner,
+                               const Cameras& selected) -> std::optional<ui::ActionWork> {
         platform::Ipv4InterfaceQuery query = environment_.queryInterfaces();
         if (!query.status) {
             AfxMessageBox("Cannot list this computer's interfaces: " + query.status.Text());
@@ -363,19 +363,22 @@ void CCameraListDlg::OnAdopt() {
 void CCameraListDlg::OnImportCsv() {
     RunWithHost([this](CDialog& owner, const Cameras& /*selected*/, const Interfaces& host) {
         const ui::ChooseFile choose = [&owner]() -> std::optional<std::string> {
-            CFileDialog open(true, "csv", {}, "CSV files (*.csv)|*.csv|All files (*.*)|*.*||", &owner);
+            CFileDialog open(true, "csv", {}, "CSV files (*.csv)|*.csv|All files (*.*)|*.*||",
+                             &owner);
             if (open.DoModal() != IDOK) {
                 return std::nullopt;
             }
             const std::u8string path = open.GetPathName().u8string();
             return std::string(path.begin(), path.end());
         };
-        return ui::PrepareCsvImport(choose, {}, host, environment_.channel, environment_.parallelSets);
+        return ui::PrepareCsvImport(choose, {}, host, environment_.channel,
+                                    environment_.parallelSets);
     });
 }
 
 void CCameraListDlg::OnExportCsv() { ui::ExportSelectedCameras(*this, Selected()); }
 
 void CCameraListDlg::OnExportJson() {
-    ui::ExportCameraList(*this, lastSeen_, environment_.refreshWait, ui::RefreshWarnings(lastOutcome_));
+    ui::ExportCameraList(*this, lastSeen_, environment_.refreshWait,
+                         ui::RefreshWarnings(lastOutcome_));
 }

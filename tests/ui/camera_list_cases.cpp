@@ -50,12 +50,7 @@ protected:
     }
 
     int RowOf(const std::string& model) const {
-        for (int row = 0; row < list_.GetItemCount(); ++row) {
-            if (list_.GetItemText(row, ui::kModelColumn) == model) {
-                return row;
-            }
-        }
-        return -1;
+        return testsupport::RowWith(list_, ui::kModelColumn, model);
     }
 
     doubles::GvcpDeviceDouble device_;

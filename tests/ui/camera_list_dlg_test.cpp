@@ -94,11 +94,13 @@ protected:
         environment.autoRefreshPeriod = 1ms;
         environment.setWait = 300ms;
         // Every address asked about is free: nothing is asked of a real link.
-        environment.openLinkProbes = [](const std::vector<platform::InterfaceIndex>&,
-                                        const std::function<bool()>&) -> operations::LinkProbeOpening {
-            return operations::LinkProber([](platform::InterfaceIndex, std::span<const platform::Ipv4Value>) {
-                return hostnet::ProbeResult{};
-            });
+        environment.openLinkProbes =
+            [](const std::vector<platform::InterfaceIndex>&,
+               const std::function<bool()>&) -> operations::LinkProbeOpening {
+            return operations::LinkProber(
+                [](platform::InterfaceIndex, std::span<const platform::Ipv4Value>) {
+                    return hostnet::ProbeResult{};
+                });
         };
         return environment;
     }
@@ -117,12 +119,7 @@ protected:
     }
 
     int RowOf(const std::string& mac) const {
-        for (int row = 0; row < list_.GetItemCount(); ++row) {
-            if (list_.GetItemText(row, ui::kMacColumn) == mac) {
-                return row;
-            }
-        }
-        return -1;
+        return testsupport::RowWith(list_, ui::kMacColumn, mac);
     }
 
     std::vector<std::string> Column(int column) const {

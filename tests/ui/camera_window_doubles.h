@@ -1,13 +1,16 @@
 // What the tests of the camera list window and its actions share: the host they run on (loopback,
-// where the device double answers, and a NIC with no carrier) and a count of what the double got.
+// where the device double answers, and a NIC with no carrier), a count of what the double got,
+// and a row found by its text.
 #pragma once
 
 #include "gvcp/wire.h"
+#include "platform/dialog/list_ctrl.h"
 #include "platform/net/ipv4_interfaces.h"
 #include "tests/doubles/device_double.h"
 #include "tests/support/loopback.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -25,6 +28,16 @@ inline std::size_t Received(const doubles::GvcpDeviceDouble& device, gvcp::Messa
         count += gvcp::ReadCode(command.bytes, gvcp::kCommandOffset) == code ? 1u : 0u;
     }
     return count;
+}
+
+// The first row whose `column` reads `text`; -1 when none does.
+inline int RowWith(const CListCtrl& list, int column, const std::string& text) {
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        if (list.GetItemText(row, column) == text) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 }  // namespace testsupport
