@@ -57,9 +57,12 @@ std::string RefusalWords(const operations::ValueRefusal& refusal) {
         case Fault::GroupMac: return "A multicast MAC, which names no camera.";
         case Fault::NotDotted: return "Not an IPv4 address.";
         case Fault::MaskNotContiguous: return "Not a subnet mask: ones, then zeros.";
-        case Fault::MaskLeavesNoSubnet:
-            return "/" + std::to_string(refusal.prefix) +
-                   " leaves no subnet to share with this computer: use /1 to /30.";
+        case Fault::MaskLeavesNoSubnet: {
+            // Built up rather than "/" + ...: GCC 12 at -O2 takes that for an overlapping copy.
+            std::string words = "/";
+            words += std::to_string(refusal.prefix);
+            return words + " leaves no subnet to share with this computer: use /1 to /30.";
+        }
         case Fault::Unspecified: return "0.0.0.0 is no address a camera can take.";
         case Fault::LimitedBroadcast: return "The broadcast address 255.255.255.255.";
         case Fault::Multicast: return "A multicast address.";
