@@ -19,7 +19,7 @@ DEBOOTSTRAP_CACHE ?= build/debootstrap
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test-deps deb-deps lab-deps check test run lab build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan deb windows wine-prefix
+.PHONY: deps test-deps deb-deps lab-deps check test run lab lab-all-cameras build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan bench-camera-list deb windows wine-prefix
 
 deps:
 	scripts/install-deps.sh run
@@ -133,6 +133,13 @@ lab: lab-deps
 	cmake --build $(LAB_DIR) -j $(JOBS) --target vantrel vantrel-fake-camera
 	tests/netlab/try_in_lab.sh $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-lab.png
 
+# The same with a camera of each kind the camera list marks, and the list open beside the
+# dialog; the screenshot (of the list) in $(LAB_DIR)/vantrel-all-cameras.png.
+lab-all-cameras: lab-deps
+	cmake -S . -B $(LAB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
+	cmake --build $(LAB_DIR) -j $(JOBS) --target vantrel vantrel-fake-camera
+	tests/netlab/try_all_cameras.sh $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-all-cameras.png
+
 # As root: vantrel-cli scan beside arv-tool-0.8 in fleets of 1, 100, 1000 and 4000 cameras on
 # a network of namespaces, printed as a table (BENCH_SIZES and BENCH_RUNS change the runs).
 bench-scan: test-deps
@@ -140,6 +147,13 @@ bench-scan: test-deps
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target vantrel-cli vantrel-fake-fleet vantrel_scan_trace
 	tests/bench/scan_bench.sh $(BENCH_DIR)/cli/vantrel-cli $(BENCH_DIR)/tests/doubles/vantrel-fake-fleet \
 	    $(BENCH_DIR)/tests/bench/libvantrel_scan_trace.so
+
+# The camera list window with 1000 cameras from a double on loopback: the longest time its event
+# loop is held up while a refresh is listed, sorted and filtered.
+bench-camera-list: test-deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target vantrel_camera_list_bench
+	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/tests/bench/vantrel_camera_list_bench 1000 5
 
 clean:
 	rm -rf build

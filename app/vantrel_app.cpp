@@ -9,6 +9,8 @@
 #include "ui/string_table.h"
 #include "ui/vantrel_dlg.h"
 
+#include <utility>
+
 bool CVantrelApp::InitInstance() {
     CWinApp::InitInstance();
     const ScopedStringTable strings(VantrelStringTable());
@@ -21,7 +23,9 @@ bool CVantrelApp::InitInstance() {
     RegisterDesktopIdentity();
     const ScopedIconTable icons(VantrelIconTable());
 
-    CVantrelDlg dialog;
+    VantrelDlgEnvironment environment;
+    environment.openAllCameras = launch_.allCameras;
+    CVantrelDlg dialog(std::move(environment));
     dialog.DoModal();
     return false;
 }

@@ -3,6 +3,7 @@
 #include "gvcp/status.h"
 #include "hostnet/subnet.h"
 #include "platform/net/ipv4.h"
+#include "ui/camera_selection.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,10 +23,6 @@ std::string MacOf(const gvcp::MacAddress& mac) { return gvcp::FormatMacAddress(m
 std::string SubnetText(platform::Ipv4Value address, platform::Ipv4Value mask) {
     return FormatDottedIpv4(hostnet::NetworkAddress(address, mask)) + "/" +
            std::to_string(hostnet::PrefixLength(mask).value_or(0));
-}
-
-std::string CamerasText(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " camera" : " cameras");
 }
 
 // The model the scan before showed for the camera; empty when it showed none.

@@ -1,8 +1,10 @@
 #include "ui/camera_export_action.h"
 
 #include "platform/dialog/file_dialog.h"
+#include "operations/scan_document.h"
 #include "platform/dialog/message_box.h"
 #include "ui/camera_export.h"
+#include "ui/camera_selection.h"
 #include "ui/text_file.h"
 
 namespace ui {
@@ -45,12 +47,30 @@ void ExportSelectedCameras(CDialog& owner, const std::vector<operations::Scanned
                       " could not be written (" + *failure + ").");
         return;
     }
-    std::string text = "Exported " + std::to_string(rows) + (rows == 1 ? " camera" : " cameras") +
-                       " to " + PathText(save.GetPathName()) + ".";
+    std::string text = "Exported " + CamerasText(rows) + " to " + PathText(save.GetPathName()) + ".";
     if (!exported.notes.empty()) {
         text += "\n\nLeft out, since Set from a file would refuse them:" + Notes(exported.notes);
     }
     AfxMessageBox(text);
+}
+
+void ExportCameraList(CDialog& owner, const std::vector<operations::ScannedCamera>& cameras,
+                      std::chrono::milliseconds wait, const std::vector<std::string>& warnings) {
+    CFileDialog save(false, "json", "cameras.json",
+                     "JSON files (*.json)|*.json|All files (*.*)|*.*||", &owner);
+    if (save.DoModal() != IDOK) {
+        return;
+    }
+    std::string document;
+    operations::WriteScanDocument(cameras, wait, warnings,
+                                  [&document](std::string_view piece) { document += piece; });
+    if (const auto failure = WriteTextFile(save.GetPathName(), document)) {
+        AfxMessageBox("The list was not exported: " + PathText(save.GetPathName()) +
+                      " could not be written (" + *failure + ").");
+        return;
+    }
+    AfxMessageBox("Exported " + CamerasText(cameras.size()) + " to " +
+                  PathText(save.GetPathName()) + ".");
 }
 
 }  // namespace ui

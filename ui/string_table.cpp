@@ -5,6 +5,7 @@
 StringTable VantrelStringTable() {
     return {
         {IDS_ABOUTBOX, "&About Vantrel..."},
+        {IDS_ALLCAMERAS, "A&ll cameras..."},
         {IDP_SOCKETS_INIT_FAILED, "Windows sockets initialization failed."},
     };
 }

@@ -21,7 +21,9 @@ CVantrelDlg::CVantrelDlg(VantrelDlgEnvironment environment)
       queryHostAddresses_(environment.queryHostAddresses
                               ? std::move(environment.queryHostAddresses)
                               : platform::QueryHostIpv4Addresses),
-      channel_(environment.channel) {}
+      channel_(environment.channel),
+      allCamerasEnvironment_(std::move(environment.allCameras)),
+      openAllCameras_(environment.openAllCameras) {}
 
 CVantrelDlg::~CVantrelDlg() = default;
 
@@ -33,6 +35,7 @@ const MessageMap& CVantrelDlg::GetMessageMap() const {
         MessageMapEntry::ForControl(IDC_SCAN, BN_CLICKED, &CVantrelDlg::OnScan),
         MessageMapEntry::ForControl(IDC_SET, BN_CLICKED, &CVantrelDlg::OnSet),
         MessageMapEntry::ForControl(IDC_NIC, CBN_SELCHANGE, &CVantrelDlg::OnNicSelChange),
+        MessageMapEntry::ForMessage(WM_APP_OPEN_ALL_CAMERAS, &CVantrelDlg::OnOpenAllCameras),
     };
     return messageMap;
 }
@@ -54,6 +57,10 @@ bool CVantrelDlg::OnInitDialog() {
             systemMenu->AppendMenu(MF_SEPARATOR);
             systemMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, aboutEntry);
         }
+        const std::string allCamerasEntry = LoadString(IDS_ALLCAMERAS);
+        if (!allCamerasEntry.empty()) {
+            systemMenu->AppendMenu(MF_STRING, IDM_ALLCAMERAS, allCamerasEntry);
+        }
     }
 
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
@@ -67,6 +74,11 @@ bool CVantrelDlg::OnInitDialog() {
     // Runs before the window first shows: a camera's report, or "timeout", greets the operator.
     OnScan();
 
+    // Once the dialog shows, so that it still opens first.
+    if (openAllCameras_) {
+        PostMessage(WM_APP_OPEN_ALL_CAMERAS);
+    }
+
     return true;
 }
 
@@ -74,9 +86,20 @@ void CVantrelDlg::OnSysCommand(unsigned nID, LPARAM lParam) {
     if ((nID & 0xFFF0u) == IDM_ABOUTBOX) {
         CAboutDlg aboutDlg(this);  // owned by the main dialog, so kept with and above it
         aboutDlg.DoModal();
+    } else if ((nID & 0xFFF0u) == IDM_ALLCAMERAS) {
+        OnOpenAllCameras(0, 0);
     } else {
         CDialog::OnSysCommand(nID, lParam);
     }
+}
+
+LRESULT CVantrelDlg::OnOpenAllCameras(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    if (!allCameras_) {
+        allCameras_ = std::make_unique<CCameraListDlg>(allCamerasEnvironment_, this);
+    }
+    // Open already, it stays as it is.
+    allCameras_->Create();
+    return 0;
 }
 
 void CVantrelDlg::OnPaint() {

@@ -8,14 +8,21 @@
 #include "platform/dialog/icon.h"
 #include "platform/dialog/ip_address_ctrl.h"
 #include "ui/adapter_list.h"
+#include "ui/camera_list_dlg.h"
+#include "ui/camera_window_environment.h"
 
 #include <functional>
+#include <memory>
 
 // What the dialog reaches outside itself. The product takes the defaults; tests aim the channel
 // at a device double on loopback and hand in the host's addresses.
 struct VantrelDlgEnvironment {
     gvcp::ChannelSettings channel;
     std::function<ui::HostAddressAnswer()> queryHostAddresses;  // empty: the host's own
+    // The window that lists every camera: where it reaches, and whether it opens beside the
+    // dialog once the dialog shows.
+    ui::CameraWindowEnvironment allCameras;
+    bool openAllCameras = false;
 };
 
 class CVantrelDlg : public CDialog {
@@ -35,6 +42,7 @@ protected:
     void OnScan();
     void OnSet();
     void OnNicSelChange();
+    LRESULT OnOpenAllCameras(WPARAM wParam, LPARAM lParam);
 
 private:
     void FillAdapterList();
@@ -48,4 +56,7 @@ private:
     CIPAddressCtrl ipAddress_;
     CIPAddressCtrl netMask_;
     CIPAddressCtrl unicastAddress_;
+    const ui::CameraWindowEnvironment allCamerasEnvironment_;
+    const bool openAllCameras_;
+    std::unique_ptr<CCameraListDlg> allCameras_;  // from its first opening on
 };

@@ -8,8 +8,8 @@
 #include "cli/results.h"
 #include "cli/validation.h"
 #include "cli/value_text.h"
-#include "gvcp/static_address.h"
 #include "operations/addressing.h"
+#include "operations/reset.h"
 #include "operations/scan.h"
 
 #include <CLI/CLI.hpp>
@@ -71,15 +71,12 @@ ExitStatus RunCommand(const ResetRequest& request, const Environment& environmen
 
     ResetResult result{std::get<gvcp::MacAddress>(mac), {}};
     gvcp::CommandChannel channel(SettingsFor(environment, kSetWait, host.only));
-    // The camera drops its address, so there is nothing to wait for.
-    const auto command =
-        gvcp::BuildStaticAddressCommand(channel.TakeRequestId(), result.mac, {}, {}, {});
-    const gvcp::SendResult sent = channel.SendCommand(command, true, 0, gvcp::ReplyExpected::No);
+    const operations::ResetSent sent = operations::SendReset(channel, result.mac);
     if (!sent.status) {
         return reporter.Refuse(ExitStatus::SystemError,
                                "cannot send the reset: " + sent.status.Text());
     }
-    result.warnings = CopyWarnings(operations::CopiesNotSent(sent), "the reset", host.interfaces);
+    result.warnings = CopyWarnings(sent.copiesNotSent, "the reset", host.interfaces);
     reporter.Warn(result.warnings);
     reporter.Write(ResetText(result), ResetJson(result));
     return ExitStatus::Done;

@@ -81,8 +81,9 @@ QWidget* CreateButton(const ControlTemplate& control, QWidget& window, const Con
     return button;
 }
 
-QWidget* CreateEdit(const ControlTemplate& control, QWidget& window)
+QWidget* CreateEdit(const ControlTemplate& control, QWidget& window, const ControlNotify& notify)
 {
+    const int id = control.id;
     if (Has(control.style, ES_MULTILINE)) {
         auto* edit = new QPlainTextEdit(&window);
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -94,11 +95,14 @@ QWidget* CreateEdit(const ControlTemplate& control, QWidget& window)
                                                           : QFrame::NoFrame);
         edit->setPlainText(CrLfToLineBreaks(FromLatin1(control.text)));
         edit->installEventFilter(new EnterToDialog(edit));
+        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [notify, id] { notify(id, EN_CHANGE); });
         return edit;
     }
     auto* edit = new QLineEdit(FromLatin1(control.text), &window);
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setFrame(Has(control.style, WS_BORDER));
+    // As the system's edit control does, a change made by the program notifies too.
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [notify, id] { notify(id, EN_CHANGE); });
     return edit;
 }
 
@@ -154,7 +158,7 @@ QWidget* CreateByClass(const ControlTemplate& control, QWidget& window, const Co
     case ControlClass::Button:
         return CreateButton(control, window, notify);
     case ControlClass::Edit:
-        return CreateEdit(control, window);
+        return CreateEdit(control, window, notify);
     case ControlClass::Static:
         return CreateStatic(control, window);
     case ControlClass::ComboBox:

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-// Called with the control's id and its notification (BN_CLICKED, CBN_SELCHANGE).
+// Called with the control's id and its notification (BN_CLICKED, CBN_SELCHANGE, EN_CHANGE).
 using ControlNotify = std::function<void(int controlId, unsigned notification)>;
 
 // The control becomes a child of `window`, which already carries the dialog's font.

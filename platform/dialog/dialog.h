@@ -64,6 +64,9 @@ public:
     void SetDlgItemText(int nID, const std::string& text);
     std::string GetDlgItemText(int nID) const;
     unsigned IsDlgButtonChecked(int nID) const;  // 1 ticked, 0 clear
+    // A disabled control shows greyed and takes no input; nothing happens without the control.
+    void EnableDlgItem(int nID, bool enable);
+    bool IsDlgItemEnabled(int nID) const;
 
     // While the window exists (OnInitDialog and the modal run); nullptr otherwise.
     WindowHandle GetDlgItem(int nID) const;

@@ -127,6 +127,7 @@ void CDialog::DestroyWindow()
     systemMenu_.reset();
     DialogWindow* window = native_->window.release();
     native_.reset();
+    window->Orphan();
     window->hide();
     // Inside one of its own events the window must outlive the event's handling.
     if (dispatching_ > 0) {
@@ -231,6 +232,19 @@ unsigned CDialog::IsDlgButtonChecked(int nID) const
 {
     const auto* box = dynamic_cast<const QCheckBox*>(QtDlgItem(*this, nID));
     return box != nullptr && box->isChecked() ? 1u : 0u;
+}
+
+void CDialog::EnableDlgItem(int nID, bool enable)
+{
+    if (QWidget* control = QtDlgItem(*this, nID)) {
+        control->setEnabled(enable);
+    }
+}
+
+bool CDialog::IsDlgItemEnabled(int nID) const
+{
+    const QWidget* control = QtDlgItem(*this, nID);
+    return control != nullptr && control->isEnabled();
 }
 
 WindowHandle CDialog::GetDlgItem(int nID) const

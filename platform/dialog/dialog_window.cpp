@@ -38,22 +38,38 @@ public:
 }  // namespace
 
 DialogWindow::DialogWindow(CDialog& owner, std::function<void()> firstShown, QWidget* parent)
-    : QDialog(parent), owner_(owner), firstShown_(std::move(firstShown)), systemMenuPopup_(new QMenu(this))
+    : QDialog(parent), owner_(&owner), firstShown_(std::move(firstShown)), systemMenuPopup_(new QMenu(this))
 {
     // A window manager's own window menu takes no entries from a program, so the dialog shows
     // its own, on the key that opens a window menu.
     auto* openSystemMenu = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(openSystemMenu, &QShortcut::activated, this, [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0))); });
     connect(systemMenuPopup_, &QMenu::triggered, this, [this](QAction* entry) {
-        owner_.SendMessage(WM_SYSCOMMAND, entry->data().toUInt());
+        Send(WM_SYSCOMMAND, entry->data().toUInt());
     });
 }
 
-void DialogWindow::reject() { owner_.SendMessage(WM_COMMAND, CommandWParam(IDCANCEL, BN_CLICKED)); }
+void DialogWindow::Orphan()
+{
+    owner_ = nullptr;
+    for (const auto& [id, qtId] : timers_) {
+        killTimer(qtId);
+    }
+    timers_.clear();
+}
+
+void DialogWindow::Send(unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    if (owner_ != nullptr) {
+        owner_->SendMessage(message, wParam, lParam);
+    }
+}
+
+void DialogWindow::reject() { Send(WM_COMMAND, CommandWParam(IDCANCEL, BN_CLICKED)); }
 
 void DialogWindow::ShowSystemMenu(const QPoint& globalPos)
 {
-    const CMenu* menu = owner_.GetSystemMenu(false);
+    const CMenu* menu = owner_ != nullptr ? owner_->GetSystemMenu(false) : nullptr;
     if (menu == nullptr) {
         return;
     }
@@ -72,21 +88,27 @@ void DialogWindow::closeEvent(QCloseEvent* event)
 {
     // The window stays until the dialog ends its run.
     event->ignore();
-    owner_.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    Send(WM_SYSCOMMAND, SC_CLOSE);
 }
 
 void DialogWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (firstShown_) {
-        QMetaObject::invokeMethod(this, std::exchange(firstShown_, nullptr), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, firstShown = std::exchange(firstShown_, nullptr)] {
+                if (owner_ != nullptr) {
+                    firstShown();
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
 void DialogWindow::paintEvent(QPaintEvent* /*event*/)
 {
     painting_ = true;
-    owner_.SendMessage(WM_PAINT);
+    Send(WM_PAINT);
     painting_ = false;
 }
 
@@ -119,7 +141,7 @@ void DialogWindow::timerEvent(QTimerEvent* event)
 {
     for (const auto& [id, qtId] : timers_) {
         if (qtId == event->timerId()) {
-            owner_.SendMessage(WM_TIMER, id);
+            Send(WM_TIMER, id);
             return;
         }
     }
@@ -136,7 +158,7 @@ void DialogWindow::customEvent(QEvent* event)
 {
     if (event->type() == PostedMessage::Kind()) {
         const auto* posted = static_cast<PostedMessage*>(event);
-        owner_.SendMessage(posted->message_, posted->wParam_, posted->lParam_);
+        Send(posted->message_, posted->wParam_, posted->lParam_);
         return;
     }
     QDialog::customEvent(event);

@@ -20,6 +20,11 @@ public:
     // parent is transient for it.
     DialogWindow(CDialog& owner, std::function<void()> firstShown, QWidget* parent);
 
+    // The dialog lets go of a window it no longer has, which may outlive it a moment: whatever
+    // is still queued for the window (its first showing, a posted message, a timer) then
+    // reaches nothing.
+    void Orphan();
+
     void reject() override;
 
     // Pops up the dialog's system menu at `globalPos`; nothing when the dialog has none.
@@ -44,7 +49,9 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    CDialog& owner_;
+    void Send(unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    CDialog* owner_;  // nullptr once orphaned
     std::function<void()> firstShown_;
     QMenu* systemMenuPopup_;  // a child of the window, refilled from the dialog's menu each time
     bool painting_ = false;

@@ -228,6 +228,19 @@ unsigned CDialog::IsDlgButtonChecked(int nID) const
     return control != nullptr && native::IsChecked(NativeOf(control)) ? 1u : 0u;
 }
 
+void CDialog::EnableDlgItem(int nID, bool enable)
+{
+    if (const WindowHandle control = GetDlgItem(nID)) {
+        native::Enable(NativeOf(control), enable);
+    }
+}
+
+bool CDialog::IsDlgItemEnabled(int nID) const
+{
+    const WindowHandle control = GetDlgItem(nID);
+    return control != nullptr && native::IsEnabled(NativeOf(control));
+}
+
 WindowHandle CDialog::GetDlgItem(int nID) const
 {
     if (!native_ || native_->window == nullptr) {

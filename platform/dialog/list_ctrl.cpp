@@ -66,8 +66,10 @@ bool CListCtrl::SetItemText(int nItem, int nSubItem, const std::string& text)
     }
     row->setText(nSubItem, FromLatin1(text));
     // A cell filled after the mark or tooltip was set looks and reads like the rest of its row.
-    row->setToolTip(nSubItem, row->toolTip(0));
-    ListView::SetMarked(*row, row->data(0, ListView::kMarkRole).toBool());
+    if (row->toolTip(nSubItem) != row->toolTip(0)) {
+        row->setToolTip(nSubItem, row->toolTip(0));
+    }
+    ListView::StyleCell(*row, nSubItem);
     return true;
 }
 

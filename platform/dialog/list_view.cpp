@@ -60,9 +60,21 @@ void ListView::SetMarked(QTreeWidgetItem& row, bool marked)
 {
     row.setData(0, kMarkRole, marked);
     for (int column = 0; column < row.columnCount(); ++column) {
-        QFont font = row.font(column);
+        StyleCell(row, column);
+    }
+}
+
+void ListView::StyleCell(QTreeWidgetItem& row, int column)
+{
+    const bool marked = row.data(0, kMarkRole).toBool();
+    QFont font = row.font(column);
+    // Each change makes the view lay the row out again: only what differs is set.
+    if (font.bold() != marked) {
         font.setBold(marked);
         row.setFont(column, font);
-        row.setForeground(column, marked ? QBrush(kMarkColour) : QBrush());
+    }
+    const QBrush foreground = marked ? QBrush(kMarkColour) : QBrush();
+    if (row.foreground(column) != foreground) {
+        row.setForeground(column, foreground);
     }
 }

@@ -19,6 +19,8 @@ public:
     // A row that sorts by CompareListText.
     static QTreeWidgetItem* NewRow();
     static void SetMarked(QTreeWidgetItem& row, bool marked);
+    // The cell in the look of its row's mark.
+    static void StyleCell(QTreeWidgetItem& row, int column);
 
 private:
     int sortColumn_ = -1;

@@ -1,4 +1,5 @@
-// Message boxes: a modal box with the text and one OK button, no icon. Each box goes through a
+// Message boxes: a modal box with the text and an OK button (with MB_OKCANCEL a Cancel button
+// beside it, which Esc and the close box press), no icon. Each box goes through a
 // presenter, which tests replace to read the message and answer it.
 #pragma once
 
@@ -8,8 +9,9 @@
 #include <string>
 
 inline constexpr unsigned MB_OK = 0x0000;
+inline constexpr unsigned MB_OKCANCEL = 0x0001;
 
-// Shows the 8-bit text and returns the button pressed (IDOK).
+// Shows the 8-bit text and returns the button pressed (IDOK or IDCANCEL).
 using MessageBoxPresenter =
     std::function<int(const std::string& text, unsigned type, unsigned helpContext)>;
 

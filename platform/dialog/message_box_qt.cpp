@@ -5,12 +5,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
-int PresentMessageBox(const std::string& text, unsigned /*type: MB_OK is the only one*/,
+int PresentMessageBox(const std::string& text, unsigned type,
                       unsigned /*helpContext: there is no help content*/)
 {
+    const bool okCancel = (type & MB_OKCANCEL) != 0;
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), FromLatin1(text),
-                    QMessageBox::Ok, QApplication::activeModalWidget());
+                    okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+                    QApplication::activeModalWidget());
     box.setTextFormat(Qt::PlainText);
-    box.exec();
-    return IDOK;
+    return box.exec() == QMessageBox::Cancel ? IDCANCEL : IDOK;
 }

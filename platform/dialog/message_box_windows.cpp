@@ -4,9 +4,11 @@
 #include "platform/dialog/modal_owner_windows.h"
 #include "platform/dialog/native_windows.h"
 
-int PresentMessageBox(const std::string& text, unsigned /*type: MB_OK is the only one*/,
+int PresentMessageBox(const std::string& text, unsigned type,
                       unsigned /*helpContext: there is no help content*/)
 {
-    native::ShowMessageBox(InnermostModalWindow(), WideFromLatin1(text));
-    return IDOK;
+    return native::ShowMessageBox(InnermostModalWindow(), WideFromLatin1(text),
+                                  (type & MB_OKCANCEL) != 0)
+               ? IDOK
+               : IDCANCEL;
 }

@@ -13,7 +13,7 @@ class CDialog;
 struct MessageMapEntry {
     unsigned message = 0;       // WM_COMMAND or WM_NOTIFY for control notifications
     int controlId = 0;          // WM_COMMAND and WM_NOTIFY only
-    unsigned notification = 0;  // WM_COMMAND: BN_CLICKED, CBN_SELCHANGE; WM_NOTIFY: LVN_ITEMCHANGED
+    unsigned notification = 0;  // WM_COMMAND: BN_CLICKED, CBN_SELCHANGE, EN_CHANGE; WM_NOTIFY: LVN_ITEMCHANGED
     std::function<LRESULT(CDialog&, WPARAM, LPARAM)> handler;
 
     // A control's notification, e.g. ForControl(IDC_SCAN, BN_CLICKED, &CMyDlg::OnScan).

@@ -159,6 +159,8 @@ void Destroy(Handle window) { DestroyWindow(Window(window)); }
 
 void Enable(Handle window, bool enabled) { EnableWindow(Window(window), enabled ? TRUE : FALSE); }
 
+bool IsEnabled(Handle window) { return IsWindowEnabled(Window(window)) != FALSE; }
+
 void Show(Handle window)
 {
     if (!::IsWindowVisible(Window(window))) {
@@ -261,9 +263,9 @@ bool DrawIcon(Handle dc, int x, int y, Handle icon)
     return ::DrawIcon(static_cast<HDC>(dc), x, y, static_cast<HICON>(icon)) != FALSE;
 }
 
-void ShowMessageBox(Handle owner, const std::wstring& text)
+bool ShowMessageBox(Handle owner, const std::wstring& text, bool okCancel)
 {
-    MessageBoxW(Window(owner), text.c_str(), nullptr, MB_OK);
+    return MessageBoxW(Window(owner), text.c_str(), nullptr, okCancel ? MB_OKCANCEL : MB_OK) != IDCANCEL;
 }
 
 std::optional<std::wstring> AskFileName(Handle owner, const FileNameRequest& request)

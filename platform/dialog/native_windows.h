@@ -50,6 +50,7 @@ void RunModalLoop(Handle window, const std::function<bool()>& ended);
 void WakeModalLoop(Handle window);
 void Destroy(Handle window);
 void Enable(Handle window, bool enabled);
+bool IsEnabled(Handle window);
 void Show(Handle window);
 void Activate(Handle window);
 bool IsWindow(Handle window);
@@ -108,7 +109,8 @@ private:
 bool DrawIcon(Handle dc, int x, int y, Handle icon);
 
 // A modal box with the text and OK, no icon, the system's own caption.
-void ShowMessageBox(Handle owner, const std::wstring& text);
+// True when OK was pressed.
+bool ShowMessageBox(Handle owner, const std::wstring& text, bool okCancel);
 
 struct FileNameRequest {
     bool open = true;              // an existing file; false: a name to save under

@@ -22,7 +22,7 @@ void SetDesktopEntryName(const char* name);
 bool HasDisplayToOpen(const char* qpaPlatform, const char* waylandDisplay,
                       const char* x11Display);
 
-// Creates the Qt application (handing it only the program name: the program reads no command
-// line), calls app.InitInstance() once and returns the exit status 0. Without a display it
+// Creates the Qt application (handing it only the program name: the program reads its command
+// line itself), calls app.InitInstance() once and returns the exit status 0. Without a display it
 // says so on standard error and returns 1 before anything starts.
 int AfxWinMain(CWinApp& app, int argc, char* argv[]);

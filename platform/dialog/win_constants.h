@@ -29,6 +29,8 @@ inline constexpr unsigned WM_APP = 0x8000;
 // Control notifications carried by WM_COMMAND.
 inline constexpr unsigned BN_CLICKED = 0;
 inline constexpr unsigned CBN_SELCHANGE = 1;
+// An edit control's text changed, by the operator or by the program.
+inline constexpr unsigned EN_CHANGE = 0x0300;
 
 // WM_NOTIFY's lParam points to this header, laid out as the system lays out its own.
 struct NotifyHeader {

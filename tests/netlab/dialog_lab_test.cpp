@@ -11,7 +11,10 @@
 #include "tests/doubles/test_network.h"
 #include "tests/netlab/lab_support.h"
 #include "tests/support/patient_wait.h"
+#include "tests/support/run_until.h"
 #include "ui/resource.h"
+#include "platform/dialog/list_ctrl.h"
+#include "ui/camera_list_dlg.h"
 #include "ui/string_table.h"
 #include "ui/vantrel_dlg.h"
 
@@ -310,6 +313,32 @@ TEST_F(DialogInLab, SendsNothingOutsideTheTestNetwork) {
     }
     EXPECT_GE(packets, 6);  // start, Set and Scan with their answers
     EXPECT_EQ(messages_, std::vector<std::string>{"Success"});
+}
+
+TEST_F(DialogInLab, AllCamerasListsTheCamerasOfBothNicsWithTheirMarks) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    LabCamera off("off", "192.0.2.20/24", "02005E100002", "Kestrel Optics", "KX-OFF");
+    LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
+    ASSERT_TRUE(near.Ready() && off.Ready() && far.Ready());
+
+    ui::CameraWindowEnvironment environment;  // the product's own, but a patient refresh
+    environment.refreshWait = 3000ms;
+    CCameraListDlg window(environment);
+    ASSERT_TRUE(window.Create());
+    RunUntil([&] { return !window.Refreshing(); });
+    CListCtrl list;
+    list.Attach(window.GetDlgItem(IDC_CAMERA_LIST));
+    std::set<std::string> rows;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        rows.insert(list.GetItemText(row, ui::kMacColumn) + " " +
+                    list.GetItemText(row, ui::kInterfacesColumn) + " " +
+                    list.GetItemText(row, ui::kIpColumn) + " " +
+                    list.GetItemText(row, ui::kMarksColumn) + (list.IsItemMarked(row) ? " !" : ""));
+    }
+    EXPECT_EQ(rows, (std::set<std::string>{"02:00:5E:10:00:01 eth0 198.51.100.10 ",
+                                           "02:00:5E:10:00:02 eth0 192.0.2.20 off-subnet !",
+                                           "02:00:5E:10:00:03 eth1 203.0.113.30 "}));
+    EXPECT_EQ(window.GetDlgItemText(IDC_CAMERA_STATUS), "3 cameras, 1 marked.");
 }
 
 }  // namespace

@@ -145,8 +145,10 @@ TEST_F(AboutBoxTest, AltSpaceShowsTheAboutEntryAfterCloseAndItsMnemonicOpensTheB
 
     EXPECT_EQ(entries, (std::vector<MenuEntry>{{false, SC_CLOSE, "&Close"},
                                                {true, 0, ""},
-                                               {false, IDM_ABOUTBOX, "&About Vantrel..."}}));
-    EXPECT_EQ(shownTexts, (std::vector<std::string>{"&Close", "-", "&About Vantrel..."}));
+                                               {false, IDM_ABOUTBOX, "&About Vantrel..."},
+                                               {false, IDM_ALLCAMERAS, "A&ll cameras..."}}));
+    EXPECT_EQ(shownTexts,
+              (std::vector<std::string>{"&Close", "-", "&About Vantrel...", "A&ll cameras..."}));
     ASSERT_EQ(abouts_.size(), 1u);
     EXPECT_EQ(abouts_[0].caption, "About Vantrel");
     EXPECT_TRUE(messages_.empty());

@@ -7,7 +7,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/loopback.h"
 #include "tests/support/patient_wait.h"
-#include "tests/platform/dialog/list_dialog.h"
+#include "tests/support/run_until.h"
 #include "tests/ui/dialog_flows.h"
 #include "ui/about_dlg.h"
 #include "ui/camera_values_resource.h"

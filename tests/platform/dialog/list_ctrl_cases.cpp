@@ -1,6 +1,7 @@
 // The list view, the progress bar, the timer and posted messages through the framework's own
 // interface: the same cases for every system's build.
 #include "list_ctrl_cases.h"
+#include "tests/support/run_until.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,37 @@ TEST(Modeless, OpensAgainAfterItClosed)
     EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
     ASSERT_TRUE(dialog.Create());
     EXPECT_TRUE(dialog.IsWindowVisible());
+}
+
+TEST(EditChange, EachChangeOfTheTextReachesTheMessageMap)
+{
+    ListDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.SetDlgItemText(IDC_FILTER, "cam");
+    dialog.SetDlgItemText(IDC_FILTER, "");
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"filter cam", "filter "}));
+}
+
+TEST(LabelText, ReadsBackWhatTheProgramSet)
+{
+    ListDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_LINE), "");
+    dialog.SetDlgItemText(IDC_LINE, "3 cameras, 1 shown & 2 marked");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_LINE), "3 cameras, 1 shown & 2 marked");
+}
+
+TEST(ControlState, ADisabledControlReadsDisabledUntilEnabledAgain)
+{
+    ListDialog dialog;
+    EXPECT_FALSE(dialog.IsDlgItemEnabled(IDC_APPLY_LIST));  // no window yet
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(IDC_APPLY_LIST));
+    dialog.EnableDlgItem(IDC_APPLY_LIST, false);
+    EXPECT_FALSE(dialog.IsDlgItemEnabled(IDC_APPLY_LIST));
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(IDC_LIST));
+    dialog.EnableDlgItem(IDC_APPLY_LIST, true);
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(IDC_APPLY_LIST));
 }
 
 TEST(Timer, FiresThroughTheMessageMapUntilKilled)

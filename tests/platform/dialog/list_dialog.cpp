@@ -17,6 +17,9 @@ DialogTemplate MakeListTemplate()
         {IDC_LIST, ControlClass::ListView, "", {7, 26, 226, 100},
          kChild | LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP},
         {IDC_PROGRESS, ControlClass::Progress, "", {7, 132, 226, 11}, kChild | WS_BORDER},
+        {IDC_FILTER, ControlClass::Edit, "", {7, 7, 120, 14},
+         kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+        {IDC_LINE, ControlClass::Static, "", {130, 9, 50, 8}, kChild | SS_LEFT | SS_NOPREFIX},
     };
     return t;
 }
@@ -36,6 +39,7 @@ const MessageMap& ListDialog::GetMessageMap() const
         MessageMapEntry::ForWindow(WM_TIMER, &ListDialog::OnTimer),
         MessageMapEntry::ForMessage(WM_APP_RESULT, &ListDialog::OnResult),
         MessageMapEntry::ForNotify(IDC_LIST, LVN_ITEMCHANGED, &ListDialog::OnSelectionChange),
+        MessageMapEntry::ForControl(IDC_FILTER, EN_CHANGE, &ListDialog::OnFilterChange),
     };
     return map;
 }
@@ -74,6 +78,8 @@ std::vector<DWORD_PTR> ListDialog::RowData() const
 void ListDialog::OnApply() { Record("apply"); }
 
 void ListDialog::OnSelectionChange() { Record("selection " + std::to_string(list.GetSelectedCount())); }
+
+void ListDialog::OnFilterChange() { Record("filter " + GetDlgItemText(IDC_FILTER)); }
 
 void ListDialog::OnTimer(UINT_PTR nIDEvent) { Record("timer " + std::to_string(nIDEvent)); }
 

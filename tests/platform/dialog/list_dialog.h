@@ -14,9 +14,11 @@
 inline constexpr int IDC_LIST = 200;
 inline constexpr int IDC_PROGRESS = 201;
 inline constexpr int IDC_APPLY_LIST = 202;
+inline constexpr int IDC_FILTER = 203;
+inline constexpr int IDC_LINE = 204;
 inline constexpr unsigned WM_APP_RESULT = WM_APP + 1;
 
-// 240 x 150 units: Apply, the list (four columns once filled), the progress bar.
+// 240 x 150 units: Apply, the list (four columns once filled), the progress bar, a filter field and a label.
 const DialogTemplate& ListTemplate();
 
 class ListDialog : public CDialog {
@@ -32,7 +34,7 @@ public:
     CListCtrl list;
     CProgressCtrl progress;
     std::vector<std::string> events;  // "apply", "timer <id>", "result <wParam>",
-                                      // "selection <rows selected>"
+                                      // "selection <rows selected>", "filter <text>"
     std::vector<std::thread::id> resultThreads;
     std::function<void()> onEvent;  // after each event is recorded
 
@@ -42,10 +44,8 @@ protected:
 private:
     void OnApply();
     void OnSelectionChange();
+    void OnFilterChange();
     void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnResult(WPARAM wParam, LPARAM lParam);
     void Record(std::string event);
 };
-
-// Dispatches events until `done` says so; only events end the wait, never a clock.
-void RunUntil(const std::function<bool()>& done);

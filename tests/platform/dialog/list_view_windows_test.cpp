@@ -2,6 +2,7 @@
 // marked row is drawn in the marks' colour, the tooltip the control asks for is the row's; and
 // a modeless window whose owner goes first lets go of its window.
 #include "list_ctrl_cases.h"
+#include "tests/support/run_until.h"
 #include "win32_list_windows.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,14 @@
 #include "platform/dialog/message_box.h"
 
 #include "test_dialog.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 
 #include <vector>
 
@@ -117,5 +119,44 @@ TEST(AfxMessageBox, DefaultPresenterShowsAModalBoxWithOneOkButtonAndNoIcon)
     EXPECT_TRUE(okButton);
     EXPECT_TRUE(modal);
 }
+
+struct QuestionCase {
+    const char* name;
+    QMessageBox::StandardButton pressed;  // NoButton: the box is closed with Esc
+    int result;
+};
+
+class OkCancelBox : public testing::TestWithParam<QuestionCase> {};
+
+TEST_P(OkCancelBox, AsksWithOkAndCancelAndSaysWhichWasPressed)
+{
+    qsizetype buttonCount = 0;
+    QObject context;
+    QMetaObject::invokeMethod(
+        &context,
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                ADD_FAILURE() << "no message box is the active modal window";
+                return;
+            }
+            buttonCount = box->buttons().size();
+            if (GetParam().pressed == QMessageBox::NoButton) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                box->button(GetParam().pressed)->click();
+            }
+        },
+        Qt::QueuedConnection);
+
+    EXPECT_EQ(AfxMessageBox("Reset 2 cameras?", MB_OKCANCEL), GetParam().result);
+    EXPECT_EQ(buttonCount, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OkCancelBox,
+                         testing::Values(QuestionCase{"Ok", QMessageBox::Ok, IDOK},
+                                         QuestionCase{"Cancel", QMessageBox::Cancel, IDCANCEL},
+                                         QuestionCase{"Escape", QMessageBox::NoButton, IDCANCEL}),
+                         testsupport::CaseName{});
 
 }  // namespace

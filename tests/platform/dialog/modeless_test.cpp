@@ -2,11 +2,15 @@
 #include "list_dialog.h"
 #include "test_dialog.h"
 #include "platform/dialog/qt_handles.h"
+#include "tests/support/run_until.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTest>
+
+#include <memory>
 
 
 namespace {
@@ -52,6 +56,23 @@ TEST(Modeless, OutlivesTheModalRunAndGoesWithItsDialog)
         EXPECT_TRUE(beside.IsWindowVisible());
         EXPECT_FALSE(beside.Create());  // one window at a time
     }
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST(Modeless, WhatWasQueuedForItsWindowReachesNothingOnceTheDialogIsGone)
+{
+    // Closed inside one of its own events, the window outlives the dialog a moment, with its
+    // first showing and a result still queued for it; the sanitizer build catches any use of
+    // the dialog gone.
+    auto dialog = std::make_unique<ListDialog>();
+    ASSERT_TRUE(dialog->Create());
+    const QPointer<QDialog> window = QtWindow(*dialog);
+    EXPECT_TRUE(dialog->PostMessage(WM_APP_RESULT, 1));
+    dialog->SendMessage(WM_COMMAND, CommandWParam(IDCANCEL, BN_CLICKED));
+    EXPECT_EQ(dialog->GetSafeHwnd(), nullptr);
+    dialog.reset();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
 }
 

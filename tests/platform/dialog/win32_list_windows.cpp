@@ -12,15 +12,6 @@ HWND Window(Handle handle) { return static_cast<HWND>(handle); }
 
 }  // namespace
 
-void DispatchNext()
-{
-    MSG message{};
-    if (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
 void ClickHeading(Handle list, int column)
 {
     const auto header = reinterpret_cast<HWND>(SendMessageW(Window(list), LVM_GETHEADER, 0, 0));

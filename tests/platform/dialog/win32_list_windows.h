@@ -8,8 +8,6 @@ namespace win32list {
 
 using Handle = void*;  // an HWND
 
-// Waits for the thread's next message and dispatches it.
-void DispatchNext();
 // A press and release of the left button on the heading of `column`.
 void ClickHeading(Handle list, int column);
 // Whether the row, drawn as the control draws it on screen, has text in the marks' colour.
