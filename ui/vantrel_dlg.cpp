@@ -97,8 +97,12 @@ LRESULT CVantrelDlg::OnOpenAllCameras(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     if (!allCameras_) {
         allCameras_ = std::make_unique<CCameraListDlg>(allCamerasEnvironment_, this);
     }
-    // Open already, it stays as it is.
-    allCameras_->Create();
+    // Open already, it comes to the front as it is.
+    if (allCameras_->GetSafeHwnd() != nullptr) {
+        allCameras_->SetForegroundWindow();
+    } else {
+        allCameras_->Create();
+    }
     return 0;
 }
 

@@ -73,6 +73,9 @@ public:
     WindowHandle GetSafeHwnd() const;
     bool IsWindowVisible() const;
     bool IsIconic() const;  // minimised
+    // Restores the window when minimised, puts it above the other windows and gives it the
+    // keyboard. False without a window.
+    bool SetForegroundWindow();
     void GetClientRect(CRect* rect) const;
 
     // With false: the system menu in use, whose entries the window pops up on Alt+Space and on a

@@ -266,6 +266,20 @@ bool CDialog::IsWindowVisible() const { return native_ && native_->window->isVis
 
 bool CDialog::IsIconic() const { return native_ && native_->window->isMinimized(); }
 
+bool CDialog::SetForegroundWindow()
+{
+    if (!native_) {
+        return false;
+    }
+    QWidget& window = *native_->window;
+    if (window.isMinimized()) {
+        window.showNormal();
+    }
+    window.raise();
+    window.activateWindow();
+    return true;
+}
+
 void CDialog::GetClientRect(CRect* rect) const
 {
     *rect = native_ ? CRect{0, 0, native_->window->width(), native_->window->height()} : CRect{};

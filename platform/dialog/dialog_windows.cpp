@@ -255,6 +255,15 @@ bool CDialog::IsWindowVisible() const { return native_ && native_->window != nul
 
 bool CDialog::IsIconic() const { return native_ && native_->window != nullptr && native::IsMinimized(native_->window); }
 
+bool CDialog::SetForegroundWindow()
+{
+    if (!native_ || native_->window == nullptr) {
+        return false;
+    }
+    native::BringToFront(native_->window);
+    return true;
+}
+
 void CDialog::GetClientRect(CRect* rect) const
 {
     if (!native_ || native_->window == nullptr) {

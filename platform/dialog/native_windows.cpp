@@ -177,6 +177,14 @@ bool IsVisible(Handle window) { return ::IsWindowVisible(Window(window)) != FALS
 
 bool IsMinimized(Handle window) { return ::IsIconic(Window(window)) != FALSE; }
 
+void BringToFront(Handle window)
+{
+    if (::IsIconic(Window(window)) != FALSE) {
+        ::ShowWindow(Window(window), SW_RESTORE);
+    }
+    ::SetForegroundWindow(Window(window));
+}
+
 Handle DialogItem(Handle window, int id) { return GetDlgItem(Window(window), id); }
 
 std::wstring ClassName(Handle window)

@@ -56,6 +56,8 @@ void Activate(Handle window);
 bool IsWindow(Handle window);
 bool IsVisible(Handle window);
 bool IsMinimized(Handle window);
+// Restored when minimised, above the other windows, with the keyboard.
+void BringToFront(Handle window);
 
 // A modeless dialog's window, whose keys the modal loops running meanwhile hand to it.
 void AddModelessWindow(Handle window);

@@ -551,20 +551,25 @@ TEST_P(CameraListOpening, OpensBesideTheMainDialogAndGoesWithIt) {
     environment.allCameras = Environment();
     environment.openAllCameras = GetParam().openAllCameras;
     bool mainStillOpen = false;
+    bool reopenedSame = false;
     {
         CVantrelDlg dialog(std::move(environment));
         const ScopedModalHook hook([&](CDialog& shown) {
             if (GetParam().fromSystemMenu) {
                 shown.SendMessage(WM_SYSCOMMAND, IDM_ALLCAMERAS);
-                shown.SendMessage(WM_SYSCOMMAND, IDM_ALLCAMERAS);  // open already: stays one
             }
             RunUntil([] { return AllCamerasWindow() != nullptr; });
+            QWidget* const opened = AllCamerasWindow();
+            opened->showMinimized();
+            shown.SendMessage(WM_SYSCOMMAND, IDM_ALLCAMERAS);  // open already: the same, restored
+            reopenedSame = AllCamerasWindow() == opened && !opened->isMinimized();
             mainStillOpen = shown.IsWindowVisible();
             shown.EndDialog(IDOK);
         });
         EXPECT_EQ(dialog.DoModal(), IDOK);
     }
     EXPECT_TRUE(mainStillOpen);
+    EXPECT_TRUE(reopenedSame) << "picked again, the open window comes back restored";
     EXPECT_EQ(AllCamerasWindow(), nullptr) << "it goes with the main dialog";
 }
 

@@ -1,6 +1,7 @@
 // What the Win32 build's list view shows and does of itself: a click on a heading sorts, a
 // marked row is drawn in the marks' colour, the tooltip the control asks for is the row's; and
-// a modeless window whose owner goes first lets go of its window.
+// a modeless window comes to the front restored, and one whose owner goes first lets go of its
+// window.
 #include "list_ctrl_cases.h"
 #include "tests/support/run_until.h"
 #include "win32_list_windows.h"
@@ -59,6 +60,18 @@ TEST(Modeless, OpensFromAModalRunTakesInputAndClosesBeforeIt)
     EXPECT_EQ(beside.events, std::vector<std::string>{"apply"});
     EXPECT_EQ(beside.GetSafeHwnd(), nullptr);
     EXPECT_TRUE(mainStillRunning);
+}
+
+TEST(Modeless, ComesToTheFrontRestoredWhenMinimised)
+{
+    ListDialog beside;
+    EXPECT_FALSE(beside.SetForegroundWindow()) << "no window yet";
+    ASSERT_TRUE(beside.Create());
+    win32list::Minimise(beside.GetSafeHwnd());
+    ASSERT_TRUE(beside.IsIconic());
+    EXPECT_TRUE(beside.SetForegroundWindow());
+    EXPECT_FALSE(beside.IsIconic());
+    EXPECT_TRUE(beside.IsWindowVisible());
 }
 
 TEST(Modeless, LetsGoOfItsWindowWhenTheOwnerGoesFirst)

@@ -41,6 +41,18 @@ TEST(Modeless, OpensFromAModalRunTakesInputAndClosesOnItsOwn)
     EXPECT_EQ(result, IDOK);
 }
 
+TEST(Modeless, ComesToTheFrontRestoredWhenMinimised)
+{
+    ListDialog beside;
+    EXPECT_FALSE(beside.SetForegroundWindow()) << "no window yet";
+    ASSERT_TRUE(beside.Create());
+    QtWindow(beside)->showMinimized();
+    ASSERT_TRUE(beside.IsIconic());
+    EXPECT_TRUE(beside.SetForegroundWindow());
+    EXPECT_FALSE(beside.IsIconic());
+    EXPECT_TRUE(beside.IsWindowVisible());
+}
+
 TEST(Modeless, OutlivesTheModalRunAndGoesWithItsDialog)
 {
     TestDialog main;

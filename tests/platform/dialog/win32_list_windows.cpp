@@ -63,4 +63,6 @@ std::wstring InfoTip(Handle dialog, Handle list, int listId, int row)
 
 int ProgressPos(Handle bar) { return static_cast<int>(SendMessageW(Window(bar), PBM_GETPOS, 0, 0)); }
 
+void Minimise(Handle window) { ShowWindow(Window(window), SW_MINIMIZE); }
+
 }  // namespace win32list

@@ -15,5 +15,6 @@ bool RowShowsMarkColour(Handle list, int row);
 // The tooltip the dialog gives the control for the row, asked as the control asks it.
 std::wstring InfoTip(Handle dialog, Handle list, int listId, int row);
 int ProgressPos(Handle bar);  // PBM_GETPOS
+void Minimise(Handle window);  // as its title bar's button does
 
 }  // namespace win32list
