@@ -138,7 +138,7 @@ lab: lab-deps
 lab-all-cameras: lab-deps
 	cmake -S . -B $(LAB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
 	cmake --build $(LAB_DIR) -j $(JOBS) --target vantrel vantrel-fake-camera
-	tests/netlab/try_all_cameras.sh $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-all-cameras.png
+	tests/netlab/try_in_lab.sh --all-cameras $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-all-cameras.png
 
 # As root: vantrel-cli scan beside arv-tool-0.8 in fleets of 1, 100, 1000 and 4000 cameras on
 # a network of namespaces, printed as a table (BENCH_SIZES and BENCH_RUNS change the runs).

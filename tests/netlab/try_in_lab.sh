@@ -1,15 +1,23 @@
 #!/bin/bash
-# try_in_lab.sh VANTREL FAKE_CAMERA SCREENSHOT
+# try_in_lab.sh [--all-cameras] VANTREL FAKE_CAMERA SCREENSHOT
 #
 # Brings the test network up with a few cameras, runs the real program in the network's host
 # namespace and takes the network down again, also on failure. With DISPLAY set the program
 # opens on that display until it is closed; without, it runs under Xvfb and a screenshot of
-# its first screen is written to SCREENSHOT. Needs root, as namespaces do.
+# its first screen is written to SCREENSHOT. With --all-cameras the network also holds a camera
+# of each kind the camera list marks, the program opens the list beside the dialog, and the
+# screenshot is of the list. Needs root, as namespaces do.
 set -euo pipefail
 
-vantrel=$(realpath "${1:?usage: try_in_lab.sh VANTREL FAKE_CAMERA SCREENSHOT}")
-camera=$(realpath "${2:?usage: try_in_lab.sh VANTREL FAKE_CAMERA SCREENSHOT}")
-screenshot=$(realpath -m "${3:?usage: try_in_lab.sh VANTREL FAKE_CAMERA SCREENSHOT}")
+all_cameras=false
+if [ "${1:-}" = --all-cameras ]; then
+    all_cameras=true
+    shift
+fi
+usage="usage: try_in_lab.sh [--all-cameras] VANTREL FAKE_CAMERA SCREENSHOT"
+vantrel=$(realpath "${1:?$usage}")
+camera=$(realpath "${2:?$usage}")
+screenshot=$(realpath -m "${3:?$usage}")
 here=$(cd "$(dirname "$0")" && pwd)
 prefix="vtry$$"
 
@@ -31,13 +39,23 @@ trap 'exit 130' INT TERM
 
 "$here/lab.sh" up "$prefix"
 
-start_camera() {  # NAME MAC MODEL
-    ip netns exec "$prefix-$1" "$camera" "$2" "Kestrel Optics" "$3" >/dev/null &
+start_camera() {  # NAME MAC MODEL [OPTION...]
+    local name=$1 mac=$2 model=$3
+    shift 3
+    ip netns exec "$prefix-$name" "$camera" "$mac" "Kestrel Optics" "$model" "$@" >/dev/null &
     pids+=($!)
 }
 start_camera off 02005E100002 KX-OFF
 start_camera far 02005E100003 KX-FAR
 start_camera near 02005E100001 KX-NEAR
+if $all_cameras; then
+    "$here/lab.sh" camera "$prefix" dup brA 198.51.100.10/24   # near's address
+    "$here/lab.sh" camera "$prefix" lone brA 198.51.100.50/32  # a mask that leaves the host out
+    "$here/lab.sh" camera "$prefix" twin brB 203.0.113.31/24   # far's MAC
+    start_camera dup 02005E100004 KX-DUP --serial SN-0004
+    start_camera lone 02005E100005 KX-LONE --serial SN-0005
+    start_camera twin 02005E100003 KX-TWIN --serial SN-0006
+fi
 ip netns exec "$prefix-arv" arv-fake-gv-camera-0.8 -i eth0 >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
@@ -50,17 +68,36 @@ Test network $prefix is up (nothing in it reaches a real network):
   far    203.0.113.30   MAC 02005E100003  LAN B
   arv    198.51.100.40  the independent fake camera (unicast Scan)
 INFO
+if $all_cameras; then
+    cat <<INFO
+  dup    198.51.100.10  MAC 02005E100004  LAN A, near's address
+  lone   198.51.100.50  MAC 02005E100005  LAN A, a /32 mask that leaves the host out
+  twin   203.0.113.31   MAC 02005E100003  LAN B, far's MAC
+INFO
+fi
+
+arguments=()
+screen="800x640x24"
+window="root"     # the whole screen: the dialog alone
+settle=7          # the start-up discovery may wait up to its full reply window
+if $all_cameras; then
+    arguments=(--all-cameras)
+    screen="1280x720x24"
+    window="Vantrel - All cameras"  # import finds a window by its title
+    settle=8      # the list's first refresh waits its window after the dialog's
+fi
 
 if [ -n "${DISPLAY:-}" ]; then
     echo "Running Vantrel on $DISPLAY; close it to take the network down."
-    ip netns exec "$prefix-host" "$vantrel"
+    ip netns exec "$prefix-host" "$vantrel" "${arguments[@]}"
 else
     echo "No DISPLAY: running Vantrel under Xvfb; screenshot to $screenshot"
-    # The start-up discovery may wait up to its full reply window before the dialog shows.
-    ip netns exec "$prefix-host" xvfb-run -a -s "-screen 0 800x640x24" sh -c '
-        "$1" & app=$!
-        sleep 7
-        import -window root "$2"
-        kill $app' sh "$vantrel" "$screenshot"
+    ip netns exec "$prefix-host" xvfb-run -a -s "-screen 0 $screen" sh -c '
+        vantrel=$1 screenshot=$2 window=$3 settle=$4
+        shift 4
+        "$vantrel" "$@" & app=$!
+        sleep "$settle"
+        import -window "$window" "$screenshot"
+        kill $app' sh "$vantrel" "$screenshot" "$window" "$settle" "${arguments[@]}"
     echo "Screenshot written: $screenshot"
 fi
