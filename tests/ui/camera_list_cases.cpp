@@ -20,22 +20,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-doubles::DeviceIdentity Camera(std::uint8_t macEnd, platform::Ipv4Value ip, platform::Ipv4Value mask) {
-    doubles::DeviceIdentity identity;
-    identity.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, macEnd};
-    identity.ip = ip;
-    identity.mask = mask;
-    identity.gateway = 0;
-    identity.model = "KX-" + std::to_string(macEnd);
-    return identity;
-}
+using testsupport::WindowCamera;
 
 class CameraListCases : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(device_.IsListening());
-        device_.SetPlan({doubles::PlannedAnswer{}.Showing(Camera(1, 0x7F000001, 0xFF000000)),
-                         doubles::PlannedAnswer{}.Showing(Camera(2, 0xC0A8000A, 0xFFFFFF00))});
+        device_.SetPlan({doubles::PlannedAnswer{}.Showing(WindowCamera(1, 0x7F000001, 0xFF000000)),
+                         doubles::PlannedAnswer{}.Showing(WindowCamera(2, 0xC0A8000A, 0xFFFFFF00))});
         ui::CameraWindowEnvironment environment;
         environment.channel.destinationPort = device_.Port();
         environment.channel.broadcastAddress = device_.Address();

@@ -40,17 +40,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-doubles::DeviceIdentity Camera(std::uint8_t macEnd, platform::Ipv4Value ip,
-                               platform::Ipv4Value mask = 0xFF000000) {
-    doubles::DeviceIdentity identity;
-    identity.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, macEnd};
-    identity.ip = ip;
-    identity.mask = mask;
-    identity.gateway = 0;
-    identity.model = "KX-" + std::to_string(macEnd);
-    identity.serialNumber = "SN-" + std::to_string(macEnd);
-    return identity;
-}
+using testsupport::WindowCamera;
 
 std::string MacOf(const doubles::DeviceIdentity& identity) {
     return gvcp::FormatMacAddress(gvcp::MacAddress(identity.mac), ":");
@@ -65,7 +55,7 @@ std::vector<doubles::PlannedAnswer> Answering(const std::vector<doubles::DeviceI
 }
 
 // The camera that the register commands reach: the double itself, at 127.0.0.1.
-const doubles::DeviceIdentity kReachable = Camera(0x01, doubles::kLoopback);
+const doubles::DeviceIdentity kReachable = WindowCamera(0x01, doubles::kLoopback);
 
 struct Box {
     std::string text;
@@ -179,16 +169,16 @@ TEST_P(CameraListMarks, RowStandsOutWithItsMarkAndTooltip) {
 INSTANTIATE_TEST_SUITE_P(
     EachMark, CameraListMarks,
     testing::Values(
-        MarkCase{"OffSubnet", {Camera(2, 0xC0A8000A, 0xFFFFFF00)}, "off-subnet",
+        MarkCase{"OffSubnet", {WindowCamera(2, 0xC0A8000A, 0xFFFFFF00)}, "off-subnet",
                  "Give it an address in that subnet"},
-        MarkCase{"HostOutsideMask", {Camera(3, 0x7F000005, 0xFFFFFFFF)}, "host outside mask",
+        MarkCase{"HostOutsideMask", {WindowCamera(3, 0x7F000005, 0xFFFFFFFF)}, "host outside mask",
                  "a mask that takes"},
-        MarkCase{"DuplicateAddress", {Camera(4, 0x7F000007), Camera(5, 0x7F000007)},
+        MarkCase{"DuplicateAddress", {WindowCamera(4, 0x7F000007), WindowCamera(5, 0x7F000007)},
                  "duplicate IP", "Give one of them another address"},
-        MarkCase{"SharedMac", {Camera(6, 0x7F000008), Camera(6, 0x7F000009)}, "shared MAC",
+        MarkCase{"SharedMac", {WindowCamera(6, 0x7F000008), WindowCamera(6, 0x7F000009)}, "shared MAC",
                  "Only one of them may keep it"},
-        MarkCase{"NoAddress", {Camera(7, 0)}, "no address", "answered from 0.0.0.0"},
-        MarkCase{"LinkLocal", {Camera(8, 0xA9FE0101, 0xFFFF0000)}, "link-local",
+        MarkCase{"NoAddress", {WindowCamera(7, 0)}, "no address", "answered from 0.0.0.0"},
+        MarkCase{"LinkLocal", {WindowCamera(8, 0xA9FE0101, 0xFFFF0000)}, "link-local",
                  "Store a persistent address"}),
     testsupport::CaseName{});
 
@@ -204,7 +194,7 @@ TEST_F(CameraListTest, CameraInTheSubnetIsListedUnmarkedWithEveryColumn) {
 }
 
 TEST_F(CameraListTest, SortsByAddressAsNumbersAndFiltersWithoutRegardToCase) {
-    Open({Camera(2, 0x7F00000A), Camera(3, 0x7F000009), Camera(4, 0x7F000064)});
+    Open({WindowCamera(2, 0x7F00000A), WindowCamera(3, 0x7F000009), WindowCamera(4, 0x7F000064)});
     QHeaderView* header = static_cast<QTreeWidget*>(QtDlgItem(*window_, IDC_CAMERA_LIST))->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(ui::kIpColumn) + 5, header->height() / 2));
@@ -225,9 +215,9 @@ TEST_F(CameraListTest, SortsByAddressAsNumbersAndFiltersWithoutRegardToCase) {
 }
 
 TEST_F(CameraListTest, RefreshShowsWhatAppearedAndWhatVanishedUntilTheNextRefresh) {
-    const doubles::DeviceIdentity kept = Camera(2, 0x7F000002);
-    const doubles::DeviceIdentity gone = Camera(3, 0x7F000003);
-    const doubles::DeviceIdentity added = Camera(4, 0x7F000004);
+    const doubles::DeviceIdentity kept = WindowCamera(2, 0x7F000002);
+    const doubles::DeviceIdentity gone = WindowCamera(3, 0x7F000003);
+    const doubles::DeviceIdentity added = WindowCamera(4, 0x7F000004);
     Open({kept, gone});
     device_.SetPlan(Answering({kept, added}));
     Refresh();
@@ -257,7 +247,7 @@ TEST_F(CameraListTest, AutomaticRefreshRunsWhileTickedAndStopsWhenCleared) {
 }
 
 TEST_F(CameraListTest, ResetIsSentToTheConfirmedCamerasAndTheListRefreshed) {
-    Open({kReachable, Camera(2, 0x7F000002)});
+    Open({kReachable, WindowCamera(2, 0x7F000002)});
     Select(MacOf(kReachable));
     const auto boxes = Boxes(IDOK);
     const std::size_t discoveries = Sent(gvcp::MessageCode::DiscoveryCommand);
@@ -305,7 +295,7 @@ TEST_F(CameraListTest, StoreDhcpWritesTheCameraUnderControlAndSaysSo) {
 }
 
 TEST_F(CameraListTest, StoreLinkLocalRefusedForACameraNoInterfaceReaches) {
-    const doubles::DeviceIdentity offSubnet = Camera(1, 0x0A000005, 0xFFFFFF00);  // 10.0.0.5
+    const doubles::DeviceIdentity offSubnet = WindowCamera(1, 0x0A000005, 0xFFFFFF00);  // 10.0.0.5
     Open({offSubnet});
     Select(MacOf(offSubnet));
     const doubles::StoredConfiguration before = device_.Stored();
@@ -342,7 +332,7 @@ protected:
 
 TEST_P(CameraListButtons, OpensItsDialogOverTheWindowAndShowsWhatItDid) {
     const ButtonCase& row = GetParam();
-    Open({Camera(1, row.ip)});
+    Open({WindowCamera(1, row.ip)});
     Select(MacOf(kReachable));
     const auto boxes = Boxes(IDOK);
     std::vector<unsigned> shown;
@@ -405,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::CaseName{});
 
 TEST_F(CameraListTest, ExportJsonWritesTheListAsTheScanDocument) {
-    Open({kReachable, Camera(2, 0x7F000002)});
+    Open({kReachable, WindowCamera(2, 0x7F000002)});
     QTemporaryDir directory;
     const std::filesystem::path path =
         std::filesystem::path(directory.path().toStdString()) / "cameras.json";
@@ -424,7 +414,7 @@ TEST_F(CameraListTest, ExportJsonWritesTheListAsTheScanDocument) {
         macs.push_back(camera.at("mac"));
     }
     std::sort(macs.begin(), macs.end());
-    EXPECT_EQ(macs, (std::vector<std::string>{MacOf(kReachable), MacOf(Camera(2, 0x7F000002))}));
+    EXPECT_EQ(macs, (std::vector<std::string>{MacOf(kReachable), MacOf(WindowCamera(2, 0x7F000002))}));
 }
 
 TEST_F(CameraListTest, ExportJsonSaysWhyTheFileCouldNotBeWritten) {

@@ -1,6 +1,6 @@
 // What the tests of the camera list window and its actions share: the host they run on (loopback,
-// where the device double answers, and a NIC with no carrier), a count of what the double got,
-// and a row found by its text.
+// where the device double answers, and a NIC with no carrier), a camera the double shows, a count
+// of what the double got, and a row found by its text.
 #pragma once
 
 #include "gvcp/wire.h"
@@ -10,6 +10,7 @@
 #include "tests/support/loopback.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,19 @@ namespace testsupport {
 inline std::vector<platform::Ipv4Interface> CameraWindowHost() {
     return {{"lo", LoopbackInterfaceIndex(), 0x7F000001, 0xFF000000, true, true, false, true},
             {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true, true}};
+}
+
+// A camera named by the last byte of its MAC: model KX-n, serial number SN-n, no gateway.
+inline doubles::DeviceIdentity WindowCamera(std::uint8_t macEnd, platform::Ipv4Value ip,
+                                            platform::Ipv4Value mask = 0xFF000000) {
+    doubles::DeviceIdentity identity;
+    identity.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, macEnd};
+    identity.ip = ip;
+    identity.mask = mask;
+    identity.gateway = 0;
+    identity.model = "KX-" + std::to_string(macEnd);
+    identity.serialNumber = "SN-" + std::to_string(macEnd);
+    return identity;
 }
 
 // The commands of `code` the double has received.
