@@ -57,6 +57,22 @@ bool IsTyped(const QKeyEvent& key)
     return !command && key.text().size() == 1 && key.text().front().isPrint();
 }
 
+enum class StandardAction { Other, Paste, SelectAll };
+
+// The line edit's menu names its actions only by their words, in the toolkit's own translation,
+// followed by a tab and the shortcut where the menu shows one.
+StandardAction StandardActionOf(const QAction& action)
+{
+    const QString words = action.text().section(QLatin1Char('\t'), 0, 0);
+    if (words == QLineEdit::tr("&Paste")) {
+        return StandardAction::Paste;
+    }
+    if (words == QLineEdit::tr("Select All")) {
+        return StandardAction::SelectAll;
+    }
+    return StandardAction::Other;
+}
+
 bool IsModifierKey(int key)
 {
     switch (key) {
@@ -270,12 +286,13 @@ void IpAddressEdit::ShowContextMenu(int index, const QPoint& where)
     QLineEdit* field = Field(index);
     const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
+        const StandardAction standard = StandardActionOf(*action);
+        if (standard == StandardAction::Paste) {
             disconnect(action, &QAction::triggered, field, nullptr);
             connect(action, &QAction::triggered, this, [this, index] {
                 Show(AfterPaste(Typing(index), QGuiApplication::clipboard()->text().toStdString()));
             });
-        } else if (action->objectName() == QLatin1String("select-all")) {
+        } else if (standard == StandardAction::SelectAll) {
             disconnect(action, &QAction::triggered, field, nullptr);
             connect(action, &QAction::triggered, this,
                     [this, index] { Show(AfterKey(Typing(index), IpAddressKey::SelectAll)); });

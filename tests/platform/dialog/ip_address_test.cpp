@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -195,6 +200,50 @@ TEST(IpAddressControl, SelectAllShowsEveryFieldSelectedAndCopiesTheAddress)
     EXPECT_EQ(copied, "192.0.2.77");
     EXPECT_EQ(afterLeft, (QStringList{"", "", "", ""}));
     EXPECT_EQ(afterTab, (QStringList{"", "", "", ""}));
+}
+
+// Opens the field's context menu as the menu key does, and picks the action of those words.
+bool PickFromContextMenu(const CDialog& dialog, int field, const QString& words)
+{
+    QLineEdit* edit = dynamic_cast<IpAddressEdit*>(QtDlgItem(dialog, IDC_ADDRESS))->Field(field);
+    bool picked = false;
+    QTimer::singleShot(0, edit, [&picked, &words] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        for (QAction* action : menu->actions()) {
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == words) {
+                action->trigger();
+                picked = true;
+            }
+        }
+        menu->close();
+    });
+    const QPoint inside(1, 1);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, inside, edit->mapToGlobal(inside));
+    QApplication::sendEvent(edit, &event);
+    return picked;
+}
+
+TEST(IpAddressControl, ContextMenuPasteAndSelectAllTakeTheWholeAddress)
+{
+    TestDialog dialog;
+    bool pasted = false;
+    bool selectedAll = false;
+    std::uint32_t address = 0;
+    QStringList selected;
+    RunModal(dialog, [&](CDialog&) {
+        dialog.address.SetAddress(kShown);
+        TabInto(dialog);
+        QGuiApplication::clipboard()->setText(QStringLiteral("192.0.2.12"));
+        pasted = PickFromContextMenu(dialog, 2, QLineEdit::tr("&Paste"));
+        address = dialog.address.GetAddress();
+        selectedAll = PickFromContextMenu(dialog, 1, QLineEdit::tr("Select All"));
+        selected = SelectedTexts(dialog);
+        dialog.EndDialog(IDOK);
+    });
+    ASSERT_TRUE(pasted);
+    ASSERT_TRUE(selectedAll);
+    EXPECT_EQ(address, 0xC000020Cu);
+    EXPECT_EQ(selected, (QStringList{"192", "0", "2", "12"}));
 }
 
 }  // namespace
