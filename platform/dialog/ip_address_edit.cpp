@@ -209,6 +209,11 @@ void IpAddressEdit::LeaveBackwards()
     focusNextPrevChild(false);
 }
 
+void IpAddressEdit::Paste(int index)
+{
+    Show(AfterPaste(Typing(index), QGuiApplication::clipboard()->text().toStdString()));
+}
+
 QString IpAddressEdit::DottedText() const
 {
     QStringList octets;
@@ -227,7 +232,7 @@ bool IpAddressEdit::OnKey(int index, const QKeyEvent& key)
         return true;
     }
     if (key.matches(QKeySequence::Paste)) {
-        Show(AfterPaste(Typing(index), QGuiApplication::clipboard()->text().toStdString()));
+        Paste(index);
         return true;
     }
     if (wholeAddressSelected_ && key.matches(QKeySequence::Copy)) {
@@ -289,9 +294,7 @@ void IpAddressEdit::ShowContextMenu(int index, const QPoint& where)
         const StandardAction standard = StandardActionOf(*action);
         if (standard == StandardAction::Paste) {
             disconnect(action, &QAction::triggered, field, nullptr);
-            connect(action, &QAction::triggered, this, [this, index] {
-                Show(AfterPaste(Typing(index), QGuiApplication::clipboard()->text().toStdString()));
-            });
+            connect(action, &QAction::triggered, this, [this, index] { Paste(index); });
         } else if (standard == StandardAction::SelectAll) {
             disconnect(action, &QAction::triggered, field, nullptr);
             connect(action, &QAction::triggered, this,

@@ -31,6 +31,7 @@ private:
     int FieldIndex(const QObject* object) const;
     bool OnKey(int index, const QKeyEvent& key);
     void ShowContextMenu(int index, const QPoint& where);
+    void Paste(int index);
     QString DottedText() const;
     void LeaveBackwards();
     IpAddressTyping Typing(int index) const;
