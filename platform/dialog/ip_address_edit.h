@@ -1,7 +1,9 @@
-// The IP-address control: four fields of 0..255 with dots between them. Typing "." (in a field
-// that holds digits) or a third digit moves on to the next field; Backspace in an empty field and the arrow keys at a field's
-// edge move back and forth. Tab enters at the first field and leaves the control.
+// The IP-address control: four fields of 0..255 with dots between them. The keys that type into
+// it work as ip_address_typing.h says, select all and paste included; Tab enters at the first
+// field and leaves the control.
 #pragma once
+
+#include "platform/dialog/ip_address_typing.h"
 
 #include <QWidget>
 
@@ -19,19 +21,24 @@ public:
     void SetAddress(std::uint32_t address);
     QLineEdit* Field(int index) const;  // 0..3, first octet first
 
-    static constexpr int kFieldCount = 4;
+    static constexpr int kFieldCount = IpAddressTyping::kFieldCount;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    enum class Entry { SelectAll, AtStart, AtEnd };
-
     int FieldIndex(const QObject* object) const;
-    void FocusField(int index, Entry entry);
+    bool OnKey(int index, const QKeyEvent& key);
+    void ShowContextMenu(int index, const QPoint& where);
+    void Paste(int index);
+    QString DottedText() const;
+    void LeaveBackwards();
+    IpAddressTyping Typing(int index) const;
+    void Show(const IpAddressTyping& typing);
+    void SelectWholeAddress(bool selected);
     void OnFieldEdited(int index);
-    bool MoveOnKey(int index, const QKeyEvent& key);
 
     std::array<QLineEdit*, kFieldCount> fields_{};
+    bool wholeAddressSelected_ = false;  // select all took all four fields
 };
