@@ -38,8 +38,8 @@ struct SetResult {
 
 using Kind = operations::CheckedSet::Kind;
 
-// "2 done, 1 not seen, 0 refused, ...": the kinds every summary names, then the others where
-// there are any.
+// "2 done, 1 not seen at the new address, 0 refused, ...": the kinds every summary names, and
+// the others where there are any; done with or without an acknowledge.
 std::string Summary(const SetResult& result, std::size_t shared) {
     std::map<Kind, std::size_t> counts;
     for (const operations::CheckedSet& camera : result.cameras) {
