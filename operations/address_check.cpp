@@ -138,8 +138,12 @@ CheckBeforeSending CheckAddressesBeforeSending(const std::vector<PlannedCamera>&
         }
     }
     const std::vector<ProbeTarget> targets = ProbeTargets(unrefused, check.before.cameras, host);
-    if (targets.empty() || !settings.openLinkProbes) {
-        check.probed = targets.empty();
+    if (targets.empty()) {
+        check.probed = true;
+        return check;
+    }
+    if (!settings.openLinkProbes) {
+        check.notProbed.unsupported = true;
         return check;
     }
     std::map<platform::InterfaceIndex, std::vector<platform::Ipv4Value>> byInterface;
