@@ -6,9 +6,9 @@
 
 ROOT is a clean Debian 12 root made by `debootstrap --variant=minbase bookworm`; it is copied
 and the copy's package lists are updated, so ROOT itself is left as it is. The starting point
-is that root with what a newcomer needs to fetch the sources and type make (BASE below). The
-package sets are install-deps.sh's own, and nothing is downloaded but apt's lists: apt-get
---simulate gives the packages, apt-cache their download and installed sizes.
+is that root with what a newcomer needs to fetch the sources and type make (BASE below),
+installed in the copy. The package sets are install-deps.sh's own, and they are only simulated:
+apt-get --simulate gives the packages, apt-cache their download and installed sizes.
 
 A figure in a FILE reads "N packages, D MB to download and S MB on disk" followed by a marker
 <!-- apt: SET --> or <!-- apt: SET over BELOW -->: SET's figures from the starting point, or
@@ -71,12 +71,11 @@ def sizes(root, added):
 def measure(root):
     """{(set, below or None): (count, download MB, disk MB)} for every set from the starting
     point and on top of `run`."""
-    start = installed_by(root, BASE)
-    with_set = {name: installed_by(root, BASE + sum((packages_of(n) for n in {"run", name}), []))
+    with_set = {name: installed_by(root, sum((packages_of(n) for n in {"run", name}), []))
                 for name in SETS}
     figures = {}
     for name in SETS:
-        for below, under in ((None, start), ("run", with_set["run"] | start)):
+        for below, under in ((None, {}), ("run", with_set["run"])):
             if name == below:
                 continue
             added = {p: v for p, v in with_set[name].items() if p not in under}
@@ -92,6 +91,8 @@ def prepared_copy(root, workdir):
         chroot(copy, "apt-get", "update")
     except subprocess.CalledProcessError as failure:
         skip(f"apt-get update in the Debian root failed: {failure.stderr.strip()[-300:]}")
+    # As a person installs them, recommended packages included.
+    chroot(copy, "apt-get", "install", "--yes", *BASE)
     return copy
 
 
