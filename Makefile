@@ -34,7 +34,7 @@ DEBOOTSTRAP_CACHE ?= build/debootstrap
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test-deps deb-deps lab-deps check test run lab lab-all-cameras lab-cli build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan bench-camera-list deb windows wine-prefix
+.PHONY: deps test-deps deb-deps lab-deps check test root-plan run lab lab-all-cameras lab-cli build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan bench-camera-list deb windows wine-prefix
 
 deps:
 	scripts/install-deps.sh run
