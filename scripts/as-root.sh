@@ -21,7 +21,7 @@ case "${1:-}" in
         echo "    the Debian root of the package test, Wine in a namespace) run through sudo,"
         echo "    which may ask for your password now and again later."
         sudo -v || {
-            echo "make $target: sudo did not let $(id -un) in; run it as root" >&2
+            echo "make $target: sudo did not let $(id -un) in; run 'make $target' as root or as a user sudo lets in" >&2
             exit 1
         }
     else
