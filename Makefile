@@ -1,6 +1,21 @@
 # Two entry points for a fresh Debian 12 machine: `make test` and `make run`.
 # Both install what is missing first, then build: `make run` only what building and running the
 # program needs, `make test` also what the tests need.
+#
+# Who runs what: everything builds and runs as the user who typed make, and only the steps that
+# need root (network namespaces, a chroot) run as root, through sudo (scripts/as-root.sh), which
+# hands what they wrote in build/ back to that user. `sudo make ...` is therefore the same as
+# `make ...`: make starts again as the user who called sudo. Root itself (as in CI) runs it all.
+ifneq ($(and $(filter 0,$(shell id -u)),$(filter-out 0,$(SUDO_UID))),)
+as_sudo_user = setpriv --reuid=$(SUDO_UID) --regid=$(SUDO_GID) --init-groups \
+    env HOME="$$(getent passwd $(SUDO_UID) | cut -d: -f6)" USER=$(SUDO_USER) LOGNAME=$(SUDO_USER)
+first_goal := $(or $(firstword $(MAKECMDGOALS)),deps)
+.PHONY: $(first_goal) $(filter-out $(first_goal),$(MAKECMDGOALS))
+$(first_goal):
+	@echo "make: running as $(SUDO_USER), who called sudo; what needs root asks sudo again"
+	$(as_sudo_user) $(MAKE) $(MAKECMDGOALS)
+$(if $(filter-out $(first_goal),$(MAKECMDGOALS)),$(filter-out $(first_goal),$(MAKECMDGOALS)): $(first_goal) ; @:)
+else
 
 JOBS     ?= $(shell nproc)
 TEST_DIR ?= build/test
@@ -19,7 +34,7 @@ DEBOOTSTRAP_CACHE ?= build/debootstrap
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SECONDS       ?= 0
 
-.PHONY: deps test-deps deb-deps lab-deps check test run lab lab-all-cameras build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan bench-camera-list deb windows wine-prefix
+.PHONY: deps test-deps deb-deps lab-deps check test root-plan run lab lab-all-cameras lab-cli build-test build-release build-run clean build-fuzz fuzz-smoke fuzz bench-scan bench-camera-list deb windows wine-prefix
 
 deps:
 	scripts/install-deps.sh run
@@ -49,11 +64,17 @@ build-release: test-deps
 # here, GoogleTest's reports through the tests' environment) for the summary of skipped tests.
 ctest_run = rm -rf $(1)/test-results && (cd $(1) && QT_QPA_PLATFORM=offscreen ctest \
     --output-on-failure -j $(JOBS) --output-junit $(abspath $(1))/test-results/ctest.xml $(2))
+# The same as root, for the suites whose tests make network namespaces or a chroot; what they
+# write in the trees $(3) is the user's again afterwards.
+ctest_run_as_root = rm -rf $(1)/test-results && (cd $(1) && $(CURDIR)/scripts/as-root.sh \
+    $(foreach tree,$(3),--give-back $(abspath $(tree))) env QT_QPA_PLATFORM=offscreen ctest \
+    --output-on-failure -j $(JOBS) --output-junit $(abspath $(1))/test-results/ctest.xml $(2))
 # Every skipped test of the trees given, with its reason; fails on a reason found untrue.
 skip_summary = tests/support/skip_summary.py $(foreach tree,$(1),$(tree)/test-results)
 
-# The quick loop: the sanitizer build and the unit tests only (no root, no test network, no Wine,
-# no packages).
+# The quick loop: the sanitizer build and the unit tests only, as the user (no test network, no
+# Wine, no Debian root). The first run installs the packages of `make test`, which the sanitizer
+# tree's configuration needs.
 check: build-test
 	status=0; \
 	$(call ctest_run,$(TEST_DIR),-L unit) || status=1; \
@@ -63,10 +84,10 @@ check: build-test
 # The Linux suite (whose network tests also run the Windows vantrel-cli.exe under Wine), then the
 # Windows build's unit tests under Wine in a network namespace of their own; both run to the end,
 # and the summary of what they skipped comes last.
-test: build-test build-release windows wine-prefix
+test: root-plan build-test build-release windows wine-prefix
 	status=0; \
-	$(call ctest_run,$(TEST_DIR)) || status=1; \
-	$(call ctest_run,$(WINDOWS_DIR)) || status=1; \
+	$(call ctest_run_as_root,$(TEST_DIR),,$(TEST_DIR) $(WINDOWS_DIR)) || status=1; \
+	$(call ctest_run_as_root,$(WINDOWS_DIR),,$(WINDOWS_DIR)) || status=1; \
 	$(call skip_summary,$(TEST_DIR) $(WINDOWS_DIR)) || status=1; \
 	exit $$status
 
@@ -80,9 +101,14 @@ windows: test-deps
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	cd $(WINDOWS_DIR) && cpack -G ZIP
 
+# Said first: how the steps of `make test` that need root will run.
+root-plan:
+	@scripts/as-root.sh --plan test
+
 # A fresh Wine prefix, made once per run (its first start takes a while), inside a namespace.
 wine-prefix:
-	tests/windows/run_under_wine.sh --prefix $(WINDOWS_DIR)/wine
+	mkdir -p $(WINDOWS_DIR)/wine
+	scripts/as-root.sh --give-back $(WINDOWS_DIR) tests/windows/run_under_wine.sh --prefix $(WINDOWS_DIR)/wine
 
 # The fuzz targets need clang and libFuzzer, so they are a build of their own.
 build-fuzz: test-deps
@@ -115,37 +141,51 @@ deb: deb-deps
 
 test: deb
 
+# Everything `cmake --install $(RUN_DIR)` installs: the programs, and the manual pages when scdoc
+# is there to make them.
 build-run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF
-	cmake --build $(RUN_DIR) -j $(JOBS) --target vantrel vantrel-cli
+	cmake --build $(RUN_DIR) -j $(JOBS)
 
-run: build-run
+# Without a display it says so before it installs or builds anything.
+run:
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
-	    echo "make run: no display here (DISPLAY and WAYLAND_DISPLAY are not set). Run it in a desktop session or over ssh -X; or, as root, 'make lab' runs it on a test network under Xvfb and writes a screenshot." >&2; \
+	    echo "make run: no display here (DISPLAY and WAYLAND_DISPLAY are not set), so nothing was installed or built. Run it in a desktop session or over ssh -X; 'make build-run' builds without starting it, and 'make lab' runs it on a test network under Xvfb and writes a screenshot." >&2; \
 	    exit 1; \
 	fi
+	$(MAKE) build-run
 	$(RUN_DIR)/app/vantrel
 
-# The tool on a test network of namespaces with a few cameras (needs root); on DISPLAY when
-# set, else under Xvfb with a screenshot in $(LAB_DIR)/vantrel-lab.png.
+# The tool on a test network of namespaces with a few cameras (the network needs root); on
+# DISPLAY when set, else under Xvfb with a screenshot in $(LAB_DIR)/vantrel-lab.png.
 lab: lab-deps
 	cmake -S . -B $(LAB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
 	cmake --build $(LAB_DIR) -j $(JOBS) --target vantrel vantrel-fake-camera
-	tests/netlab/try_in_lab.sh $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-lab.png
+	scripts/as-root.sh --give-back $(LAB_DIR) tests/netlab/try_in_lab.sh $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-lab.png
 
 # The same with a camera of each kind the camera list marks, and the list open beside the
 # dialog; the screenshot (of the list) in $(LAB_DIR)/vantrel-all-cameras.png.
 lab-all-cameras: lab-deps
 	cmake -S . -B $(LAB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
 	cmake --build $(LAB_DIR) -j $(JOBS) --target vantrel vantrel-fake-camera
-	tests/netlab/try_in_lab.sh --all-cameras $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-all-cameras.png
+	scripts/as-root.sh --give-back $(LAB_DIR) tests/netlab/try_in_lab.sh --all-cameras $(LAB_DIR)/app/vantrel $(LAB_DIR)/tests/doubles/vantrel-fake-camera $(LAB_DIR)/vantrel-all-cameras.png
 
-# As root: vantrel-cli scan beside arv-tool-0.8 in fleets of 1, 100, 1000 and 4000 cameras on
-# a network of namespaces, printed as a table (BENCH_SIZES and BENCH_RUNS change the runs).
+# vantrel-cli on the same test network: `make lab-cli ARGS="scan"` runs `vantrel-cli scan` in its
+# host namespace; without ARGS, a shell there with vantrel-cli on its PATH.
+lab-cli: lab-deps
+	cmake -S . -B $(LAB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
+	cmake --build $(LAB_DIR) -j $(JOBS) --target vantrel-cli vantrel-fake-camera
+	scripts/as-root.sh --give-back $(LAB_DIR) tests/netlab/try_in_lab.sh --run \
+	    $(LAB_DIR)/tests/doubles/vantrel-fake-camera \
+	    $(if $(ARGS),$(LAB_DIR)/cli/vantrel-cli $(ARGS),env PATH="$(abspath $(LAB_DIR)/cli):$$PATH" bash -i)
+
+# vantrel-cli scan beside arv-tool-0.8 in fleets of 1, 100, 1000, 4000 and 8000 cameras on a
+# network of namespaces (made as root, through sudo for a user), printed as a table (BENCH_SIZES
+# and BENCH_RUNS change the runs).
 bench-scan: test-deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target vantrel-cli vantrel-fake-fleet vantrel_scan_trace
-	tests/bench/scan_bench.sh $(BENCH_DIR)/cli/vantrel-cli $(BENCH_DIR)/tests/doubles/vantrel-fake-fleet \
+	scripts/as-root.sh --give-back $(BENCH_DIR) tests/bench/scan_bench.sh $(BENCH_DIR)/cli/vantrel-cli $(BENCH_DIR)/tests/doubles/vantrel-fake-fleet \
 	    $(BENCH_DIR)/tests/bench/libvantrel_scan_trace.so
 
 # The camera list window with 1000 cameras from a double on loopback: the longest time its event
@@ -155,5 +195,8 @@ bench-camera-list: test-deps
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target vantrel_camera_list_bench
 	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/tests/bench/vantrel_camera_list_bench 1000 5
 
+# The clean Debian root of the package test is root's, and so is its removal.
 clean:
-	rm -rf build
+	rm -rf build 2>/dev/null || scripts/as-root.sh rm -rf --one-file-system build
+
+endif

@@ -8,6 +8,7 @@ LaunchOptions ReadLaunchOptions(int argc, const char* const argv[]) {
     line.allow_extras();
     line.set_help_flag();
     line.add_flag("--all-cameras", options.allCameras);
+    line.add_flag("-h,--help", options.help);
     try {
         line.parse(argc, argv);
     } catch (const CLI::ParseError&) {

@@ -3,6 +3,7 @@
 
 struct LaunchOptions {
     bool allCameras = false;  // --all-cameras: the window that lists every camera opens too
+    bool help = false;        // -h, --help: the help is printed and nothing opens
 };
 
 // Pure: the options among the arguments; anything else there (such as what a desktop passes

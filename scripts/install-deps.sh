@@ -5,7 +5,15 @@
 #   install-deps.sh deb    that, and what its manual pages and Debian packages need
 #   install-deps.sh lab    that of `run`, and what `make lab` needs to show it on a test network
 #   install-deps.sh test   all that, and what the test suite, the fuzzers and the test network need
+#   install-deps.sh --list run|deb|lab|test
+#                          prints those packages, one a line, and installs nothing
 set -eu
+
+list=false
+if [ "${1:-}" = --list ]; then
+    list=true
+    shift
+fi
 
 # Building and running the program.
 run_packages="
@@ -51,8 +59,13 @@ case "${1:-}" in
     deb) packages="$run_packages $package_packages" ;;
     lab) packages="$run_packages $lab_packages" ;;
     test) packages="$run_packages $package_packages $lab_packages $test_packages" ;;
-    *) echo "usage: install-deps.sh run|deb|lab|test" >&2; exit 2 ;;
+    *) echo "usage: install-deps.sh [--list] run|deb|lab|test" >&2; exit 2 ;;
 esac
+if $list; then
+    # shellcheck disable=SC2086
+    printf '%s\n' $packages
+    exit 0
+fi
 
 missing=""
 for p in $packages; do

@@ -24,7 +24,7 @@ skip() {
 }
 
 if [ "$(id -u)" -ne 0 ] || ! command -v ip >/dev/null 2>&1; then
-    skip "the network-namespace tests need root and iproute2 (run 'make test' as root, as CI does)"
+    skip "the network-namespace tests need root and iproute2 (make test runs them through sudo)"
 fi
 if ! failure=$(ip netns add "$prefix-probe" 2>&1); then
     skip "cannot create a network namespace: $failure"

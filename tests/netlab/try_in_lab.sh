@@ -1,23 +1,35 @@
 #!/bin/bash
 # try_in_lab.sh [--all-cameras] VANTREL FAKE_CAMERA SCREENSHOT
+# try_in_lab.sh --run FAKE_CAMERA [COMMAND...]
 #
 # Brings the test network up with a few cameras, runs the real program in the network's host
 # namespace and takes the network down again, also on failure. With DISPLAY set the program
 # opens on that display until it is closed; without, it runs under Xvfb and a screenshot of
 # its first screen is written to SCREENSHOT. With --all-cameras the network also holds a camera
 # of each kind the camera list marks, the program opens the list beside the dialog, and the
-# screenshot is of the list. Needs root, as namespaces do.
+# screenshot is of the list. With --run it runs COMMAND in the host namespace instead (such as
+# vantrel-cli scan), or without one an interactive shell there. Needs root, as namespaces do.
 set -euo pipefail
 
 all_cameras=false
+run=false
 if [ "${1:-}" = --all-cameras ]; then
     all_cameras=true
     shift
+elif [ "${1:-}" = --run ]; then
+    run=true
+    shift
 fi
-usage="usage: try_in_lab.sh [--all-cameras] VANTREL FAKE_CAMERA SCREENSHOT"
-vantrel=$(realpath "${1:?$usage}")
-camera=$(realpath "${2:?$usage}")
-screenshot=$(realpath -m "${3:?$usage}")
+usage="usage: try_in_lab.sh [--all-cameras] VANTREL FAKE_CAMERA SCREENSHOT
+       try_in_lab.sh --run FAKE_CAMERA [COMMAND...]"
+if $run; then
+    camera=$(realpath "${1:?$usage}")
+    shift
+else
+    vantrel=$(realpath "${1:?$usage}")
+    camera=$(realpath "${2:?$usage}")
+    screenshot=$(realpath -m "${3:?$usage}")
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 prefix="vtry$$"
 
@@ -60,7 +72,12 @@ ip netns exec "$prefix-arv" arv-fake-gv-camera-0.8 -i eth0 >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
-cat <<INFO
+# What runs on the network keeps standard output to itself.
+info=/dev/stdout
+if $run; then
+    info=/dev/stderr
+fi
+cat >"$info" <<INFO
 Test network $prefix is up (nothing in it reaches a real network):
   host   eth0 198.51.100.1/24 (LAN A), eth1 203.0.113.1/24 (LAN B)
   near   198.51.100.10  MAC 02005E100001  LAN A, the host's subnet
@@ -69,11 +86,20 @@ Test network $prefix is up (nothing in it reaches a real network):
   arv    198.51.100.40  the independent fake camera (unicast Scan)
 INFO
 if $all_cameras; then
-    cat <<INFO
+    cat >"$info" <<INFO
   dup    198.51.100.10  MAC 02005E100004  LAN A, near's address
   lone   198.51.100.50  MAC 02005E100005  LAN A, a /32 mask that leaves the host out
   twin   203.0.113.31   MAC 02005E100003  LAN B, far's MAC
 INFO
+fi
+
+if $run; then
+    if [ $# -eq 0 ]; then
+        echo "A shell in the network's host namespace; 'exit' ends it and takes the network down." >&2
+        set -- bash -i
+    fi
+    ip netns exec "$prefix-host" "$@"
+    exit
 fi
 
 arguments=()

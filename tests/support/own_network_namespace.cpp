@@ -13,7 +13,7 @@ namespace testsupport {
 
 OwnNetworkNamespace::OwnNetworkNamespace() {
     if (::geteuid() != 0) {
-        failure_ = "needs root to make a network namespace (run 'make test' as root, as CI does)";
+        failure_ = "needs root to make a network namespace (make test runs it through sudo)";
         return;
     }
     previous_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);

@@ -13,12 +13,17 @@ namespace {
 
 using ui::Presence;
 
+// A null serial number is one the camera's acknowledge left unread. (A plain pointer rather than
+// an optional string: MinGW's GCC takes the optional temporaries in the table below for
+// uninitialized.)
 operations::ScannedCamera Camera(std::uint8_t macEnd, platform::Ipv4Value ip,
-                                 std::optional<std::string> serial = "S") {
+                                 const char* serial = "S") {
     operations::ScannedCamera camera;
     camera.ack.mac = gvcp::MacAddress({0, 0, 0, 0, 0, macEnd});
     camera.ack.ip = ip;
-    camera.ack.serialNumber = std::move(serial);
+    if (serial != nullptr) {
+        camera.ack.serialNumber = serial;
+    }
     return camera;
 }
 
@@ -55,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {{1, Presence::Appeared}, {1, Presence::Vanished}}},
         DifferenceCase{"NewSerialIsAnotherCamera", {Camera(1, 10, "A")}, {Camera(1, 10, "B")},
                        false, {{1, Presence::Appeared}, {1, Presence::Vanished}}},
-        DifferenceCase{"SerialUnreadIsItsOwnKey", {Camera(1, 10, std::nullopt)},
-                       {Camera(1, 10, std::nullopt)}, false, {{1, Presence::Listed}}},
+        DifferenceCase{"SerialUnreadIsItsOwnKey", {Camera(1, 10, nullptr)},
+                       {Camera(1, 10, nullptr)}, false, {{1, Presence::Listed}}},
         DifferenceCase{"EveryCameraVanished", {Camera(1, 10), Camera(2, 11)}, {}, false,
                        {{1, Presence::Vanished}, {2, Presence::Vanished}}},
         DifferenceCase{"ChangedMarksAreStillTheSameCamera",

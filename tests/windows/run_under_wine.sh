@@ -15,6 +15,7 @@
 #                                        runs PROGRAM in the caller's own namespace (a test
 #                                        network's host) with a prefix and server of its own,
 #                                        and with --display on an Xvfb display of its own
+# shellcheck disable=SC2046 # $(wine_user ...) is meant to split into words
 set -u
 
 WINE=/usr/lib/wine/wine64
@@ -94,10 +95,21 @@ stop_display() {
 stop() {
     stop_display "$1"
     [ -f "$1/namespace" ] || return 0
-    WINEPREFIX="$1/prefix" "$WINESERVER" -k 2>/dev/null
-    WINEPREFIX="$1/prefix" "$WINESERVER" -w 2>/dev/null
+    $(wine_user "$1") env WINEPREFIX="$1/prefix" "$WINESERVER" -k 2>/dev/null
+    $(wine_user "$1") env WINEPREFIX="$1/prefix" "$WINESERVER" -w 2>/dev/null
     ip netns del "$(cat "$1/namespace")" 2>/dev/null
     rm -f "$1/namespace"
+}
+
+# Wine refuses a prefix that is not its user's own, and the prefix is whoever owns the Wine
+# folder: when root runs the tests in a user's build tree (a user's make test, through sudo),
+# Wine runs as that user. Prints the words that put a command under that user, if any, which
+# the callers leave unquoted so that they split into words.
+wine_user() {
+    uid=$(stat -c %u "$1")
+    if [ "$(id -u)" -eq 0 ] && [ "$uid" -ne 0 ]; then
+        echo "setpriv --reuid=$uid --regid=$(stat -c %g "$1") --clear-groups"
+    fi
 }
 
 # Wine takes its prefix as an absolute path.
@@ -119,10 +131,10 @@ case "${1:-}" in
     # prefix), none of it about the tests: its log is shown only when the prefix fails.
     log="$dir/wineboot.log"
     echo "Making a Wine prefix in $dir/prefix-template (Wine's own messages: $log)"
-    ip netns exec "$namespace" env WINEPREFIX="$dir/prefix-template" "$WINE" wineboot --init \
-        </dev/null >"$log" 2>&1
+    ip netns exec "$namespace" $(wine_user "$dir") env WINEPREFIX="$dir/prefix-template" \
+        "$WINE" wineboot --init </dev/null >"$log" 2>&1
     status=$?
-    WINEPREFIX="$dir/prefix-template" "$WINESERVER" -w
+    $(wine_user "$dir") env WINEPREFIX="$dir/prefix-template" "$WINESERVER" -w
     ip netns del "$namespace"
     if [ $status -ne 0 ]; then
         echo "making the Wine prefix failed (status $status); Wine said:" >&2
@@ -156,10 +168,10 @@ case "${1:-}" in
     # One server for all the programs of the run, started inside the namespace: Wine's sockets
     # are made by the server, so its namespace is theirs.
     # Its output goes to a file: a server holding ctest's pipe would hold ctest.
-    ip netns exec "$namespace" env WINEPREFIX="$dir/prefix" "$WINESERVER" -p \
+    ip netns exec "$namespace" $(wine_user "$dir") env WINEPREFIX="$dir/prefix" "$WINESERVER" -p \
         </dev/null >"$dir/wineserver.log" 2>&1
-    ip netns exec "$namespace" env WINEPREFIX="$dir/prefix" "$WINE" wineboot --init \
-        </dev/null >>"$dir/wineserver.log" 2>&1
+    ip netns exec "$namespace" $(wine_user "$dir") env WINEPREFIX="$dir/prefix" "$WINE" \
+        wineboot --init </dev/null >>"$dir/wineserver.log" 2>&1
     ;;
 --stop)
     stop "$(absolute "$2")"
@@ -194,12 +206,13 @@ case "${1:-}" in
     prefix="$dir/prefix-here-$$"
     rm -rf "$prefix"
     cp -al "$dir/prefix-template" "$prefix"
-    WINEPREFIX="$prefix" "$WINESERVER" -p </dev/null >/dev/null 2>&1
-    WINEPREFIX="$prefix" "$WINE" wineboot --init </dev/null >/dev/null 2>&1
-    WINEPREFIX="$prefix" "$WINE" "$@"
+    as_user=$(wine_user "$dir")
+    $as_user env WINEPREFIX="$prefix" "$WINESERVER" -p </dev/null >/dev/null 2>&1
+    $as_user env WINEPREFIX="$prefix" "$WINE" wineboot --init </dev/null >/dev/null 2>&1
+    $as_user env WINEPREFIX="$prefix" "$WINE" "$@"
     status=$?
-    WINEPREFIX="$prefix" "$WINESERVER" -k 2>/dev/null
-    WINEPREFIX="$prefix" "$WINESERVER" -w 2>/dev/null
+    $as_user env WINEPREFIX="$prefix" "$WINESERVER" -k 2>/dev/null
+    $as_user env WINEPREFIX="$prefix" "$WINESERVER" -w 2>/dev/null
     stop_display "$here"
     rm -rf "$prefix" "$here"
     exit $status
@@ -227,6 +240,7 @@ case "${1:-}" in
         echo "skipped: the run's Wine namespace was not made (ctest fixture wine)"
         exit 77
     fi
-    exec ip netns exec "$(cat "$dir/namespace")" env WINEPREFIX="$dir/prefix" "$WINE" "$@"
+    exec ip netns exec "$(cat "$dir/namespace")" $(wine_user "$dir") env WINEPREFIX="$dir/prefix" \
+        "$WINE" "$@"
     ;;
 esac

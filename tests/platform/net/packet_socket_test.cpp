@@ -40,7 +40,7 @@ TEST(PacketSocket, WithoutThePrivilegeSaysWhyItDidNotOpen) {
 TEST(PacketSocket, OpensOnAnInterfaceAndRefusesAnUnknownOne) {
     const PacketSocket loopback(::if_nametoindex("lo"), kArp);
     if (loopback.OpenStatus().ErrorNumber() == EPERM) {
-        GTEST_SKIP() << "a packet socket needs CAP_NET_RAW; run as root, as CI does";
+        GTEST_SKIP() << "a packet socket needs CAP_NET_RAW, which make test gives it through sudo";
     }
     EXPECT_TRUE(loopback.IsOpen()) << loopback.OpenStatus().Text();
     EXPECT_TRUE(loopback.OpenStatus().Ok());
