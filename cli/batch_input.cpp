@@ -38,9 +38,13 @@ FileText ReadFromDisk(const std::string& path, const Environment& environment) {
     }
     operations::CsvIntake intake;
     std::vector<char> piece(64 * 1024);
+    const auto stopAsked = [&environment] {
+        return environment.stopRequested && environment.stopRequested();
+    };
+    const FileText stopped{std::nullopt, {}, true};
     for (;;) {
-        if (environment.stopRequested && environment.stopRequested()) {
-            return FileText{std::nullopt, {}, true};
+        if (stopAsked()) {
+            return stopped;
         }
         const platform::InputPiece read =
             input.Read(piece.data(), piece.size(), environment.channel.stopWake);
@@ -51,9 +55,11 @@ FileText ReadFromDisk(const std::string& path, const Environment& environment) {
                 }
                 break;
             case platform::InputPiece::Kind::End:
-                return FileText{std::move(intake.Text()), {}};
+                // A stop may end a read as the input's end does (Windows ends a console's read
+                // at Ctrl+C).
+                return stopAsked() ? stopped : FileText{std::move(intake.Text()), {}};
             case platform::InputPiece::Kind::Stopped:
-                return FileText{std::nullopt, {}, true};
+                return stopped;
             case platform::InputPiece::Kind::Failed:
                 return FileText{std::nullopt, read.failure};
         }
