@@ -1,6 +1,6 @@
-// vantrel-cli when its report cannot be written (a full device, a pipe nobody reads) and when its
-// batch file never ends: an error a script sees, a camera under control given back first, and
-// Ctrl+C, a polite kill or a closed terminal that stop the reading.
+// vantrel-cli when its report cannot be written (a full device, a pipe nobody reads, a terminal
+// that hung up) and when its batch file never ends: an error a script sees, a camera under
+// control given back first, and Ctrl+C, a polite kill or a closed terminal that stop the reading.
 #include "tests/netlab/cli_run.h"
 #include "tests/netlab/lab_support.h"
 #include "tests/support/case_name.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -61,7 +62,27 @@ int PipeNobodyReads() {
     return ends[1];
 }
 
-enum class Sink { FullDevice, PipeNobodyReads };
+// A terminal whose window was closed: each write to it fails with EIO.
+int TerminalHungUp() {
+    const int controller = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (controller < 0 || ::grantpt(controller) != 0 || ::unlockpt(controller) != 0) {
+        return -1;
+    }
+    const int terminal = ::open(::ptsname(controller), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ::close(controller);
+    return terminal;
+}
+
+enum class Sink { FullDevice, PipeNobodyReads, TerminalHungUp };
+
+int Open(Sink sink) {
+    switch (sink) {
+        case Sink::FullDevice: return ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        case Sink::PipeNobodyReads: return PipeNobodyReads();
+        case Sink::TerminalHungUp: return TerminalHungUp();
+    }
+    return -1;
+}
 
 struct LostCase {
     const char* name;
@@ -81,8 +102,7 @@ TEST_P(ReportsLost, AreAnErrorAndTheCameraIsGivenBack) {
     const LostCase& row = GetParam();
     LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
     ASSERT_TRUE(near.Ready()) << near.Process().Output();
-    Descriptor output(row.sink == Sink::FullDevice ? ::open("/dev/full", O_WRONLY | O_CLOEXEC)
-                                                   : PipeNobodyReads());
+    Descriptor output(Open(row.sink));
     ASSERT_GE(output.Get(), 0);
     std::vector<std::string> arguments = row.arguments;
     arguments.insert(arguments.begin(), VANTREL_CLI);
@@ -111,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         LostCase{"HelpIntoAFullDevice", {"--help"}, Sink::FullDevice},
         LostCase{"ScanJsonIntoAPipeNobodyReads", {"scan", "--json"}, Sink::PipeNobodyReads},
         LostCase{"InfoIntoAPipeNobodyReads", {"info", "198.51.100.10"}, Sink::PipeNobodyReads},
+        LostCase{"InfoIntoATerminalThatHungUp", {"info", "198.51.100.10"}, Sink::TerminalHungUp},
         LostCase{"ConfigIntoAPipeNobodyReads",
                  {"config", kNearMac, "--persistent", "198.51.100.20", "255.255.255.0"},
                  Sink::PipeNobodyReads, "198.51.100.20"}),
