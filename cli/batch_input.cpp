@@ -3,13 +3,12 @@
 #include "cli/batch_words.h"
 #include "cli/validation.h"
 #include "operations/batch_plan.h"
+#include "operations/csv_limits.h"
 #include "operations/csv_table.h"
+#include "platform/console/input_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -31,28 +30,51 @@ std::string Located(const std::string& path, std::size_t line, const std::string
 
 }  // namespace
 
-FileText ReadFromDisk(const std::string& path) {
-    std::ostringstream text;
-    if (path == kStandardInput) {
-        text << std::cin.rdbuf();
-        return std::cin.bad() ? FileText{std::nullopt, std::strerror(errno)}
-                              : FileText{text.str(), {}};
+FileText ReadFromDisk(const std::string& path, const Environment& environment) {
+    const platform::InputFile input =
+        path == kStandardInput ? platform::InputFile() : platform::InputFile(path);
+    if (!input.OpenFailure().empty()) {
+        return FileText{std::nullopt, input.OpenFailure()};
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return FileText{std::nullopt, std::strerror(errno)};
+    operations::CsvIntake intake;
+    std::vector<char> piece(64 * 1024);
+    const auto stopAsked = [&environment] {
+        return environment.stopRequested && environment.stopRequested();
+    };
+    const FileText stopped{std::nullopt, {}, true};
+    for (;;) {
+        if (stopAsked()) {
+            return stopped;
+        }
+        const platform::InputPiece read =
+            input.Read(piece.data(), piece.size(), environment.channel.stopWake);
+        switch (read.kind) {
+            case platform::InputPiece::Kind::Data:
+                if (!intake.Take(std::string_view(piece.data(), read.length))) {
+                    return FileText{std::move(intake.Text()), {}};
+                }
+                break;
+            case platform::InputPiece::Kind::End:
+                // A stop may end a read as the input's end does (Windows ends a console's read
+                // at Ctrl+C).
+                return stopAsked() ? stopped : FileText{std::move(intake.Text()), {}};
+            case platform::InputPiece::Kind::Stopped:
+                return stopped;
+            case platform::InputPiece::Kind::Failed:
+                return FileText{std::nullopt, read.failure};
+        }
     }
-    text << file.rdbuf();
-    if (file.bad()) {
-        return FileText{std::nullopt, std::strerror(errno)};
-    }
-    return FileText{text.str(), {}};
 }
 
 std::variant<std::vector<operations::PlannedCamera>, ExitStatus> ReadBatch(const std::string& path,
                                                                 const Environment& environment,
                                                                 Reporter& reporter) {
-    const FileText file = environment.readFile ? environment.readFile(path) : ReadFromDisk(path);
+    const FileText file =
+        environment.readFile ? environment.readFile(path) : ReadFromDisk(path, environment);
+    if (file.stopped) {
+        return reporter.Refuse(ExitStatus::Interrupted,
+                               "stopped while reading " + SourceName(path) + "; no camera was changed");
+    }
     if (!file.text) {
         return reporter.Refuse(ExitStatus::BadInput,
                                "cannot read " + SourceName(path) + ": " + file.failure);

@@ -14,8 +14,10 @@ namespace cli {
 // "-" names standard input.
 inline constexpr const char* kStandardInput = "-";
 
-// The text of `path` from the disk, or of standard input.
-FileText ReadFromDisk(const std::string& path);
+// The text of `path` from the disk, or of standard input, read until its end or until it is
+// sure to be refused (operations::CsvLimits), so that an endless input is never held whole; a
+// stop asked for meanwhile ends the reading at once.
+FileText ReadFromDisk(const std::string& path, const Environment& environment);
 
 // Every camera of the file, each line checked; any refusal is reported, with its file and line,
 // and nothing is to be sent.

@@ -6,6 +6,8 @@
 namespace cli {
 namespace {
 
+constexpr operations::CsvLimits kLimits;
+
 std::string CsvFaultText(operations::CsvFault fault) {
     switch (fault) {
         case operations::CsvFault::UnclosedQuote:
@@ -16,6 +18,15 @@ std::string CsvFaultText(operations::CsvFault fault) {
             return "text after a closing quote";
         case operations::CsvFault::Utf16:
             return "the file is UTF-16 text (or holds NUL bytes); save it as UTF-8";
+        case operations::CsvFault::LineTooLong:
+            return "the line is longer than " + std::to_string(kLimits.longestLine) +
+                   " bytes, the most a line of a batch file may hold";
+        case operations::CsvFault::TooManyLines:
+            return "the file has more than " + std::to_string(kLimits.mostLines) +
+                   " lines, the most a batch file may hold";
+        case operations::CsvFault::FileTooLarge:
+            return "the file is larger than " + std::to_string(kLimits.largestFile >> 20) +
+                   " MiB, the most a batch file may hold";
     }
     return "the file cannot be read as CSV";
 }

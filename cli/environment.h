@@ -20,6 +20,7 @@ namespace cli {
 struct FileText {
     std::optional<std::string> text;  // absent when the file cannot be read
     std::string failure;              // then the system's reason
+    bool stopped = false;             // a stop was asked for while it was read: no text
 };
 
 struct Environment {

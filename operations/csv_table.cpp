@@ -1,5 +1,7 @@
 #include "operations/csv_table.h"
 
+#include "operations/csv_limits.h"
+
 #include <algorithm>
 
 namespace operations {
@@ -8,10 +10,16 @@ namespace {
 bool IsBlank(char character) { return character == ' ' || character == '\t'; }
 bool IsLineBreak(char character) { return character == '\n' || character == '\r'; }
 
-// Either byte-order mark, or the NUL bytes that every ASCII character carries in UTF-16.
+// Either byte-order mark; the NUL bytes that every ASCII character carries in UTF-16 are the
+// limit check's.
 bool IsUtf16(std::string_view text) {
-    return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
-           text.find('\0') != std::string_view::npos;
+    return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+}
+
+CsvDocument Refused(CsvLineError error) {
+    CsvDocument refused;
+    refused.errors.push_back(error);
+    return refused;
 }
 
 // The separator the first line that holds anything uses.
@@ -164,11 +172,14 @@ private:
 
 }  // namespace
 
-CsvDocument ReadCsv(std::string_view text) {
+CsvDocument ReadCsv(std::string_view text, const CsvLimits& limits) {
     if (IsUtf16(text)) {
-        CsvDocument refused;
-        refused.errors.push_back(CsvLineError{0, CsvFault::Utf16});
-        return refused;
+        return Refused(CsvLineError{0, CsvFault::Utf16});
+    }
+    CsvLimitCheck check(limits);
+    check.Take(text);
+    if (check.Fault()) {
+        return Refused(*check.Fault());
     }
     return CsvReader(text).Read();
 }

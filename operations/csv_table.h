@@ -2,7 +2,8 @@
 // field in double quotes may hold commas, line breaks and doubled quotes. Blanks around a field
 // are dropped; blank lines are skipped; a leading UTF-8 byte-order mark is ignored. A file whose
 // first line holds semicolons and no comma is semicolon-separated, as spreadsheet programs write
-// it where the comma is the decimal sign. UTF-16 text is refused whole.
+// it where the comma is the decimal sign. UTF-16 text is refused whole, and so is a text beyond
+// the limits below.
 #pragma once
 
 #include <cstddef>
@@ -22,11 +23,15 @@ enum class CsvFault {
     QuoteInsideField,       // a quote inside a field that does not start with one
     TextAfterClosingQuote,
     Utf16,                  // UTF-16 text, or NUL bytes, refused whole
+    LineTooLong,
+    TooManyLines,           // refused whole
+    FileTooLarge,           // refused whole
 };
 
 struct CsvLineError {
     std::size_t line = 0;  // 0: the whole file
     CsvFault fault = CsvFault::UnclosedQuote;
+    friend bool operator==(const CsvLineError&, const CsvLineError&) = default;
 };
 
 struct CsvDocument {
@@ -34,6 +39,16 @@ struct CsvDocument {
     std::vector<CsvLineError> errors;  // a record with an error is left out of `records`
 };
 
-CsvDocument ReadCsv(std::string_view text);
+// How much of a batch file is read: far more than any plant's file holds, and little enough that
+// an endless or garbled input (a stream of zeros, `yes`, the wrong file) is refused after a
+// moment instead of filling the memory. A NUL byte ends the reading at once: no text file of
+// cameras holds one.
+struct CsvLimits {
+    std::size_t longestLine = 4096;             // bytes, its line break not counted
+    std::size_t mostLines = 100'000;
+    std::size_t largestFile = 4 * 1024 * 1024;  // bytes
+};
+
+CsvDocument ReadCsv(std::string_view text, const CsvLimits& limits = {});
 
 }  // namespace operations

@@ -1,6 +1,7 @@
 #include "ui/csv_import.h"
 
 #include "operations/batch_plan.h"
+#include "operations/csv_limits.h"
 #include "operations/csv_table.h"
 #include "operations/value_checks.h"
 #include "ui/value_words.h"
@@ -8,7 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -17,12 +19,19 @@ FileText ReadFileFromDisk(const std::string& path) {
     if (!file) {
         return FileText{std::nullopt, std::strerror(errno)};
     }
-    std::ostringstream text;
-    text << file.rdbuf();
+    // Only as much as shows why a file is refused: a device that never ends, or a file of
+    // zeros, is not held whole.
+    operations::CsvIntake intake;
+    std::vector<char> piece(64 * 1024);
+    while (file.read(piece.data(), static_cast<std::streamsize>(piece.size())) || file.gcount() > 0) {
+        if (!intake.Take(std::string_view(piece.data(), static_cast<std::size_t>(file.gcount())))) {
+            break;
+        }
+    }
     if (file.bad()) {
         return FileText{std::nullopt, std::strerror(errno)};
     }
-    return FileText{text.str(), {}};
+    return FileText{std::move(intake.Text()), {}};
 }
 
 std::variant<std::vector<operations::PlannedCamera>, std::vector<std::string>> PlanImport(

@@ -7,6 +7,8 @@
 namespace ui {
 namespace {
 
+constexpr operations::CsvLimits kCsvLimits;
+
 std::string Dotted(platform::Ipv4Value address) { return platform::FormatDottedIpv4(address); }
 
 std::string SubnetWords(const operations::Subnet& subnet) {
@@ -32,6 +34,15 @@ std::string CsvWords(operations::CsvFault fault) {
             return "a quote inside a field that does not start with one.";
         case operations::CsvFault::TextAfterClosingQuote: return "text after a closing quote.";
         case operations::CsvFault::Utf16: return "the file is UTF-16 text; save it as UTF-8.";
+        case operations::CsvFault::LineTooLong:
+            return "the line is longer than " + std::to_string(kCsvLimits.longestLine) +
+                   " bytes, the most a line of a CSV file may hold.";
+        case operations::CsvFault::TooManyLines:
+            return "the file has more than " + std::to_string(kCsvLimits.mostLines) +
+                   " lines, the most a CSV file may hold.";
+        case operations::CsvFault::FileTooLarge:
+            return "the file is larger than " + std::to_string(kCsvLimits.largestFile >> 20) +
+                   " MiB, the most a CSV file may hold.";
     }
     return "the line cannot be read.";
 }

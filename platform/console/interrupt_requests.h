@@ -1,4 +1,4 @@
-// Ctrl+C (and a polite kill) while a command works on a camera: the handler only notes the
+// Ctrl+C (and a polite kill, or the terminal closing) while a command works on a camera: the handler only notes the
 // request, and the work stops at its next step, giving control of the camera back before the
 // program ends.
 #pragma once
@@ -9,8 +9,9 @@ namespace platform {
 
 class InterruptRequests {
 public:
-    // Notes Ctrl+C and a polite kill (SIGINT and SIGTERM; on Windows the console's Ctrl+C,
-    // Ctrl+Break and close events) from now on, instead of ending the process at once.
+    // Notes Ctrl+C, a polite kill and a closed terminal (SIGINT, SIGTERM and SIGHUP; on
+    // Windows the console's Ctrl+C, Ctrl+Break and close events) from now on, instead of ending
+    // the process at once.
     InterruptRequests();
     // The signals' earlier handling comes back.
     ~InterruptRequests();

@@ -16,6 +16,7 @@ static_assert(std::atomic<const StopWake*>::is_always_lock_free, "read in a sign
 
 struct sigaction previousInterrupt {};
 struct sigaction previousTerminate {};
+struct sigaction previousHangUp {};
 
 void NoteRequest(int) {
     requested.fetch_add(1);
@@ -33,11 +34,14 @@ InterruptRequests::InterruptRequests() {
     sigemptyset(&noting.sa_mask);
     ::sigaction(SIGINT, &noting, &previousInterrupt);
     ::sigaction(SIGTERM, &noting, &previousTerminate);
+    // A closed terminal stops the work as a polite kill does: what was written is put back.
+    ::sigaction(SIGHUP, &noting, &previousHangUp);
 }
 
 InterruptRequests::~InterruptRequests() {
     ::sigaction(SIGINT, &previousInterrupt, nullptr);
     ::sigaction(SIGTERM, &previousTerminate, nullptr);
+    ::sigaction(SIGHUP, &previousHangUp, nullptr);
     wake.store(nullptr);
 }
 

@@ -10,6 +10,8 @@ namespace {
 std::atomic<int> requested{0};
 // The wake of the handling in force.
 std::atomic<const StopWake*> wake{nullptr};
+// Set once the handling ends, that is once the work has put back what it wrote.
+std::atomic<HANDLE> workEnded{nullptr};
 
 // Runs on a thread of the console's own; the work notices the request at its next step.
 BOOL WINAPI NoteRequest(DWORD event) {
@@ -21,6 +23,14 @@ BOOL WINAPI NoteRequest(DWORD event) {
             if (const StopWake* noted = wake.load()) {
                 noted->Set();
             }
+            // The system ends the process as soon as the handler of a closed console returns
+            // (or when its own time runs out): the work is given the time to put back what it
+            // wrote and to give control back.
+            if (event == CTRL_CLOSE_EVENT) {
+                if (const HANDLE ended = workEnded.load()) {
+                    ::WaitForSingleObject(ended, INFINITE);
+                }
+            }
             return TRUE;
         default:
             return FALSE;
@@ -31,12 +41,17 @@ BOOL WINAPI NoteRequest(DWORD event) {
 
 InterruptRequests::InterruptRequests() {
     wake.store(&wake_);
+    workEnded.store(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     ::SetConsoleCtrlHandler(NoteRequest, TRUE);
 }
 
 InterruptRequests::~InterruptRequests() {
     ::SetConsoleCtrlHandler(NoteRequest, FALSE);
     wake.store(nullptr);
+    if (const HANDLE ended = workEnded.exchange(nullptr)) {
+        ::SetEvent(ended);
+        ::CloseHandle(ended);
+    }
 }
 
 bool InterruptRequests::Requested() { return requested.load() > 0; }

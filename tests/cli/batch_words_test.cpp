@@ -55,6 +55,18 @@ TEST(BatchPlan, WordsEachFaultOfTheReader) {
     EXPECT_EQ(Errors(PlanBatch(ReadCsv(std::string("m\0a\0c\0\n\0", 8)))),
               std::vector<std::string>{
                   "0: the file is UTF-16 text (or holds NUL bytes); save it as UTF-8"});
+    EXPECT_EQ(Errors(PlanBatch(ReadCsv("mac,ip,mask\n" + std::string(4097, 'a') + "\n"))),
+              std::vector<std::string>{
+                  "2: the line is longer than 4096 bytes, the most a line of a batch file may hold"});
+    std::string lines;
+    for (int line = 0; line <= 100'000; ++line) {
+        lines += "a\n";
+    }
+    EXPECT_EQ(Errors(PlanBatch(ReadCsv(lines))),
+              std::vector<std::string>{
+                  "0: the file has more than 100000 lines, the most a batch file may hold"});
+    EXPECT_EQ(Errors(PlanBatch(ReadCsv(std::string(4 * 1024 * 1024 + 1, '\n')))),
+              std::vector<std::string>{"0: the file is larger than 4 MiB, the most a batch file may hold"});
 }
 
 struct HeaderCase {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
@@ -88,7 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckPlan(document, operations::PlanBatch(document));
 
     if (document.errors.empty()) {
-        const operations::CsvDocument reread = operations::ReadCsv(Written(document));
+        // Quoting may lengthen a line past the limits, which guard the reading, not the form.
+        constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
+        const operations::CsvDocument reread =
+            operations::ReadCsv(Written(document), operations::CsvLimits{kAny, kAny, kAny});
         Require(reread.errors.empty(), "records written out read back without error");
         Require(reread.records.size() == document.records.size() + 1,
                 "records written out read back as many records");

@@ -344,10 +344,13 @@ TEST_F(AdoptInLab, ACameraAnotherApplicationControlsStaysWhereItIsAndTheDryRunSa
     EXPECT_EQ((*CameraWithMac(scan, kOff))["ip"], "198.51.100.129");
 }
 
-TEST_F(AdoptInLab, CtrlCDuringTheScanSendsNoStaticAddressCommandAndExits130) {
+// Ctrl+C, and a hang-up when the terminal closes, alike.
+class AdoptStops : public AdoptInLab, public testing::WithParamInterface<int> {};
+
+TEST_P(AdoptStops, DuringTheScanSendNoStaticAddressCommandAndExit130) {
     Capture capture("adopt-ctrl-c");
     ASSERT_TRUE(capture.Started()) << capture.Output();
-    ChildProcess cli({VANTREL_CLI, "adopt", "--persistent", "--wait", "20000"}, true, SIGINT);
+    ChildProcess cli({VANTREL_CLI, "adopt", "--persistent", "--wait", "20000"}, true, GetParam());
     ASSERT_TRUE(cameras_.front().Process().WaitForOutput("discovery from 198.51.100.1:", 10s))
         << cameras_.front().Process().Output();
     EXPECT_EQ(cli.Stop(), 130) << cli.Output();
@@ -357,6 +360,11 @@ TEST_F(AdoptInLab, CtrlCDuringTheScanSendsNoStaticAddressCommandAndExits130) {
     EXPECT_EQ((*CameraWithMac(scan, kOff))["ip"], "192.0.2.20");
     EXPECT_EQ((*CameraWithMac(scan, kMine))["ip"], "198.51.100.1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, AdoptStops, testing::Values(SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& row) {
+                             return std::string(row.param == SIGINT ? "CtrlC" : "HangUp");
+                         });
 
 // The window's adopt as it runs: the plan first (the scan, the probes, the reads by MAC), then the
 // moves of exactly that plan, on the host's own interfaces with the real probes and frames. A

@@ -1,9 +1,9 @@
 // vantrel-cli's info, config and name on the test network: a persistent address that comes up
 // when the camera restarts, the configuration bits, another application holding the camera,
-// control given back after an error, Ctrl+C once and twice and a camera falling silent mid-way
-// (what the camera then holds, and what it received after the stop), slow cameras, the wrong
-// camera behind an address, resends, names in a scan, a camera that must be given an address
-// first, and an implementation nobody here wrote.
+// control given back after an error, Ctrl+C once and twice, a hang-up and a camera falling silent
+// mid-way (what the camera then holds, and what it received after the stop), slow cameras, the
+// wrong camera behind an address, resends, names in a scan, a camera that must be given an
+// address first, and an implementation nobody here wrote.
 #include "gvcp/control_session.h"
 #include "tests/netlab/cli_run.h"
 #include "tests/netlab/lab_support.h"
@@ -163,6 +163,7 @@ struct StopCase {
     const char* said;
     const char* persistentAfter;
     std::vector<std::string> allowedAfter;  // what the camera may receive once the mask's write came
+    int signal = SIGINT;                    // how the stop is asked for
 };
 
 class StopsAndFailures : public CliSettingsInLab, public testing::WithParamInterface<StopCase> {
@@ -187,7 +188,7 @@ TEST_P(StopsAndFailures, SayWhatTheCameraHoldsAndSendNothingButThePutBackAndTheR
     ASSERT_TRUE(near.Ready()) << near.Process().Output();
     ChildProcess cli({VANTREL_CLI, "config", kNearMac, "--persistent", "198.51.100.114",
                       "255.255.255.0", "--gateway", "198.51.100.254"},
-                     true, SIGINT);
+                     true, row.signal);
     int status = -1;
     if (row.interrupts > 0) {
         ASSERT_TRUE(near.Process().WaitForOutput("write 0x065C 0xFFFFFF00", 20s)) << near.Process().Output();
@@ -229,6 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "0.0.0.0",
                  {"write 0x065C 0xFFFFFF00", "write 0x065C 0x00000000", "write 0x064C 0x00000000",
                   "write 0x0A00 0x00000000"}},
+        StopCase{"AHangUpPutsBackWhatWasWritten", {}, 1, 130,
+                 "not stored: interrupted before the next write; what it had written is put back",
+                 "0.0.0.0",
+                 {"write 0x065C 0xFFFFFF00", "write 0x065C 0x00000000", "write 0x064C 0x00000000",
+                  "write 0x0A00 0x00000000"},
+                 SIGHUP},
         StopCase{"ASecondCtrlCLeavesItAndSaysSo", {}, 2, 130,
                  "persistent IP 198.51.100.114 is in the camera", "198.51.100.114",
                  {"write 0x065C 0xFFFFFF00", "write 0x065C 0x00000000", "write 0x0A00 0x00000000"}},

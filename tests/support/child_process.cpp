@@ -35,7 +35,7 @@ bool WaitExited(pid_t pid, Clock::time_point deadline, int* status) {
 }  // namespace
 
 ChildProcess::ChildProcess(std::vector<std::string> argv, bool mergeError,
-                           std::optional<int> stopSignal)
+                           std::optional<int> stopSignal, ChildStreams streams)
     : stopSignal_(stopSignal.value_or(SIGTERM)) {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
@@ -43,9 +43,17 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, bool mergeError,
     }
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    if (mergeError) {
+    if (streams.input >= 0) {
+        ::posix_spawn_file_actions_adddup2(&actions, streams.input, STDIN_FILENO);
+    }
+    if (streams.output >= 0) {
+        ::posix_spawn_file_actions_adddup2(&actions, streams.output, STDOUT_FILENO);
         ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    } else {
+        ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        if (mergeError) {
+            ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+        }
     }
     std::vector<char*> arguments;
     for (std::string& argument : argv) {

@@ -11,12 +11,19 @@
 
 namespace testsupport {
 
+// Descriptors a child is given in place of the test's own: its standard input, and its standard
+// output, in which case the pipe carries its standard error alone. -1: as before.
+struct ChildStreams {
+    int input = -1;
+    int output = -1;
+};
+
 // A child process with its standard output (and error, when asked) on a pipe. Ends with
 // SIGTERM (SIGKILL after a grace period) when destroyed.
 class ChildProcess {
 public:
     ChildProcess(std::vector<std::string> argv, bool mergeError = false,
-                 std::optional<int> stopSignal = std::nullopt);
+                 std::optional<int> stopSignal = std::nullopt, ChildStreams streams = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -1,4 +1,5 @@
-// What the POSIX stop wake does with its descriptors and errno, and that Ctrl+C sets it.
+// What the POSIX stop wake does with its descriptors and errno, and that each request to stop
+// sets it.
 #include "platform/console/interrupt_requests.h"
 #include "platform/console/stop_wake.h"
 #include "platform/net/udp_socket.h"
@@ -35,15 +36,21 @@ TEST(StopWake, LeavesErrnoAsItFoundIt) {
     }
 }
 
-TEST(InterruptRequests, ACtrlCIsNotedAndSetsTheWake) {
-    const InterruptRequests interrupts;
-    UdpSocket socket;
-    ASSERT_FALSE(socket.WaitReadable(std::chrono::steady_clock::now() + 20ms,
-                                     interrupts.WakeHandle()));
-    ASSERT_EQ(::raise(SIGINT), 0);
-    EXPECT_TRUE(InterruptRequests::Requested());
-    EXPECT_TRUE(socket.WaitReadable(std::chrono::steady_clock::now() + 600s,
-                                    interrupts.WakeHandle()));
+// Ctrl+C, a polite kill and a closed terminal alike: the process lives on to put back what it
+// wrote.
+TEST(InterruptRequests, EachRequestToStopIsNotedAndSetsTheWake) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const InterruptRequests interrupts;
+        UdpSocket socket;
+        ASSERT_FALSE(socket.WaitReadable(std::chrono::steady_clock::now() + 20ms,
+                                         interrupts.WakeHandle()))
+            << signal;
+        ASSERT_EQ(::raise(signal), 0);
+        EXPECT_TRUE(InterruptRequests::Requested());
+        EXPECT_TRUE(socket.WaitReadable(std::chrono::steady_clock::now() + 600s,
+                                        interrupts.WakeHandle()))
+            << signal;
+    }
 }
 
 }  // namespace
