@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace operations {
 namespace {
@@ -174,12 +175,14 @@ CheckBeforeSending CheckAddressesBeforeSending(const std::vector<PlannedCamera>&
         for (const ProbeTarget& target : targets) {
             const PlannedCamera& camera = unrefused[target.camera];
             if (target.interfaceIndex == index && found.inUse.contains(camera.assignment.ip)) {
-                check.refusals.push_back(AddressRefusal{AddressRefusal::Kind::Answered,
-                                                        camera.line,
-                                                        camera.assignment,
-                                                        {},
-                                                        0,
-                                                        NameOf(index, host)});
+                // Field by field: GCC's -O2 takes the empty holder of a braced list for an
+                // uninitialised string.
+                AddressRefusal refusal;
+                refusal.kind = AddressRefusal::Kind::Answered;
+                refusal.line = camera.line;
+                refusal.assignment = camera.assignment;
+                refusal.interfaceName = NameOf(index, host);
+                check.refusals.push_back(std::move(refusal));
             }
         }
     }
