@@ -219,6 +219,7 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
 
     std::set<Ipv4Value> taken(hostAddresses);
     taken.insert(input.answeredOnLink.begin(), input.answeredOnLink.end());
+    taken.insert(input.knownToHost.begin(), input.knownToHost.end());
     for (const FoundCamera& camera : input.cameras) {
         taken.insert(camera.address);
     }

@@ -76,6 +76,9 @@ struct PlanInput {
     // (the one whose subnet holds it). Default: the upper half of each interface's subnet.
     std::optional<AddressRange> range;
     std::set<Ipv4Value> answeredOnLink;  // addresses that something on the link answers for
+    // Addresses the host knows devices by (its gateways, its neighbours): never given out, even
+    // to a device that missed the scan and ignores ARP.
+    std::set<Ipv4Value> knownToHost;
 };
 
 enum class PlanRefusal {

@@ -236,6 +236,17 @@ TEST(AdoptPlanTest, NoInterfaceThatCanBroadcastIsRefused) {
     EXPECT_EQ(Describe(PlanAdoption(input)), "refused NoInterface ");
 }
 
+// A gateway or a neighbour the host knows may belong to a device that missed the scan and
+// ignores ARP: its address is never given out.
+TEST(AdoptPlanTest, PassesOverWhatTheHostKnowsDevicesBy) {
+    PlanInput input;
+    input.interfaces = Host(false);
+    input.cameras = {Camera({1, "0.0.0.0", {kEth0}}), Camera({2, "0.0.0.0", {kEth0}})};
+    input.knownToHost = {Address("198.51.100.128"), Address("198.51.100.130")};
+    EXPECT_EQ(Describe(PlanAdoption(input)),
+              "1 0.0.0.0>198.51.100.129 NoAddress eth0, 2 0.0.0.0>198.51.100.131 NoAddress eth0");
+}
+
 TEST(AdoptPlanTest, NewAddressTakesTheInterfacesMask) {
     PlanInput input;
     input.interfaces = Host(false);
