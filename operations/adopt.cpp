@@ -134,7 +134,7 @@ AdoptResult PlanAdopt(const AdoptRequest& request, const AdoptSettings& settings
     result.dryRun = request.dryRun;
     result.probed = request.probe;
     result.setWait = settings.setWait;
-    PlanInput input{host.interfaces, {}, request.interfaceName, request.range, {}};
+    PlanInput input{host.interfaces, {}, request.interfaceName, request.range, {}, {}};
     const auto scope = InterfacesInScope(input);
     if (const auto* error = std::get_if<PlanError>(&scope)) {
         result.refusal = AdoptResult::Refusal::OutOfScope;
