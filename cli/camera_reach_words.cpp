@@ -1,5 +1,6 @@
 #include "cli/camera_reach_words.h"
 
+#include "cli/address_check_words.h"
 #include "cli/operation_words.h"
 #include "cli/render_text.h"
 #include "cli/validation.h"
@@ -155,6 +156,17 @@ ExitStatus RefuseReach(const operations::Reached& reached, const operations::Rea
                                        Dotted(request.persistent->ip) + " for " +
                                        MacText(outcome.assignment.mac) + ": " + why);
         }
+        case Refusal::SetFirstHeld:
+            return reporter.Refuse(ExitStatus::NotDone,
+                                   "--set-first: " + Dotted(request.persistent->ip) +
+                                       " is held by " + SeenDeviceText(*reached.holder) +
+                                       ", which answered the discovery; nothing was sent");
+        case Refusal::SetFirstNotSeen:
+            return reporter.Refuse(ExitStatus::NotDone,
+                                   "--set-first: " +
+                                       MacText(reached.setFirstChecked->sent.assignment.mac) +
+                                       ": " + CheckedSetText(*reached.setFirstChecked, kSetWait) +
+                                       "; nothing was stored");
         case Refusal::NoSocket:
             return reporter.Refuse(ExitStatus::SystemError,
                                    "cannot open a socket: " + reached.socketStatus.Text());

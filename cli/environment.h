@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gvcp/command_channel.h"
+#include "operations/adopt.h"
 #include "operations/adopt_probing.h"
 #include "operations/progress.h"
 #include "platform/net/ipv4_interfaces.h"
@@ -26,6 +27,8 @@ struct Environment {
     gvcp::ChannelSettings channel;
     std::function<platform::Ipv4InterfaceQuery()> queryInterfaces = platform::QueryIpv4Interfaces;
     std::function<FileText(const std::string& path)> readFile;  // empty: the file system
+    // How long the discoveries before and after giving cameras their addresses wait for answers.
+    std::chrono::milliseconds checkScanWait{1000};
     // Cameras of a batch addressed at once, each on its own socket.
     std::size_t parallelSets = 8;
     // Each register command waits this long for its first acknowledge, twice as long after
@@ -49,6 +52,9 @@ struct Environment {
     std::function<operations::LinkProbeOpening(const std::vector<platform::InterfaceIndex>&,
                                    const std::function<bool()>& stopRequested)>
         openLinkProbes = operations::OpenArpProbes;
+    // The addresses the host knows devices by, which adopt never plans.
+    std::function<std::vector<platform::Ipv4Value>()> addressesKnownToHost =
+        operations::AddressesKnownToHost;
     // How adopt reaches a camera by its MAC where another device holds its address.
     std::function<operations::PathByMac(const operations::DeviceOnLink&)> openPathByMac =
         operations::OpenPathByMac;

@@ -1,6 +1,7 @@
 #include "operations/adopt.h"
 
 #include "gvcp/register_client.h"
+#include "platform/net/host_facts.h"
 
 #include <algorithm>
 
@@ -24,26 +25,27 @@ std::vector<FoundCamera> FoundCameras(const std::vector<ScannedCamera>& scanned)
 AdoptOutcome OutcomeOf(const Adoption& adoption, const SetOutcome& set,
                        const std::optional<std::vector<ScannedCamera>>& after) {
     if (set.stopped) {
-        return {AdoptOutcome::Kind::Stopped, set.status, {}, std::nullopt};
+        return {AdoptOutcome::Kind::Stopped, set.status, {}, std::nullopt, {}, {}};
     }
-    const bool seen =
-        after && std::any_of(after->begin(), after->end(), [&](const ScannedCamera& camera) {
-            return camera.ack.mac == adoption.camera.mac && camera.ack.ip == adoption.newAddress;
-        });
-    if (seen) {
-        return {AdoptOutcome::Kind::Adopted, gvcp::Status::Success, {}, std::nullopt};
+    SetOutcome judged = set;
+    judged.assignment = Assignment{adoption.camera.mac, adoption.newAddress, adoption.newMask, 0};
+    const CheckedSet checked = JudgeSets({judged}, after).front();
+    AdoptOutcome outcome{AdoptOutcome::Kind::NotSent, set.status, {}, std::nullopt,
+                         checked.seenAt, checked.sharesWith};
+    switch (checked.kind) {
+        case CheckedSet::Kind::Done:
+        case CheckedSet::Kind::DoneWithoutAck:
+            outcome.kind = AdoptOutcome::Kind::Adopted;
+            outcome.status = gvcp::Status::Success;
+            break;
+        case CheckedSet::Kind::Shares: outcome.kind = AdoptOutcome::Kind::SharesAddress; break;
+        case CheckedSet::Kind::NotSeen: outcome.kind = AdoptOutcome::Kind::NotSeen; break;
+        case CheckedSet::Kind::Unchecked: outcome.kind = AdoptOutcome::Kind::Acknowledged; break;
+        case CheckedSet::Kind::Refused: outcome.kind = AdoptOutcome::Kind::Refused; break;
+        case CheckedSet::Kind::NoAnswer: outcome.kind = AdoptOutcome::Kind::NoAnswer; break;
+        case CheckedSet::Kind::NotSent: outcome.sent = set; break;
     }
-    switch (set.kind) {
-        case SetOutcome::Kind::Done:
-            return {after ? AdoptOutcome::Kind::NotSeen : AdoptOutcome::Kind::Acknowledged,
-                    set.status, {}, std::nullopt};
-        case SetOutcome::Kind::Refused:
-            return {AdoptOutcome::Kind::Refused, set.status, {}, std::nullopt};
-        case SetOutcome::Kind::NoAnswer:
-            return {AdoptOutcome::Kind::NoAnswer, set.status, {}, std::nullopt};
-        case SetOutcome::Kind::NotSent: break;
-    }
-    return {AdoptOutcome::Kind::NotSent, set.status, set, std::nullopt};
+    return outcome;
 }
 
 // Stores the new address in a camera that now answers at it, as a persistent configuration.
@@ -126,6 +128,10 @@ std::vector<SetOutcome> AddressEachByItsInterface(AdoptResult& result, const Hos
 
 }  // namespace
 
+std::vector<platform::Ipv4Value> AddressesKnownToHost() {
+    return platform::HostFacts().AddressesInUse();
+}
+
 AdoptResult PlanAdopt(const AdoptRequest& request, const AdoptSettings& settings) {
     const Host& host = request.host;
     const Steering& steering = settings.steering;
@@ -135,6 +141,10 @@ AdoptResult PlanAdopt(const AdoptRequest& request, const AdoptSettings& settings
     result.probed = request.probe;
     result.setWait = settings.setWait;
     PlanInput input{host.interfaces, {}, request.interfaceName, request.range, {}, {}};
+    if (settings.addressesKnownToHost) {
+        const std::vector<platform::Ipv4Value> known = settings.addressesKnownToHost();
+        input.knownToHost.insert(known.begin(), known.end());
+    }
     const auto scope = InterfacesInScope(input);
     if (const auto* error = std::get_if<PlanError>(&scope)) {
         result.refusal = AdoptResult::Refusal::OutOfScope;
@@ -222,7 +232,7 @@ AdoptResult CarryOutAdoption(AdoptResult planned, const Host& host, bool persist
     if (!anyToMove) {
         result.outcomes.assign(result.plan.adoptions.size(),
                                AdoptOutcome{AdoptOutcome::Kind::LeftAlone, gvcp::Status::Success,
-                                            {}, std::nullopt});
+                                            {}, std::nullopt, {}, {}});
         return result;
     }
 
@@ -244,7 +254,7 @@ AdoptResult CarryOutAdoption(AdoptResult planned, const Host& host, bool persist
         const Adoption& adoption = result.plan.adoptions[i];
         if (result.inUse[i].LeavesAlone()) {
             result.outcomes.push_back(
-                {AdoptOutcome::Kind::LeftAlone, gvcp::Status::Success, {}, std::nullopt});
+                {AdoptOutcome::Kind::LeftAlone, gvcp::Status::Success, {}, std::nullopt, {}, {}});
             continue;
         }
         AdoptOutcome outcome = OutcomeOf(adoption, sets[i], seenAfter);

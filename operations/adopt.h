@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gvcp/camera_settings.h"
+#include "operations/address_check.h"
 #include "operations/addressing.h"
 #include "operations/adopt_plan.h"
 #include "operations/adopt_probing.h"
@@ -31,6 +32,9 @@ struct AdoptRequest {
     bool probe = true;        // ask the links which addresses are in use
 };
 
+// The gateways of the host's routes and its complete neighbour entries, as the system has them.
+std::vector<platform::Ipv4Value> AddressesKnownToHost();
+
 struct AdoptSettings {
     gvcp::ChannelSettings channel;
     RegisterSettings registers;
@@ -41,6 +45,9 @@ struct AdoptSettings {
                                    const std::function<bool()>& stopRequested)>
         openLinkProbes = OpenArpProbes;
     std::function<PathByMac(const DeviceOnLink&)> openPathByMac = OpenPathByMac;
+    // The addresses the host knows devices by, which are never planned.
+    std::function<std::vector<platform::Ipv4Value>()> addressesKnownToHost =
+        AddressesKnownToHost;
     Steering steering;
 };
 
@@ -50,6 +57,7 @@ struct AdoptOutcome {
         Refused,
         NoAnswer,
         NotSeen,       // acknowledged, but the scan after does not show it at its new address
+        SharesAddress, // the scan after shows it at its new address, and another device too
         NotSent,
         LeftAlone,     // in use, or no sure answer whether it is: nothing was sent to it
         Acknowledged,  // acknowledged; a stop was asked for before the scan that checks it
@@ -61,6 +69,10 @@ struct AdoptOutcome {
     // With a persistent adoption, for a camera seen at its new address: storing it as the
     // persistent one.
     std::optional<gvcp::SettingOutcome> persistent;
+    // As the scan after saw it: each entry with its MAC, and the devices of another MAC at its
+    // new address.
+    std::vector<SeenDevice> seenAt;
+    std::vector<SeenDevice> sharesWith;
 };
 
 struct AdoptResult {

@@ -89,22 +89,49 @@ bool SetFirst(const ReachRequest& request, const ReachSettings& settings, Reache
         reached.refusal = Reached::Refusal::NoSubnetToSetFirst;
         return false;
     }
+    const PlannedCamera planned{
+        0, {camera.ack.mac, persistent.ip, persistent.mask, persistent.gateway}};
+    const std::vector<AddressRefusal> held =
+        RefuseHeldAddresses({planned}, reached.discovery->cameras);
+    if (!held.empty()) {
+        reached.refusal = Reached::Refusal::SetFirstHeld;
+        reached.holder = held.front().holder;
+        return false;
+    }
     settings.steering.Report(ProgressEvent{Stage::Address, 0, 1});
     gvcp::CommandChannel channel(ChannelFor(settings.channel, settings.setWait, *via,
                                             settings.steering.stopRequested));
-    const PlannedCamera planned{
-        0, {camera.ack.mac, persistent.ip, persistent.mask, persistent.gateway}};
     reached.setFirst = AddressOne(channel, planned, reached.setFirstCopiesNotSent,
                                   request.host.interfaces);
     if (reached.setFirst->kind == SetOutcome::Kind::NotSent) {
         reached.refusal = Reached::Refusal::SetFirstNotSent;
         return false;
     }
-    if (reached.setFirst->kind != SetOutcome::Kind::Done) {
+    if (reached.setFirst->kind == SetOutcome::Kind::Refused) {
         reached.refusal = Reached::Refusal::SetFirstNotDone;
         return false;
     }
-    return true;
+    // Only a discovery shows where the camera is now: an acknowledge comes from the address it
+    // had, and a camera may move without one.
+    settings.steering.Report(ProgressEvent{Stage::CheckScan, 0, 1});
+    AddressCheckSettings check;
+    check.channel = settings.channel;
+    check.scanWait = settings.scanWait;
+    check.stopRequested = settings.steering.stopRequested;
+    reached.setFirstChecked =
+        CheckAddressesAfterSending({*reached.setFirst}, Host{request.host.interfaces, *via}, check)
+            .cameras.front();
+    if (reached.setFirstChecked->IsDone()) {
+        return true;
+    }
+    if (settings.steering.StopRequested()) {
+        reached.refusal = Reached::Refusal::StoppedLooking;
+    } else {
+        reached.refusal = reached.setFirstChecked->kind == CheckedSet::Kind::NoAnswer
+                              ? Reached::Refusal::SetFirstNotDone
+                              : Reached::Refusal::SetFirstNotSeen;
+    }
+    return false;
 }
 
 }  // namespace

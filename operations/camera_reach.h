@@ -6,6 +6,7 @@
 #include "gvcp/addresses.h"
 #include "gvcp/camera_settings.h"
 #include "gvcp/register_client.h"
+#include "operations/address_check.h"
 #include "operations/addressing.h"
 #include "operations/camera_access.h"
 #include "operations/progress.h"
@@ -58,7 +59,10 @@ struct Reached {
         Unreachable,        // found off every subnet, and no set-first asked for
         NoSubnetToSetFirst, // the address to give first lies in no subnet it answers on, see answeredOn
         SetFirstNotSent,    // see setFirst
-        SetFirstNotDone,    // refused or no answer, see setFirst
+        SetFirstHeld,       // another device answered the discovery at that address, see holder
+        SetFirstNotDone,    // refused, or no answer and not seen there, see setFirst
+        SetFirstNotSeen,    // acknowledged, but the discovery after did not see it there
+                            // alone, see setFirstChecked
         NoSocket,           // see socketStatus
         IdentityStopped,    // a stop was asked for before the MAC registers were read
         IdentityUnread,     // see identity
@@ -71,6 +75,9 @@ struct Reached {
     std::vector<platform::Ipv4Interface> answeredOn;   // NoSubnetToSetFirst
     std::vector<CommandCopyNotSent> setFirstCopiesNotSent;
     std::optional<SetOutcome> setFirst;  // the static address given first
+    std::optional<SeenDevice> holder;    // SetFirstHeld
+    // The static address given first as the discovery after saw it.
+    std::optional<CheckedSet> setFirstChecked;
     platform::SystemStatus socketStatus;
     gvcp::CommandResult<gvcp::MacAddress> identity;  // as the MAC registers read
     CameraAt camera;  // where it is reached, and its MAC as far as known

@@ -125,7 +125,12 @@ std::string OutcomeText(const AdoptOutcome& outcome, const Adoption& adoption,
         case AdoptOutcome::Kind::Acknowledged:
             return "moved from " + from + " to " + to + " (stopped before a scan could check it)";
         case AdoptOutcome::Kind::NotSeen:
-            return "took the command to move to " + to + ", but does not answer there";
+            return "took the command to move to " + to + ", but does not answer there" +
+                   (outcome.seenAt.empty()
+                        ? std::string()
+                        : "; it answers at " + FormatDottedIpv4(outcome.seenAt.front().ip));
+        case AdoptOutcome::Kind::SharesAddress:
+            return "moved to " + to + ", but another device answers there too";
         case AdoptOutcome::Kind::Refused:
             return "not moved: it refused the command (" + StatusText(outcome.status) + ")";
         case AdoptOutcome::Kind::NoAnswer:
@@ -143,7 +148,7 @@ std::string OutcomeText(const AdoptOutcome& outcome, const Adoption& adoption,
 
 bool WasChanged(AdoptOutcome::Kind kind) {
     return kind == AdoptOutcome::Kind::Adopted || kind == AdoptOutcome::Kind::Acknowledged ||
-           kind == AdoptOutcome::Kind::NotSeen;
+           kind == AdoptOutcome::Kind::NotSeen || kind == AdoptOutcome::Kind::SharesAddress;
 }
 
 std::string RangeText(const operations::AddressRange& range) {

@@ -65,8 +65,10 @@ std::string ReachRefusalWords(const operations::Reached& reached) {
                    MacWords(reached.identity.value) +
                    ": two devices may share the address; nothing was written.";
         case Refusal::NoSubnetToSetFirst:
+        case Refusal::SetFirstHeld:
         case Refusal::SetFirstNotSent:
         case Refusal::SetFirstNotDone:
+        case Refusal::SetFirstNotSeen:
         case Refusal::None: break;
     }
     return "it could not be reached.";

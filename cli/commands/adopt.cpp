@@ -1,5 +1,7 @@
 #include "cli/commands/adopt.h"
 
+#include "cli/address_check_words.h"
+
 #include "cli/command_options.h"
 #include "cli/operation_words.h"
 #include "cli/preparation.h"
@@ -64,7 +66,21 @@ std::string OutcomeText(const operations::AdoptOutcome& outcome, const operation
         case operations::AdoptOutcome::Kind::Refused: return "refused, status " + StatusText(outcome.status);
         case operations::AdoptOutcome::Kind::NoAnswer:
             return "no answer within " + std::to_string(wait.count()) + " ms";
-        case operations::AdoptOutcome::Kind::NotSeen: return "done, but not seen at its new address";
+        case operations::AdoptOutcome::Kind::NotSeen: {
+            operations::CheckedSet checked;
+            checked.kind = operations::CheckedSet::Kind::NotSeen;
+            checked.sent.assignment = {adoption.camera.mac, adoption.newAddress, adoption.newMask, 0};
+            checked.seenAt = outcome.seenAt;
+            checked.sharesWith = outcome.sharesWith;
+            return CheckedSetText(checked, wait);
+        }
+        case operations::AdoptOutcome::Kind::SharesAddress: {
+            std::string others;
+            for (const operations::SeenDevice& other : outcome.sharesWith) {
+                others += (others.empty() ? "" : ", ") + SeenDeviceText(other);
+            }
+            return "not adopted: now shares " + Dotted(adoption.newAddress) + " with " + others;
+        }
         case operations::AdoptOutcome::Kind::NotSent: return "not sent: " + NotSentText(outcome.sent);
     }
     return "-";
@@ -186,6 +202,7 @@ const char* OutcomeName(operations::AdoptOutcome::Kind kind) {
         case operations::AdoptOutcome::Kind::Refused: return "refused";
         case operations::AdoptOutcome::Kind::NoAnswer: return "no_answer";
         case operations::AdoptOutcome::Kind::NotSeen: return "not_seen";
+        case operations::AdoptOutcome::Kind::SharesAddress: return "shares_address";
         case operations::AdoptOutcome::Kind::NotSent: return "not_sent";
         case operations::AdoptOutcome::Kind::LeftAlone: return "left_alone";
         case operations::AdoptOutcome::Kind::Acknowledged: return "acknowledged";
@@ -234,6 +251,8 @@ std::string AdoptJson(const operations::AdoptResult& result) {
                     {"in_use", i < result.inUse.size() ? InUseJson(result.inUse[i], adoption.camera)
                                                        : json(nullptr)},
                     {"outcome", nullptr},
+                    {"seen_at", nullptr},
+                    {"shares_with", json::array()},
                     {"persistent", nullptr}};
         if (i < result.outcomes.size()) {
             const operations::AdoptOutcome& outcome = result.outcomes[i];
@@ -244,6 +263,16 @@ std::string AdoptJson(const operations::AdoptResult& result) {
             }
             if (outcome.kind == operations::AdoptOutcome::Kind::NotSent) {
                 camera["failure"] = NotSentText(outcome.sent);
+            }
+            if (result.after && outcome.kind != operations::AdoptOutcome::Kind::Stopped &&
+                outcome.kind != operations::AdoptOutcome::Kind::Acknowledged &&
+                outcome.kind != operations::AdoptOutcome::Kind::LeftAlone) {
+                operations::CheckedSet checked;
+                checked.checked = true;
+                checked.seenAt = outcome.seenAt;
+                camera["seen_at"] = SeenAtJson(checked);
+                checked.sharesWith = outcome.sharesWith;
+                camera["shares_with"] = SharesWithJson(checked);
             }
             if (outcome.persistent) {
                 camera["persistent"] = SettingJson(
@@ -429,6 +458,7 @@ ExitStatus RunCommand(const AdoptRequest& request, const Environment& environmen
     settings.parallelSets = environment.parallelSets;
     settings.openLinkProbes = environment.openLinkProbes;
     settings.openPathByMac = environment.openPathByMac;
+    settings.addressesKnownToHost = environment.addressesKnownToHost;
     settings.steering = SteeringOf(environment);
     const operations::AdoptResult result = operations::Adopt(adopt, settings);
 

@@ -1,5 +1,6 @@
 #include "cli/commands/config.h"
 
+#include "cli/address_check_words.h"
 #include "cli/camera_reach_words.h"
 #include "cli/command_options.h"
 #include "cli/commands/config_batch.h"
@@ -32,8 +33,12 @@ std::string ModeText(const gvcp::IpConfigurationRequest& request) {
 std::string ConfigText(const ConfigResult& result) {
     std::string text;
     if (result.setFirst) {
-        text += MacText(result.setFirst->assignment.mac) + ": set first, now " +
-                AssignmentText(result.setFirst->assignment) + "\n";
+        const operations::Assignment& assignment = result.setFirst->sent.assignment;
+        text += MacText(assignment.mac) + ": set first" +
+                (result.setFirst->kind == operations::CheckedSet::Kind::DoneWithoutAck
+                     ? " (no acknowledge)"
+                     : "") +
+                ", now " + AssignmentText(assignment) + "\n";
     }
     text += CameraText(result.camera) + ": ";
     if (result.outcome.Done()) {
@@ -73,8 +78,9 @@ std::string ConfigJson(const ConfigResult& result) {
     }
     document["set_first"] = nullptr;
     if (result.setFirst) {
-        document["set_first"] = AssignmentJson(result.setFirst->assignment);
-        document["set_first"]["outcome"] = OutcomeName(result.setFirst->kind);
+        document["set_first"] = AssignmentJson(result.setFirst->sent.assignment);
+        document["set_first"]["outcome"] = CheckedOutcomeName(result.setFirst->kind);
+        document["set_first"]["seen_at"] = SeenAtJson(*result.setFirst);
     }
     return operations::Document(document);
 }
@@ -190,7 +196,7 @@ ExitStatus RunCommand(const ConfigRequest& request, const Environment& environme
     }
     operations::Reached& reached = std::get<operations::Reached>(prepared);
     result.camera = reached.camera;
-    result.setFirst = reached.setFirst;
+    result.setFirst = reached.setFirstChecked;
     result.outcome = operations::StoreIpConfiguration(reached, result.request,
                                                       SteeringOf(environment), Stopping(reporter));
     WarnIfNotReleased(result.outcome, reporter);

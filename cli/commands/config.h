@@ -6,6 +6,7 @@
 #include "cli/exit_status.h"
 #include "cli/reporter.h"
 #include "gvcp/camera_settings.h"
+#include "operations/address_check.h"
 #include "operations/addressing.h"
 #include "operations/camera_reach.h"
 
@@ -43,7 +44,8 @@ struct ConfigRequest {
 struct ConfigResult {
     operations::CameraAt camera;
     gvcp::IpConfigurationRequest request;
-    std::optional<operations::SetOutcome> setFirst;  // the static address given before, with --set-first
+    // The static address given first, with --set-first, as the discovery after saw it.
+    std::optional<operations::CheckedSet> setFirst;
     gvcp::SettingOutcome outcome;
 };
 

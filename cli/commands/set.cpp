@@ -1,5 +1,6 @@
 #include "cli/commands/set.h"
 
+#include "cli/address_check_words.h"
 #include "cli/batch_input.h"
 #include "cli/command_options.h"
 #include "cli/operation_words.h"
@@ -10,6 +11,7 @@
 #include "cli/validation.h"
 #include "cli/value_text.h"
 #include "gvcp/static_address.h"
+#include "operations/address_check.h"
 #include "operations/addressing.h"
 #include "operations/scan.h"
 
@@ -17,6 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace cli {
 namespace {
@@ -24,40 +28,48 @@ namespace {
 using nlohmann::json;
 
 struct SetResult {
-    std::vector<operations::SetOutcome> cameras;  // in the order given
+    std::vector<operations::CheckedSet> cameras;  // in the order given
     bool batch = false;
     bool interrupted = false;  // Ctrl+C stopped the batch before some cameras
+    bool probed = false;       // the new addresses were asked about by ARP first
     std::chrono::milliseconds wait{0};
     std::vector<std::string> warnings;
 };
 
+using Kind = operations::CheckedSet::Kind;
+
+// "2 done, 1 not seen, 0 refused, ...": the kinds every summary names, then the others where
+// there are any.
+std::string Summary(const SetResult& result, std::size_t shared) {
+    std::map<Kind, std::size_t> counts;
+    for (const operations::CheckedSet& camera : result.cameras) {
+        ++counts[camera.IsDone() ? Kind::Done : camera.kind];
+    }
+    const auto some = [&counts](Kind kind, const std::string& words) {
+        return counts[kind] > 0 ? std::to_string(counts[kind]) + " " + words + ", " : std::string();
+    };
+    return (result.interrupted ? "stopped by Ctrl+C: " : "") + std::to_string(counts[Kind::Done]) +
+           " done, " + some(Kind::NotSeen, "not seen at the new address") +
+           some(Kind::Shares, "sharing the new address") + std::to_string(counts[Kind::Refused]) +
+           " refused, " + std::to_string(counts[Kind::NoAnswer]) + " without answer, " +
+           std::to_string(counts[Kind::NotSent]) + " not sent, " +
+           some(Kind::Unchecked, "not checked") + "of " + Cameras(result.cameras.size()) +
+           (shared > 0 ? "; " + std::to_string(shared) + " may share a MAC with another device"
+                       : "") +
+           "\n";
+}
+
 std::string SetText(const SetResult& result) {
     std::string text;
-    std::size_t counts[4] = {};
     std::size_t shared = 0;
-    for (const operations::SetOutcome& camera : result.cameras) {
-        ++counts[static_cast<int>(camera.kind)];
-        std::string line = camera.line > 0 ? "line " + std::to_string(camera.line) + ": " : "";
-        line += MacText(camera.assignment.mac) + ": ";
-        switch (camera.kind) {
-            case operations::SetOutcome::Kind::Done:
-                line += "done, now " + AssignmentText(camera.assignment);
-                break;
-            case operations::SetOutcome::Kind::Refused:
-                line += "refused " + AssignmentText(camera.assignment) + ", status " +
-                        StatusText(camera.status);
-                break;
-            case operations::SetOutcome::Kind::NoAnswer:
-                line += "no answer within " + std::to_string(result.wait.count()) + " ms";
-                break;
-            case operations::SetOutcome::Kind::NotSent:
-                line += "not sent: " + NotSentText(camera);
-                break;
-        }
-        if (camera.MayShareMac()) {
+    for (const operations::CheckedSet& camera : result.cameras) {
+        std::string line =
+            camera.sent.line > 0 ? "line " + std::to_string(camera.sent.line) + ": " : "";
+        line += MacText(camera.sent.assignment.mac) + ": " + CheckedSetText(camera, result.wait);
+        if (camera.sent.MayShareMac()) {
             ++shared;
             std::string sources;
-            for (const operations::AckSource& source : camera.acknowledgedBy) {
+            for (const operations::AckSource& source : camera.sent.acknowledgedBy) {
                 sources += (sources.empty() ? "" : ", ") + AckSourceName(source) + " from " +
                            Dotted(source.sender);
             }
@@ -66,13 +78,7 @@ std::string SetText(const SetResult& result) {
         text += line + "\n";
     }
     if (result.batch) {
-        text += (result.interrupted ? "stopped by Ctrl+C: " : "") + std::to_string(counts[0]) +
-                " done, " + std::to_string(counts[1]) + " refused, " +
-                std::to_string(counts[2]) + " without answer, " + std::to_string(counts[3]) +
-                " not sent, of " + Cameras(result.cameras.size()) +
-                (shared > 0 ? "; " + std::to_string(shared) + " may share a MAC with another device"
-                            : "") +
-                "\n";
+        text += Summary(result, shared);
     }
     return text;
 }
@@ -80,34 +86,70 @@ std::string SetText(const SetResult& result) {
 std::string SetJson(const SetResult& result) {
     json cameras = json::array();
     std::map<std::string, std::size_t> summary{
-        {"done", 0}, {"refused", 0}, {"no_answer", 0}, {"not_sent", 0}};
-    for (const operations::SetOutcome& camera : result.cameras) {
-        json entry = AssignmentJson(camera.assignment);
-        entry["outcome"] = OutcomeName(camera.kind);
-        ++summary[OutcomeName(camera.kind)];
-        if (camera.line > 0) {
-            entry["line"] = camera.line;
+        {"done", 0},     {"done_no_acknowledge", 0}, {"not_seen", 0}, {"shares_address", 0},
+        {"refused", 0},  {"no_answer", 0},           {"not_sent", 0}, {"unchecked", 0}};
+    for (const operations::CheckedSet& camera : result.cameras) {
+        json entry = AssignmentJson(camera.sent.assignment);
+        entry["outcome"] = CheckedOutcomeName(camera.kind);
+        ++summary[CheckedOutcomeName(camera.kind)];
+        if (camera.sent.line > 0) {
+            entry["line"] = camera.sent.line;
         }
-        if (camera.kind == operations::SetOutcome::Kind::Refused) {
-            entry["status"] = StatusJson(camera.status);
+        entry["acknowledged"] = camera.sent.kind == operations::SetOutcome::Kind::Done;
+        if (camera.kind == Kind::Refused) {
+            entry["status"] = StatusJson(camera.sent.status);
         }
-        if (camera.kind == operations::SetOutcome::Kind::NotSent) {
-            entry["error"] = NotSentText(camera);
+        if (camera.kind == Kind::NotSent) {
+            entry["error"] = NotSentText(camera.sent);
         }
+        entry["seen_at"] = SeenAtJson(camera);
+        entry["shares_with"] = SharesWithJson(camera);
         json acknowledgedBy = json::array();
-        for (const operations::AckSource& source : camera.acknowledgedBy) {
+        for (const operations::AckSource& source : camera.sent.acknowledgedBy) {
             acknowledgedBy.push_back(
                 json{{"interface", AckSourceName(source)}, {"sender", Dotted(source.sender)}});
         }
         entry["acknowledged_by"] = acknowledgedBy;
-        entry["may_share_mac"] = camera.MayShareMac();
+        entry["may_share_mac"] = camera.sent.MayShareMac();
         cameras.push_back(entry);
     }
     return operations::Document(json{{"cameras", cameras},
                          {"summary", summary},
                          {"interrupted", result.interrupted},
+                         {"probed", result.probed},
                          {"wait_ms", result.wait.count()},
                          {"warnings", result.warnings}});
+}
+
+// Why the discovery before sending, or its probes, leave nothing to be sent: reported, and the
+// status returned; none when the cameras may be sent their addresses.
+std::optional<ExitStatus> RefuseBeforeSending(const operations::CheckBeforeSending& check,
+                                              const operations::Host& host,
+                                              std::chrono::milliseconds wait,
+                                              const std::string& path, Reporter& reporter) {
+    if (check.stopped) {
+        return reporter.Refuse(ExitStatus::Interrupted,
+                               "stopped by Ctrl+C while checking the new addresses; nothing was "
+                               "sent");
+    }
+    const Discovery worded = Worded(check.before, host, wait);
+    if (!worded.notSent.empty()) {
+        return reporter.Refuse(ExitStatus::SystemError, worded.notSent);
+    }
+    if (!check.before.receiveStatus) {
+        return reporter.Refuse(ExitStatus::SystemError,
+                               "the discovery that checks the new addresses failed: " +
+                                   check.before.receiveStatus.Text() + "; nothing was sent");
+    }
+    if (!check.probeStatus) {
+        return reporter.Refuse(ExitStatus::SystemError,
+                               "the ARP probe of the new addresses failed: " +
+                                   check.probeStatus.Text() + "; nothing was sent");
+    }
+    if (!check.refusals.empty()) {
+        return reporter.Refuse(ExitStatus::NotDone, AddressRefusalMessages(check.refusals, path));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -175,38 +217,58 @@ ExitStatus RunCommand(const SetRequest& request, const Environment& environment,
         return *refused;
     }
 
+    operations::AddressCheckSettings checks;
+    checks.channel = environment.channel;
+    checks.scanWait = environment.checkScanWait;
+    checks.openLinkProbes = environment.openLinkProbes;
+    checks.stopRequested = environment.stopRequested;
+    const operations::CheckBeforeSending before =
+        operations::CheckAddressesBeforeSending(cameras, host, checks);
+    if (const auto refused =
+            RefuseBeforeSending(before, host, checks.scanWait, request.fromFile.value_or(""),
+                                reporter)) {
+        return *refused;
+    }
+
     SetResult result;
     result.batch = request.fromFile.has_value();
     result.wait = wait;
+    result.probed = before.probed;
+    if (!before.probed) {
+        result.warnings.push_back(NotProbedWarning(before.notProbed, host.interfaces));
+    }
     // Every acknowledge is awaited: a second one, from another interface or sender, is the only
     // sign that another device answers to the same MAC.
     std::vector<operations::CommandCopyNotSent> notSent;
-    result.cameras = operations::AddressAll(
+    const std::vector<operations::SetOutcome> sent = operations::AddressAll(
         cameras, SettingsFor(environment, result.wait, host.only),
         std::min(environment.parallelSets, cameras.size()), notSent, host.interfaces,
         gvcp::Collect::All, environment.progress);
-    result.warnings = CommandWarnings(notSent, host.interfaces);
+    const std::vector<std::string> copies = CommandWarnings(notSent, host.interfaces);
+    result.warnings.insert(result.warnings.end(), copies.begin(), copies.end());
+    // One discovery for the whole batch says what became of each camera.
+    result.cameras = operations::CheckAddressesAfterSending(sent, host, checks).cameras;
     const auto any = [&result](const auto& holds) {
         return std::any_of(result.cameras.begin(), result.cameras.end(), holds);
     };
-    const auto anyKind = [&any](operations::SetOutcome::Kind kind) {
-        return any([kind](const operations::SetOutcome& camera) { return camera.kind == kind; });
-    };
-    result.interrupted = any([](const operations::SetOutcome& camera) { return camera.stopped; });
+    const bool stopAsked = environment.stopRequested && environment.stopRequested();
+    result.interrupted = any([stopAsked](const operations::CheckedSet& camera) {
+        return camera.sent.stopped || (stopAsked && camera.kind == Kind::Unchecked);
+    });
 
     reporter.Warn(result.warnings);
     reporter.Write(SetText(result), SetJson(result));
     if (result.interrupted) {
         return ExitStatus::Interrupted;
     }
-    if (anyKind(operations::SetOutcome::Kind::NotSent)) {
+    if (any([](const operations::CheckedSet& camera) { return camera.kind == Kind::NotSent; })) {
         return ExitStatus::SystemError;
     }
-    const bool shared = any([](const operations::SetOutcome& camera) { return camera.MayShareMac(); });
-    return anyKind(operations::SetOutcome::Kind::Done) && !anyKind(operations::SetOutcome::Kind::Refused) &&
-                   !anyKind(operations::SetOutcome::Kind::NoAnswer) && !shared
-               ? ExitStatus::Done
-               : ExitStatus::NotDone;
+    const bool allDone = !result.cameras.empty() &&
+                         !any([](const operations::CheckedSet& camera) {
+                             return !camera.IsDone() || camera.sent.MayShareMac();
+                         });
+    return allDone ? ExitStatus::Done : ExitStatus::NotDone;
 }
 
 }  // namespace cli

@@ -55,6 +55,9 @@ public:
     std::optional<std::uint64_t> ReversePathDrops() const;
     // The interface the kernel's table sends a packet to `address` out of; none without a route.
     std::optional<InterfaceIndex> RouteTo(Ipv4Value address) const;
+    // The addresses the host knows devices by: the gateways of its routes and its complete
+    // neighbour entries. Linux only: elsewhere nothing, so that nothing is passed over for them.
+    std::vector<Ipv4Value> AddressesInUse() const;
     // The NIC's receive ring against its most, asked of the driver; none where it cannot say.
     std::optional<ReceiveRing> Ring(const std::string& name) const;
 

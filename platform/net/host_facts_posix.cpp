@@ -126,6 +126,22 @@ std::optional<std::uint64_t> HostFacts::ReversePathDrops() const {
     return text ? NetstatCounter(*text, "TcpExt", "IPReversePathFilter") : std::nullopt;
 }
 
+std::vector<Ipv4Value> HostFacts::AddressesInUse() const {
+    std::vector<Ipv4Value> addresses;
+    if (const auto routes = ReadText("/proc/net/route")) {
+        for (const RouteEntry& route : RouteTable(*routes)) {
+            if (route.gateway != 0) {
+                addresses.push_back(route.gateway);
+            }
+        }
+    }
+    if (const auto neighbours = ReadText("/proc/net/arp")) {
+        const std::vector<Ipv4Value> complete = CompleteNeighbours(*neighbours);
+        addresses.insert(addresses.end(), complete.begin(), complete.end());
+    }
+    return addresses;
+}
+
 std::optional<InterfaceIndex> HostFacts::RouteTo(Ipv4Value address) const {
     const auto text = ReadText("/proc/net/route");
     if (!text) {

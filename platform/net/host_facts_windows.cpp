@@ -48,6 +48,8 @@ std::optional<InterfaceIndex> HostFacts::RouteTo(Ipv4Value address) const {
     return InterfaceIndex{index};
 }
 
+std::vector<Ipv4Value> HostFacts::AddressesInUse() const { return {}; }
+
 std::optional<ReceiveRing> HostFacts::Ring(const std::string&) const { return std::nullopt; }
 
 }  // namespace platform

@@ -8,6 +8,7 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kRouteUp = 0x0001;
+constexpr std::uint32_t kNeighbourComplete = 0x02;  // ATF_COM
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -85,14 +86,32 @@ std::vector<RouteEntry> RouteTable(std::string_view text) {
         const auto destination = Parse<std::uint32_t>(words[1], 16);
         const auto flags = Parse<std::uint32_t>(words[3], 16);
         const auto metric = Parse<std::uint32_t>(words[6]);
+        const auto gateway = Parse<std::uint32_t>(words[2], 16);
         const auto mask = Parse<std::uint32_t>(words[7], 16);
-        if (!destination || !flags || !metric || !mask || (*flags & kRouteUp) == 0) {
+        if (!destination || !gateway || !flags || !metric || !mask || (*flags & kRouteUp) == 0) {
             continue;
         }
         table.push_back(RouteEntry{std::string(words[0]), FromTableOrder(*destination),
-                                   FromTableOrder(*mask), *metric});
+                                   FromTableOrder(*mask), *metric, FromTableOrder(*gateway)});
     }
     return table;
+}
+
+std::vector<Ipv4Value> CompleteNeighbours(std::string_view text) {
+    std::vector<Ipv4Value> addresses;
+    const std::vector<std::string_view> lines = Lines(text);
+    for (std::size_t index = 1; index < lines.size(); ++index) {  // the first line names columns
+        const auto words = Words(lines[index]);
+        if (words.size() < 6 || words[2].substr(0, 2) != "0x") {
+            continue;
+        }
+        const auto address = ParseDottedIpv4(words[0]);
+        const auto flags = Parse<std::uint32_t>(words[2].substr(2), 16);
+        if (address && flags && (*flags & kNeighbourComplete) != 0) {
+            addresses.push_back(*address);
+        }
+    }
+    return addresses;
 }
 
 std::optional<RouteEntry> PickRoute(const std::vector<RouteEntry>& table, Ipv4Value address) {

@@ -21,6 +21,7 @@ struct RouteEntry {
     Ipv4Value destination = 0;
     Ipv4Value mask = 0;
     std::uint32_t metric = 0;
+    Ipv4Value gateway = 0;  // 0.0.0.0: the destination is on the link
 };
 
 // The usable routes of /proc/net/route (up, addresses in the table's own byte order turned to
@@ -30,6 +31,10 @@ std::vector<RouteEntry> RouteTable(std::string_view text);
 // The route the kernel's main table picks for `address`: the longest prefix, then the lowest
 // metric.
 std::optional<RouteEntry> PickRoute(const std::vector<RouteEntry>& table, Ipv4Value address);
+
+// The addresses of /proc/net/arp whose entries are complete: a device on a link answered for
+// each. Lines that do not read are left out.
+std::vector<Ipv4Value> CompleteNeighbours(std::string_view text);
 
 // A number alone on its line, as sysfs and /proc/sys files hold it.
 std::optional<std::int64_t> FileNumber(std::string_view text);

@@ -79,7 +79,12 @@ struct Outcome {
 
 class CliFixture : public testing::Test {
 protected:
-    explicit CliFixture(doubles::DeviceDoubleOptions options = {}) : device_(std::move(options)) {}
+    // The camera takes the addresses it acknowledges, as the discovery after a set checks.
+    explicit CliFixture(doubles::DeviceDoubleOptions options = {})
+        : device_([&options] {
+              options.takesAddress = true;
+              return std::move(options);
+          }()) {}
     void SetUp() override { ASSERT_TRUE(device_.IsListening()); }
 
     Outcome Run(const std::vector<std::string>& arguments) {
@@ -102,6 +107,8 @@ protected:
             return path == "cameras.csv" ? FileText{file_, {}} : FileText{std::nullopt, "No such file or directory"};
         };
         environment.parallelSets = parallelSets_;
+        environment.checkScanWait = std::chrono::milliseconds{300};
+        environment.addressesKnownToHost = [this] { return knownToHost_; };
         environment.registerTryWindow = std::chrono::milliseconds{100};
         environment.registerTries = 3;
         environment.stopRequested = stopRequested_;
@@ -111,6 +118,17 @@ protected:
         std::ostringstream err;
         const ExitStatus status = cli::Run(*line.request, environment, out, err);
         return Outcome{status, out.str(), err.str()};
+    }
+
+    // The static-address commands the camera received, its discoveries aside.
+    std::vector<doubles::ReceivedCommand> AddressCommands() const {
+        std::vector<doubles::ReceivedCommand> commands;
+        for (const doubles::ReceivedCommand& command : device_.Received()) {
+            if (command.bytes.size() >= 4 && command.bytes[2] == 0x00 && command.bytes[3] == 0x04) {
+                commands.push_back(command);
+            }
+        }
+        return commands;
     }
 
     doubles::GvcpDeviceDouble device_;
@@ -123,6 +141,7 @@ protected:
         {"eth7", 4242, 0xC6336401, 0xFFFFFF00, true, false, true, true}};
     FakeLinks links_;
     FakeFramesByMac byMac_;
+    std::vector<platform::Ipv4Value> knownToHost_;  // the host's gateways and neighbours
 };
 
 }  // namespace cli

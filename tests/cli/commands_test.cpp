@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -262,8 +263,8 @@ TEST_P(SetAgainstDevice, SendsTheCommandAndReportsTheAcknowledge) {
     EXPECT_EQ(text.status, GetParam().status);
     EXPECT_EQ(text.out, std::string(GetParam().line) + "\n");
 
-    ASSERT_TRUE(device_.WaitForReceived(1, 10s));
-    const doubles::Bytes sent = device_.Received()[0].bytes;
+    ASSERT_EQ(AddressCommands().size(), 1u);
+    const doubles::Bytes sent = AddressCommands()[0].bytes;
     ASSERT_EQ(sent.size(), 64u);
     EXPECT_EQ(doubles::Bytes(sent.begin() + 10, sent.begin() + 16),
               (doubles::Bytes{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}));
@@ -287,9 +288,91 @@ INSTANTIATE_TEST_SUITE_P(
                 "00:1A:2B:3C:4D:5E: refused 192.168.0.77 mask 255.255.255.0 gateway 192.168.0.1, "
                 "status 0x8006 GEV_STATUS_ACCESS_DENIED",
                 "refused"},
-        SetCase{"NoAnswer", {PlannedAnswer(AnswerKind::WrongAckId)}, ExitStatus::NotDone,
+        SetCase{"NoAnswer", {}, ExitStatus::NotDone,
                 "00:1A:2B:3C:4D:5E: no answer within 300 ms", "no_answer"}),
     testsupport::CaseName());
+
+// An acknowledge comes from the address the camera had: "done" waits for the discovery after
+// to see it at its new address with its new mask.
+TEST_F(Commands, SetSaysNotSeenForACameraThatAcknowledgesWithoutMovingAndExitsOne) {
+    device_.TakeAddresses(false);
+    const Outcome text = Run({"set", kDeviceMac, "192.168.0.77", "255.255.255.0", "--wait", "300"});
+    EXPECT_EQ(text.status, ExitStatus::NotDone);
+    EXPECT_EQ(text.out, "00:1A:2B:3C:4D:5E: acknowledged, but not seen at 192.168.0.77 mask "
+                        "255.255.255.0; seen at 192.168.0.10 mask 255.255.255.0 on lo instead\n");
+
+    const json camera = json::parse(Run({"set", kDeviceMac, "192.168.0.77", "255.255.255.0",
+                                         "--wait", "300", "--json"}).out)["cameras"][0];
+    EXPECT_EQ(camera["outcome"], "not_seen");
+    EXPECT_EQ(camera["acknowledged"], true);
+    EXPECT_EQ(camera["seen_at"],
+              json::parse(R"([{"ip": "192.168.0.10", "mask": "255.255.255.0", "interface": "lo"}])"));
+    EXPECT_EQ(camera["shares_with"], json::array());
+}
+
+struct HeldCase {
+    const char* name;
+    std::vector<std::string> arguments;  // after "set"
+    std::set<platform::Ipv4Value> answersArp;
+    const char* err;
+};
+
+class SetRefusesAHeldAddress : public CliFixture, public testing::WithParamInterface<HeldCase> {};
+
+// The address is held when the discovery before sending hears another MAC at it, or an ARP
+// probe is answered for it: nothing is sent, exit 1.
+TEST_P(SetRefusesAHeldAddress, NamesTheHolderAndSendsNothing) {
+    links_.held = GetParam().answersArp;
+    file_ = "mac,ip,mask\n02:00:5E:10:00:09,192.168.0.10,255.255.255.0\n";
+    std::vector<std::string> arguments{"set"};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, ExitStatus::NotDone);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, GetParam().err);
+    EXPECT_TRUE(AddressCommands().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SetRefusesAHeldAddress,
+    testing::Values(
+        HeldCase{"HeldByTheCameraOfAnotherMac",
+                 {"02:00:5E:10:00:09", "192.168.0.10", "255.255.255.0", "--wait", "300"},
+                 {},
+                 "vantrel-cli: 02:00:5E:10:00:09: 192.168.0.10 is held by 00:1A:2B:3C:4D:5E on lo, "
+                 "which answered the discovery before sending; give a free address\n"
+                 "vantrel-cli: nothing was sent\n"},
+        HeldCase{"HeldInAFileNamesItsLine",
+                 {"--from", "cameras.csv", "--wait", "300"},
+                 {},
+                 "vantrel-cli: cameras.csv:2: 02:00:5E:10:00:09: 192.168.0.10 is held by "
+                 "00:1A:2B:3C:4D:5E on lo, which answered the discovery before sending; give a "
+                 "free address\n"
+                 "vantrel-cli: nothing was sent\n"},
+        HeldCase{"AnsweredAnArpProbe",
+                 {"00:1A:2B:3C:4D:5E", "192.168.0.77", "255.255.255.0", "--wait", "300"},
+                 {0xC0A8004D},
+                 "vantrel-cli: 00:1A:2B:3C:4D:5E: 192.168.0.77 answered an ARP probe on eth7: "
+                 "another device holds it; give a free address\n"
+                 "vantrel-cli: nothing was sent\n"}),
+    testsupport::CaseName());
+
+// Without the privilege to probe, set still sends (unlike adopt) and says the addresses were
+// not probed.
+TEST_F(Commands, WithoutThePrivilegeToProbeSetSendsAndSaysNotProbed) {
+    links_.openFailure = hostnet::LinkProbeFailure{4242, platform::SystemStatus::Failure(EPERM)};
+    const Outcome text = Run({"set", kDeviceMac, "192.168.0.77", "255.255.255.0", "--wait", "300"});
+    EXPECT_EQ(text.status, ExitStatus::Done);
+    EXPECT_EQ(text.out, "00:1A:2B:3C:4D:5E: done, now 192.168.0.77 mask 255.255.255.0 gateway 0.0.0.0\n");
+    EXPECT_EQ(text.err, "vantrel-cli: warning: not probed: the new addresses were not asked about by "
+                        "ARP (ARP probes need CAP_NET_RAW; run as root or with that capability to "
+                        "have them); only the discovery before sending checked that no other "
+                        "device holds them\n");
+    const json document = json::parse(Run({"set", kDeviceMac, "192.168.0.78", "255.255.255.0",
+                                           "--wait", "300", "--json"}).out);
+    EXPECT_EQ(document["probed"], false);
+    EXPECT_EQ(document["cameras"][0]["outcome"], "done");
+}
 
 TEST_F(Commands, SetFromAFileAddressesEachCameraAndSumsUp) {
     file_ = "mac,ip,mask,gateway\n"
@@ -301,7 +384,9 @@ TEST_F(Commands, SetFromAFileAddressesEachCameraAndSumsUp) {
               "line 2: 02:00:5E:10:00:09: no answer within 200 ms\n"
               "line 3: 00:1A:2B:3C:4D:5E: done, now 192.168.0.78 mask 255.255.255.0 gateway 192.168.0.1\n"
               "1 done, 0 refused, 1 without answer, 0 not sent, of 2 cameras\n");
-    EXPECT_EQ(device_.Received().size(), 2u);
+    // One discovery before the batch, one command a camera, one discovery after.
+    EXPECT_EQ(device_.Received().size(), 4u);
+    EXPECT_EQ(AddressCommands().size(), 2u);
 
     file_ = "mac,ip,mask\n00:1A:2B:3C:4D:5E,192.168.0.78,255.255.255.0\n";
     const json document = json::parse(Run({"set", "--from", "cameras.csv", "--json"}).out);
@@ -385,7 +470,7 @@ TEST_F(Commands, SetSaysWhenTwoDevicesAcknowledgeOneMacAndExitsOne) {
 
 TEST_F(Commands, CtrlCStopsABatchBeforeTheNextCameraSaysWhatWasDoneAndExits130) {
     parallelSets_ = 1;
-    stopRequested_ = [this] { return !device_.Received().empty(); };
+    stopRequested_ = [this] { return !AddressCommands().empty(); };
     file_ = "mac,ip,mask\n"
             "00:1A:2B:3C:4D:5E,192.168.0.78,255.255.255.0\n"
             "02:00:5E:10:00:09,192.168.0.79,255.255.255.0\n"
@@ -393,15 +478,28 @@ TEST_F(Commands, CtrlCStopsABatchBeforeTheNextCameraSaysWhatWasDoneAndExits130) 
     const Outcome outcome = Run({"set", "--from", "cameras.csv", "--wait", "200"});
     EXPECT_EQ(outcome.status, ExitStatus::Interrupted);
     EXPECT_EQ(outcome.out,
-              "line 2: 00:1A:2B:3C:4D:5E: done, now 192.168.0.78 mask 255.255.255.0 gateway 0.0.0.0\n"
+              "line 2: 00:1A:2B:3C:4D:5E: acknowledged, not checked: the discovery after sending "
+              "did not run to its end; whether it is at 192.168.0.78 mask 255.255.255.0 is not "
+              "known\n"
               "line 3: 02:00:5E:10:00:09: not sent: stopped by Ctrl+C before it was sent\n"
               "line 4: 02:00:5E:10:00:0A: not sent: stopped by Ctrl+C before it was sent\n"
-              "stopped by Ctrl+C: 1 done, 0 refused, 0 without answer, 2 not sent, of 3 cameras\n");
-    EXPECT_EQ(device_.Received().size(), 1u);
+              "stopped by Ctrl+C: 0 done, 0 refused, 0 without answer, 2 not sent, 1 not checked, "
+              "of 3 cameras\n");
+    EXPECT_EQ(AddressCommands().size(), 1u);
 
+    stopRequested_ = [this] { return AddressCommands().size() > 1; };
     const json document = json::parse(Run({"set", "--from", "cameras.csv", "--wait", "200", "--json"}).out);
     EXPECT_EQ(document["interrupted"], true);
+    EXPECT_EQ(document["cameras"][0]["outcome"], "unchecked");
+    EXPECT_EQ(document["cameras"][0]["seen_at"], nullptr);
     EXPECT_EQ(document["cameras"][1]["outcome"], "not_sent");
+
+    // A stop during the discovery before sending sends nothing.
+    const Outcome early = Run({"set", "--from", "cameras.csv", "--wait", "200"});
+    EXPECT_EQ(early.status, ExitStatus::Interrupted);
+    EXPECT_EQ(early.err, "vantrel-cli: stopped by Ctrl+C while checking the new addresses; "
+                         "nothing was sent\n");
+    EXPECT_EQ(AddressCommands().size(), 2u);
 }
 
 TEST_F(Commands, SetFromAFileReadsColumnsByNameAndSemicolons) {
@@ -411,8 +509,8 @@ TEST_F(Commands, SetFromAFileReadsColumnsByNameAndSemicolons) {
     EXPECT_EQ(outcome.out,
               "line 2: 00:1A:2B:3C:4D:5E: done, now 192.168.0.78 mask 255.255.255.0 gateway 192.168.0.1\n"
               "1 done, 0 refused, 0 without answer, 0 not sent, of 1 camera\n");
-    ASSERT_TRUE(device_.WaitForReceived(1, 10s));
-    const doubles::Bytes sent = device_.Received()[0].bytes;
+    ASSERT_EQ(AddressCommands().size(), 1u);
+    const doubles::Bytes sent = AddressCommands()[0].bytes;
     ASSERT_EQ(sent.size(), 64u);
     EXPECT_EQ(doubles::Bytes(sent.begin() + 28, sent.begin() + 32), (doubles::Bytes{192, 168, 0, 78}));
     EXPECT_EQ(doubles::Bytes(sent.begin() + 44, sent.begin() + 48), (doubles::Bytes{255, 255, 255, 0}));
@@ -637,11 +735,13 @@ TEST_F(Adopt, DryRunShowsWhoMovesWhyAndWhereAndSendsOnlyTheScan) {
 }
 
 TEST_F(Adopt, AssignsByMacThenScansAgainAndSaysWhatItSaw) {
+    device_.TakeAddresses(false);
     const Outcome outcome = Run({"adopt", "--wait", "300", "--no-probe"});
     EXPECT_EQ(outcome.status, ExitStatus::NotDone);  // the double keeps its address
     EXPECT_NE(RowOf(outcome.out, kDeviceMac).find("127.128.0.0  255.0.0.0  outside the subnet of lo, "
-                                                  "127.0.0.0/8  not checked  done, but not seen at "
-                                                  "its new address"),
+                                                  "127.0.0.0/8  not checked  acknowledged, but not "
+                                                  "seen at 127.128.0.0 mask 255.0.0.0; seen at "
+                                                  "192.168.0.10 mask 255.255.255.0 on lo instead"),
               std::string::npos) << outcome.out;
     EXPECT_NE(outcome.out.find("in use: not checked for 1 camera the host cannot reach by unicast; "
                                "adopt moves it all the same\n"
@@ -659,6 +759,24 @@ TEST_F(Adopt, AssignsByMacThenScansAgainAndSaysWhatItSaw) {
     EXPECT_EQ(doubles::Bytes(sent.begin() + 28, sent.begin() + 32), (doubles::Bytes{127, 128, 0, 0}));
     EXPECT_EQ(doubles::Bytes(sent.begin() + 44, sent.begin() + 48), (doubles::Bytes{255, 0, 0, 0}));
     EXPECT_EQ(doubles::Bytes(sent.begin() + 60, sent.begin() + 64), (doubles::Bytes{0, 0, 0, 0}));
+
+    const json document = json::parse(Run({"adopt", "--wait", "300", "--no-probe", "--json"}).out);
+    EXPECT_EQ(document["cameras"][0]["outcome"], "not_seen");
+    EXPECT_EQ(document["cameras"][0]["seen_at"],
+              json::parse(R"([{"ip": "192.168.0.10", "mask": "255.255.255.0", "interface": "lo"}])"));
+}
+
+// An address the host knows a device by (its gateway, a neighbour) is never planned; a camera
+// seen at its new address is adopted.
+TEST_F(Adopt, PassesOverTheHostsGatewaysAndNeighboursAndAdoptsACameraSeenWhereItWasSent) {
+    knownToHost_ = {0x7F800000};  // 127.128.0.0
+    const Outcome outcome = Run({"adopt", "--wait", "300", "--no-probe"});
+    EXPECT_EQ(outcome.status, ExitStatus::Done) << outcome.out << outcome.err;
+    EXPECT_NE(RowOf(outcome.out, kDeviceMac).find("127.128.0.1  255.0.0.0"), std::string::npos)
+        << outcome.out;
+    EXPECT_NE(RowOf(outcome.out, kDeviceMac).find("adopted, seen at 127.128.0.1"), std::string::npos)
+        << outcome.out;
+    EXPECT_EQ(device_.Identity().ip, 0x7F800001u);
 }
 
 // The store itself needs a camera that takes its new address: the network tests have one.

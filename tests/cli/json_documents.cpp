@@ -161,7 +161,12 @@ void TwoLines(Scene& scene) {
 
 void StopAfterTheFirstCamera(Scene& scene) {
     scene.parallelSets = 1;
-    scene.stopRequested = [&device = scene.device] { return !device.Received().empty(); };
+    scene.stopRequested = [&device = scene.device] {
+        const auto received = device.Received();
+        return std::any_of(received.begin(), received.end(), [](const auto& command) {
+            return command.bytes.size() >= 4 && command.bytes[3] == 0x04;  // a static address
+        });
+    };
     scene.file = "mac,ip,mask\n"
                  "00:1A:2B:3C:4D:5E,192.168.0.78,255.255.255.0\n"
                  "02:00:5E:10:00:09,192.168.0.79,255.255.255.0\n";
@@ -242,6 +247,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitStatus::NotDone, {}, Silent},
         CommandCase{"batch", "set", {"set", "--from", "cameras.csv", "--wait", "200", "--json"},
                     ExitStatus::NotDone, {}, TwoLines},
+        CommandCase{"not_seen", "set", {"set", kDeviceMac, "192.168.0.77", "255.255.255.0", "--wait", "300", "--json"},
+                    ExitStatus::NotDone, {}, [](Scene& scene) { scene.device.TakeAddresses(false); }},
+        CommandCase{"not_probed", "set", {"set", kDeviceMac, "192.168.0.77", "255.255.255.0", "--wait", "300", "--json"},
+                    ExitStatus::Done, {}, [](Scene& scene) {
+                        scene.links.openFailure = hostnet::LinkProbeFailure{4242, platform::SystemStatus::Failure(EPERM)};
+                    }},
+        CommandCase{"held", "error", {"set", "02:00:5E:10:00:09", "192.168.0.10", "255.255.255.0", "--wait", "300", "--json"},
+                    ExitStatus::NotDone, {}, {}},
         CommandCase{"batch_stopped", "set", {"set", "--from", "cameras.csv", "--wait", "200", "--json"},
                     ExitStatus::Interrupted, {}, StopAfterTheFirstCamera},
         CommandCase{"sent", "reset", {"reset", kDeviceMac, "--json"}, ExitStatus::Done, {}, {}},
@@ -283,6 +296,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"adopt", "--range", "127.0.0.200-127.0.0.210", "--wait", "300", "--dry-run", "--json"},
                     ExitStatus::NotDone, {}, AdoptSeveral},
         CommandCase{"not_seen", "adopt", {"adopt", "--wait", "300", "--no-probe", "--json"}, ExitStatus::NotDone, {},
+                    [](Scene& scene) {
+                        AdoptOnLoopback(scene);
+                        scene.device.TakeAddresses(false);
+                    }},
+        CommandCase{"adopted", "adopt", {"adopt", "--wait", "300", "--no-probe", "--json"}, ExitStatus::Done, {},
                     AdoptOnLoopback},
         CommandCase{"refused", "adopt", {"adopt", "--wait", "300", "--json"}, ExitStatus::NotDone, {}, AdoptRefused},
         CommandCase{"nothing_to_do", "adopt", {"adopt", "--wait", "300", "--json"}, ExitStatus::Done, {},
@@ -354,10 +372,12 @@ TEST_P(Settings, OfConfigAndNameAreWritten) {
     config.request.mode = gvcp::IpMode::Persistent;
     config.request.ip = 0xC6336415;
     config.request.mask = 0xFFFFFF00;
-    SetOutcome setFirst;
-    setFirst.assignment = Assignment{*camera.mac, 0xC6336415, 0xFFFFFF00, 0};
-    setFirst.kind = SetOutcome::Kind::NotSent;
-    setFirst.stopped = true;
+    operations::CheckedSet setFirst;
+    setFirst.sent.assignment = Assignment{*camera.mac, 0xC6336415, 0xFFFFFF00, 0};
+    setFirst.sent.kind = SetOutcome::Kind::NoAnswer;
+    setFirst.kind = operations::CheckedSet::Kind::DoneWithoutAck;
+    setFirst.checked = true;
+    setFirst.seenAt = {operations::SeenDevice{*camera.mac, 0xC6336415, 0xFFFFFF00, 7, "eth1"}};
     config.setFirst = setFirst;
     Keep("config", std::string("outcome_") + GetParam().name, ConfigJson(config));
     Keep("name", std::string("outcome_") + GetParam().name,
@@ -407,7 +427,7 @@ TEST(AdoptOutcomes, AreWritten) {
     const AdoptOutcome::Kind kinds[] = {
         AdoptOutcome::Kind::Adopted,  AdoptOutcome::Kind::Refused,   AdoptOutcome::Kind::NoAnswer,
         AdoptOutcome::Kind::NotSeen,  AdoptOutcome::Kind::NotSent,   AdoptOutcome::Kind::LeftAlone,
-        AdoptOutcome::Kind::Acknowledged, AdoptOutcome::Kind::Stopped};
+        AdoptOutcome::Kind::Acknowledged, AdoptOutcome::Kind::Stopped, AdoptOutcome::Kind::SharesAddress};
     std::uint8_t last = 1;
     for (const AdoptOutcome::Kind kind : kinds) {
         Adoption adoption;
@@ -426,7 +446,15 @@ TEST(AdoptOutcomes, AreWritten) {
         check.path = CheckPath::ByMac;
         check.answeredBy = adoption.camera.mac;
         result.inUse.push_back(check);
-        AdoptOutcome outcome{kind, gvcp::Status::AccessDenied, {}, std::nullopt};
+        AdoptOutcome outcome{kind, gvcp::Status::AccessDenied, {}, std::nullopt, {}, {}};
+        if (kind == AdoptOutcome::Kind::NotSeen || kind == AdoptOutcome::Kind::SharesAddress) {
+            outcome.seenAt = {operations::SeenDevice{adoption.camera.mac, adoption.camera.address,
+                                                     0xFF000000, 7, "eth1"}};
+        }
+        if (kind == AdoptOutcome::Kind::SharesAddress) {
+            outcome.sharesWith = {operations::SeenDevice{gvcp::MacAddress({0x02, 0, 0x5E, 0x10, 0, 0x30}),
+                                                         adoption.newAddress, 0xFFFFFF00, 7, "eth1"}};
+        }
         outcome.sent.kind = SetOutcome::Kind::NotSent;
         outcome.sent.failure = platform::SystemStatus::Failure(ENETUNREACH);
         if (kind == AdoptOutcome::Kind::Adopted) {
@@ -439,6 +467,7 @@ TEST(AdoptOutcomes, AreWritten) {
     result.plan.kept = {FoundCamera{gvcp::MacAddress({0x02, 0x00, 0x5E, 0x10, 0x00, 0x20}), 0xC0000214, 0xFFFFFF00, {7}}};
     result.plan.sharedMac = {FoundCamera{gvcp::MacAddress({0x02, 0x00, 0x5E, 0x10, 0x00, 0x21}), 0x0A000021, 0xFF000000, {7}},
                              FoundCamera{gvcp::MacAddress({0x02, 0x00, 0x5E, 0x10, 0x00, 0x21}), 0x0A000022, 0xFF000000, {7}}};
+    result.after.emplace();  // the scan that checks: its findings are the outcomes'
     Keep("adopt", "every_outcome", AdoptJson(result));
 }
 

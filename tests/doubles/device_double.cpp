@@ -1,5 +1,7 @@
 #include "tests/doubles/device_double.h"
 
+#include "tests/doubles/camera_readdress.h"
+
 
 #include <algorithm>
 #include <array>
@@ -31,6 +33,16 @@ GvcpDeviceDouble::~GvcpDeviceDouble() = default;
 void GvcpDeviceDouble::SetPlan(std::vector<PlannedAnswer> plan) {
     const std::lock_guard lock(mutex_);
     options_.plan = std::move(plan);
+}
+
+void GvcpDeviceDouble::TakeAddresses(bool takes) {
+    const std::lock_guard lock(mutex_);
+    options_.takesAddress = takes;
+}
+
+DeviceIdentity GvcpDeviceDouble::Identity() const {
+    const std::lock_guard lock(mutex_);
+    return options_.identity;
 }
 
 void GvcpDeviceDouble::LoseRegisterAcks(int count) {
@@ -119,6 +131,13 @@ void GvcpDeviceDouble::Serve(const std::stop_token& stop) {
                 }
             } else {
                 answers = AnswersTo(command.bytes, options_.identity, options_.plan);
+                const auto requested = RequestedConfiguration(command.bytes, options_.identity.mac);
+                if (requested && options_.takesAddress && !options_.plan.empty() &&
+                    options_.plan.front().kind != AnswerKind::ErrorStatus) {
+                    options_.identity.ip = requested->ip;
+                    options_.identity.mask = requested->mask;
+                    options_.identity.gateway = requested->gateway;
+                }
             }
             received_.push_back(command);
         }

@@ -26,6 +26,11 @@ struct DeviceDoubleOptions {
     platform::Ipv4Value otherAddress = kOtherLoopback;  // source of fromOtherAddress answers
     DeviceIdentity identity;
     std::vector<PlannedAnswer> plan{PlannedAnswer{}};  // empty: the device stays silent
+    // A static-address command for its MAC gives it the configuration asked for, as its
+    // discovery acknowledges then show, unless its plan refuses or is silent; whatever its
+    // acknowledge looks like. Otherwise it keeps its own, as a camera that acknowledges without
+    // moving does.
+    bool takesAddress = false;
     RegisterFeatures registerFeatures;
     StoredConfiguration stored;
 };
@@ -48,6 +53,9 @@ public:
     std::uint16_t Port() const { return port_; }
 
     void SetPlan(std::vector<PlannedAnswer> plan);
+    void TakeAddresses(bool takes);
+    // The configuration its discovery acknowledges show now.
+    DeviceIdentity Identity() const;
     // The next `count` register acknowledges are lost: their commands still take effect.
     void LoseRegisterAcks(int count);
     // The next `count` register acknowledges go `delay` after their command arrived.

@@ -30,6 +30,11 @@
 //                            the acknowledge of the first write to register REG (hexadecimal)
 //                            waits until FILE exists
 //   --silent-after-writes N  after N acknowledged writes it answers no register command again
+//   --keeps-address          acknowledges a static-address command but keeps its address
+//   --moves-to IP            acknowledges a static-address command but takes IP, with the mask
+//                            asked for, instead of the address asked for
+//   --silent-moves           takes the address a static-address command asks for without
+//                            acknowledging it
 //
 // It also prints a line for each discovery it answers, so that a test knows one arrived, and
 // "write REG VALUE" and "read REG" (hexadecimal) for every register command it receives.
@@ -78,6 +83,9 @@ struct Options {
     std::optional<std::uint32_t> holdAfterWrite;
     std::string holdFile;
     std::optional<unsigned long> silentAfterWrites;
+    bool keepsAddress = false;
+    std::optional<platform::Ipv4Value> movesTo;
+    bool silentMoves = false;
 };
 
 std::optional<std::uint32_t> ParseHex(const std::string& text) {
@@ -110,6 +118,14 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         }
         if (option == "--pending-ack") {
             options.features.pendingAck = true;
+            continue;
+        }
+        if (option == "--keeps-address") {
+            options.keepsAddress = true;
+            continue;
+        }
+        if (option == "--silent-moves") {
+            options.silentMoves = true;
             continue;
         }
         if (option == "--hold-after-write" && index + 2 < argc) {
@@ -153,6 +169,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.slowWrites = std::chrono::milliseconds{*count};
         } else if (option == "--silent-after-writes" && count) {
             options.silentAfterWrites = count;
+        } else if (option == "--moves-to" && platform::ParseDottedIpv4(value)) {
+            options.movesTo = platform::ParseDottedIpv4(value);
         } else if (option == "--register-mac" && doubles::ParseMac(value)) {
             options.features.registerMac = *doubles::ParseMac(value);
         } else {
@@ -267,7 +285,16 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
         }
         const auto now = std::chrono::steady_clock::now();
         const std::span<const std::uint8_t> command(buffer.data(), received.length);
-        if (const auto requested = doubles::RequestedConfiguration(command, registers.Shown().mac)) {
+        auto requested = doubles::RequestedConfiguration(command, registers.Shown().mac);
+        if (requested && options.keepsAddress) {
+            std::printf("kept %s\n", platform::FormatDottedIpv4(own.configuration.ip).c_str());
+            std::fflush(stdout);
+            requested.reset();
+        }
+        if (requested && options.movesTo) {
+            requested->ip = *options.movesTo;
+        }
+        if (requested) {
             if (!Readdress(own, *requested)) {
                 std::fprintf(stderr, "vantrel-fake-camera: cannot take %s\n",
                              platform::FormatDottedIpv4(requested->ip).c_str());
@@ -276,6 +303,9 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
             registers.Readdress(own.configuration);
             std::printf("readdressed %s\n", platform::FormatDottedIpv4(own.configuration.ip).c_str());
             std::fflush(stdout);
+            if (options.silentMoves) {
+                continue;
+            }
         }
 
         std::vector<doubles::Bytes> answers;
@@ -359,7 +389,8 @@ int main(int argc, char** argv) {
                              "[--heartbeat-timeout MS] [--lose-register-acks N] "
                              "[--register-ack-delay MS] [--held-by-another 2|3] [--serial TEXT] "
                              "[--slow-writes MS] [--pending-ack] [--register-mac MAC] "
-                             "[--hold-after-write REG FILE] [--silent-after-writes N]\n");
+                             "[--hold-after-write REG FILE] [--silent-after-writes N] "
+                             "[--keeps-address] [--moves-to IP] [--silent-moves]\n");
         return 2;
     }
     const auto mac = doubles::ParseMac(argv[1]);

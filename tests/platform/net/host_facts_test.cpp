@@ -167,6 +167,28 @@ TEST(RouteTable, LeavesOutRoutesThatAreNotUpAndLinesThatDoNotRead) {
     EXPECT_EQ(table[0].metric, 5u);
 }
 
+// The gateways of the routes that are up and the complete neighbour entries: the addresses a
+// new camera address must never take.
+TEST_F(FakeRoot, AddressesInUseAreTheGatewaysAndTheCompleteNeighbours) {
+    if (!kKernelTunables) {
+        GTEST_SKIP() << "the neighbour table is read on Linux only";
+    }
+    Write({{"/proc/net/route",
+            "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
+            "eth0\t00000000\tFE6433C6\t0003\t0\t0\t0\t00000000\n"   // via 198.51.100.254
+            "eth0\t006433C6\t00000000\t0001\t0\t0\t0\t00FFFFFF\n"   // on the link
+            "eth1\t00000000\t017100CB\t0002\t0\t0\t0\t00000000\n"}, // down
+           {"/proc/net/arp",
+            "IP address       HW type     Flags       HW address            Mask     Device\n"
+            "198.51.100.20    0x1         0x2         02:00:5e:10:00:20     *        eth0\n"
+            "198.51.100.21    0x1         0x0         00:00:00:00:00:00     *        eth0\n"
+            "198.51.100.22    0x1         0x6         02:00:5e:10:00:22     *        eth0\n"
+            "not-an-address   0x1         0x2         02:00:5e:10:00:23     *        eth0\n"}});
+    std::vector<Ipv4Value> found = Facts().AddressesInUse();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<Ipv4Value>{0xC6336414, 0xC6336416, 0xC63364FE}));
+}
+
 TEST(NetstatCounter, FindsACounterOnlyInItsGroupAndOnlyWhenTheLinesAgree) {
     EXPECT_EQ(NetstatCounter(kNetstat, "IpExt", "InTruncatedPkts"), 0u);
     EXPECT_EQ(NetstatCounter(kNetstat, "IpExt", "IPReversePathFilter"), std::nullopt);
