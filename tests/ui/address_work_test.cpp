@@ -70,6 +70,7 @@ protected:
 struct OutcomeCase {
     const char* name;
     std::vector<PlannedAnswer> plan;
+    bool takesAddress;
     bool failed;
     bool changed;
     const char* text;
@@ -80,6 +81,7 @@ class SetAddressAgainstDevice : public AddressWorkTest, public testing::WithPara
 
 TEST_P(SetAddressAgainstDevice, SendsTheCommandByMacAndSaysWhatBecameOfIt) {
     device_.SetPlan(GetParam().plan);
+    device_.TakeAddresses(GetParam().takesAddress);
     const ActionWork work = AddressWork(Settings(host_.front()), {Camera(0, kDeviceMac, "192.168.0.77")}, false);
     const ActionReport report = work(operations::Steering{});
     EXPECT_EQ(report.failed, GetParam().failed);
@@ -94,13 +96,15 @@ TEST_P(SetAddressAgainstDevice, SendsTheCommandByMacAndSaysWhatBecameOfIt) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SetAddressAgainstDevice,
     testing::Values(
-        OutcomeCase{"AcknowledgedWithoutMoving", {PlannedAnswer()}, true, true,
+        OutcomeCase{"Moves", {PlannedAnswer()}, true, false, true,
+                    "00:1A:2B:3C:4D:5E: done: now 192.168.0.77 / 255.255.255.0, gateway none, seen there."},
+        OutcomeCase{"AcknowledgedWithoutMoving", {PlannedAnswer()}, false, true, true,
                     "00:1A:2B:3C:4D:5E: acknowledged, but not seen at 192.168.0.77 / 255.255.255.0; seen "
                     "at 192.168.0.10 / 255.255.255.0 on lo."},
-        OutcomeCase{"Refused", {PlannedAnswer(AnswerKind::ErrorStatus)}, true, false,
+        OutcomeCase{"Refused", {PlannedAnswer(AnswerKind::ErrorStatus)}, false, true, false,
                     "00:1A:2B:3C:4D:5E: refused 192.168.0.77 / 255.255.255.0, gateway none with status "
                     "0x8006 GEV_STATUS_ACCESS_DENIED."},
-        OutcomeCase{"NoAcknowledge", {PlannedAnswer(AnswerKind::WrongAckId)}, true, true,
+        OutcomeCase{"NoAcknowledge", {PlannedAnswer(AnswerKind::WrongAckId)}, false, true, true,
                     "00:1A:2B:3C:4D:5E: no acknowledge within 300 ms, and not seen at 192.168.0.77 / "
                     "255.255.255.0; it did not answer the scan after."}),
     testsupport::CaseName());

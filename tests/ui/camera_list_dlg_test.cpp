@@ -495,6 +495,21 @@ TEST_F(CameraListAddressing, ImportOfACameraThatAcknowledgesWithoutMovingIsNotRe
     EXPECT_EQ(Sent(gvcp::MessageCode::StaticAddressCommand), 1u);
 }
 
+TEST_F(CameraListAddressing, ImportOfACameraThatMovesIsDoneAndTheListShowsItThere) {
+    Open({kReachable, kSecond});
+    device_.SetPlan({doubles::PlannedAnswer{}, doubles::PlannedAnswer{}.Showing(kSecond)});
+    device_.TakeAddresses(true);
+    const auto boxes = Boxes();
+    Import("mac,ip,mask\n" + MacOf(kReachable) + ",198.51.100.20,255.255.255.0\n", true);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "Line 2: " + MacOf(kReachable) +
+                                  ": done: now 198.51.100.20 / 255.255.255.0, gateway none, seen there.\n");
+    RunUntil([this] { return !window_->Refreshing(); });
+    const int row = RowOf(MacOf(kReachable));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list_.GetItemText(row, ui::kIpColumn), "198.51.100.20");
+}
+
 TEST_F(CameraListAddressing, SetAddressRefusesAListedCamerasAddressThenReportsACameraThatDidNotMove) {
     Open({kFirst, kSecond});
     Select(MacOf(kFirst));
