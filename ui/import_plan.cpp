@@ -1,6 +1,7 @@
 #include "ui/import_plan.h"
 
 #include "gvcp/addresses.h"
+#include "hostnet/subnet.h"
 #include "platform/net/ipv4.h"
 #include "ui/address_check_words.h"
 #include "ui/adopt_words.h"
@@ -66,7 +67,7 @@ PlanContent ImportPlanContent(const std::string& fileName,
     PlanContent content;
     content.caption = "Import " + fileName;
     content.headings = {"Line", "MAC", "Interface", "Address", "New address", "Check"};
-    content.widths = {35, 110, 60, 90, 190, 200};
+    content.widths = {30, 125, 55, 85, 100, 265};
     content.confirm = "Set addresses";
     std::size_t refused = 0;
     for (const operations::PlannedCamera& camera : cameras) {
@@ -90,7 +91,8 @@ PlanContent ImportPlanContent(const std::string& fileName,
             {std::to_string(camera.line), gvcp::FormatMacAddress(camera.assignment.mac, ":"),
              seen && !seen->seenOn.empty() ? seen->seenOn.front().name : std::string(),
              seen ? FormatDottedIpv4(seen->ack.ip) : std::string("not found"),
-             FormatDottedIpv4(camera.assignment.ip) + " / " + FormatDottedIpv4(camera.assignment.mask),
+             FormatDottedIpv4(camera.assignment.ip) + "/" +
+                 std::to_string(hostnet::PrefixLength(camera.assignment.mask).value_or(0)),
              CheckCell(camera, seen, refusals, checked.probed)},
             leftOut, tooltip});
     }

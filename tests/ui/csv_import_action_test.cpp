@@ -175,7 +175,7 @@ TEST_F(CsvImportAction, ShowsThePlanFirstAndCancelSendsNothing) {
                                                        "Checked by a scan and ARP probes; nothing has "
                                                        "been sent yet."}));
     EXPECT_EQ(plan_.rows, (std::vector<std::vector<std::string>>{
-                              {"2", "00:1A:2B:3C:4D:05", "lo", "198.51.100.5", "198.51.100.20 / 255.255.255.0", "free"}}));
+                              {"2", "00:1A:2B:3C:4D:05", "lo", "198.51.100.5", "198.51.100.20/24", "free"}}));
     EXPECT_EQ(plan_.marked, std::vector<bool>{false});
     EXPECT_TRUE(plan_.mayConfirm);
     EXPECT_TRUE(Messages().empty());
