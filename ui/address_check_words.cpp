@@ -93,7 +93,8 @@ std::string AddressRefusalWords(const operations::AddressRefusal& refusal) {
                    std::to_string(refusal.otherLine) + ", which is to take this camera's address: "
                    "the two lines swap addresses";
         case Kind::Answered:
-            return "something on " + (refusal.interfaceName.empty() ? std::string("the link") : refusal.interfaceName) +
+            return "something on " +
+                   (refusal.interfaceName.empty() ? std::string("the link") : refusal.interfaceName) +
                    " answers ARP for " + address;
     }
     return {};

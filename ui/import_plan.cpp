@@ -104,7 +104,8 @@ PlanContent ImportPlanContent(const std::string& fileName,
     content.summary.push_back(std::string("Checked by a scan") + (checked.probed ? " and ARP probes" : "") +
                               "; nothing has been sent yet.");
     if (!checked.probed) {
-        content.summary.push_back("The new addresses were not probed: " + ProbeFailureText(checked.notProbed) + ".");
+        content.summary.push_back("The new addresses were not probed: " +
+                                  ProbeFailureText(checked.notProbed) + ".");
         content.summary.emplace_back("A device that is no camera may hold one of them.");
     }
     return content;
