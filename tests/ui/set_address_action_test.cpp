@@ -166,7 +166,7 @@ TEST_F(SetAddressAction, KeepsAnAddressTheOperatorTypedWhileTheLinkWasAsked) {
     EXPECT_TRUE(device_.Received().empty());
 }
 
-TEST_F(SetAddressAction, SaysNotProbedWhereTheLinkCannotBeAsked) {
+TEST_F(SetAddressAction, SaysNotProbedWhereTheLinkCannotBeAskedAndSendsAllTheSame) {
     probes_ = [](const std::vector<platform::InterfaceIndex>& indices,
                  const std::function<bool()>&) -> operations::LinkProbeOpening {
         return hostnet::LinkProbeFailure{indices.front(), platform::SystemStatus::Failure(1), false, false};
@@ -176,10 +176,18 @@ TEST_F(SetAddressAction, SaysNotProbedWhereTheLinkCannotBeAsked) {
         const std::string asking = "Offered 198.51.100.4: asking eth7 whether it is free...";
         RunUntil([&] { return driver_->Text(shown, IDC_VALUE_NOTE) != asking; });
         note = driver_->Text(shown, IDC_VALUE_NOTE);
-        driver_->Click(shown, IDCANCEL);
+        driver_->Click(shown, IDOK);
     });
     EXPECT_EQ(note, "Offered 198.51.100.4: not probed (no ARP probes allowed here).");
-    EXPECT_FALSE(work.has_value());
+    ASSERT_TRUE(work.has_value());
+
+    // Where the link cannot be asked, the address is sent all the same, and the report says so.
+    const ui::ActionReport report = (*work)(operations::Steering{});
+    EXPECT_EQ(testsupport::Received(device_, gvcp::MessageCode::StaticAddressCommand), 1u);
+    EXPECT_EQ(report.text,
+              "00:1A:2B:3C:4D:5E: acknowledged, but not seen at 198.51.100.4 / 255.255.255.0; seen at "
+              "198.51.100.2 / 255.255.255.0 on lo.\n"
+              "The new address was not probed: the program may not send raw frames (it needs CAP_NET_RAW).\n");
 }
 
 struct RefusedCase {
