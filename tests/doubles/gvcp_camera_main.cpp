@@ -35,6 +35,8 @@
 //                            asked for, instead of the address asked for
 //   --silent-moves           takes the address a static-address command asks for without
 //                            acknowledging it
+//   --miss-discoveries N     the first N discoveries get no answer, as from a camera that was
+//                            still starting
 //
 // It also prints a line for each discovery it answers, so that a test knows one arrived, and
 // "write REG VALUE" and "read REG" (hexadecimal) for every register command it receives.
@@ -59,6 +61,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -86,6 +89,7 @@ struct Options {
     bool keepsAddress = false;
     std::optional<platform::Ipv4Value> movesTo;
     bool silentMoves = false;
+    unsigned long discoveriesToMiss = 0;
 };
 
 std::optional<std::uint32_t> ParseHex(const std::string& text) {
@@ -169,6 +173,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.slowWrites = std::chrono::milliseconds{*count};
         } else if (option == "--silent-after-writes" && count) {
             options.silentAfterWrites = count;
+        } else if (option == "--miss-discoveries" && count) {
+            options.discoveriesToMiss = *count;
         } else if (option == "--moves-to" && platform::ParseDottedIpv4(value)) {
             options.movesTo = platform::ParseDottedIpv4(value);
         } else if (option == "--register-mac" && doubles::ParseMac(value)) {
@@ -273,6 +279,11 @@ void WaitForFile(const std::string& file) {
     }
 }
 
+bool IsDiscovery(std::span<const std::uint8_t> command) {
+    return command.size() >= gvcp::kCommandHeaderSize &&
+           gvcp::ReadU16(command, gvcp::kCommandOffset) == doubles::layout::kDiscoveryCommandCode;
+}
+
 int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& registers,
           Options& options) {
     const auto end = std::chrono::steady_clock::now() + kLongestRun;
@@ -355,13 +366,17 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
                 }
                 answers.push_back(std::move(*ack));
             }
+        } else if (IsDiscovery(command) && options.discoveriesToMiss > 0) {
+            --options.discoveriesToMiss;
+            std::printf("missed a discovery\n");
+            std::fflush(stdout);
+            continue;
         } else {
             for (doubles::Answer& answer :
                  doubles::AnswersTo(command, registers.Shown(), {doubles::PlannedAnswer{}})) {
                 answers.push_back(std::move(answer.datagram));
             }
-            if (command.size() >= gvcp::kCommandHeaderSize &&
-                gvcp::ReadU16(command, gvcp::kCommandOffset) == doubles::layout::kDiscoveryCommandCode) {
+            if (IsDiscovery(command)) {
                 std::printf("discovery from %s\n",
                             EndpointText(doubles::Endpoint{received.sender, received.senderPort}).c_str());
                 std::fflush(stdout);
@@ -390,7 +405,8 @@ int main(int argc, char** argv) {
                              "[--register-ack-delay MS] [--held-by-another 2|3] [--serial TEXT] "
                              "[--slow-writes MS] [--pending-ack] [--register-mac MAC] "
                              "[--hold-after-write REG FILE] [--silent-after-writes N] "
-                             "[--keeps-address] [--moves-to IP] [--silent-moves]\n");
+                             "[--keeps-address] [--moves-to IP] [--silent-moves] "
+                             "[--miss-discoveries N]\n");
         return 2;
     }
     const auto mac = doubles::ParseMac(argv[1]);

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ protected:
         ASSERT_EQ(Shell({"sysctl", "-qw", "net.ipv4.conf.all.accept_local=1",
                          "net.ipv4.conf.eth0.accept_local=1"}),
                   0);
+        // What the host learnt of its neighbours in an earlier case must not move this one's
+        // plan: adopt passes over every address in the neighbour table.
+        ASSERT_EQ(Shell({"ip", "neigh", "flush", "all"}), 0);
         ASSERT_EQ(Shell({"ip", "netns", "exec", prefix + "-mine", "sysctl", "-qw",
                          "net.ipv4.conf.all.accept_local=1", "net.ipv4.conf.eth0.accept_local=1",
                          "net.ipv4.conf.eth0.arp_ignore=8"}),
@@ -216,6 +220,59 @@ TEST_F(AdoptInLab, PersistentAddressesSurviveARestartOfTheCameras) {
         EXPECT_EQ((*camera)["off_subnet"], false) << mac;
         EXPECT_EQ((*camera)["duplicate_ip"], false) << mac;
     }
+}
+
+// A neighbour the host knows and its default gateway (198.51.100.254) may belong to devices that
+// missed the scan and ignore ARP: adopt never plans them.
+TEST_F(AdoptInLab, NeverPlansANeighbourOfTheHostNorItsDefaultGateway) {
+    ASSERT_EQ(Shell({"ip", "neigh", "replace", "198.51.100.129", "lladdr", "02:00:5e:10:00:99",
+                     "dev", "eth0", "nud", "permanent"}),
+              0);
+    const CliRun plan = Cli({"adopt", "--dry-run"});
+    EXPECT_EQ(plan.status, 0) << plan.output;
+    EXPECT_NE(RowOf(plan.output, kOff).find("198.51.100.130"), std::string::npos) << plan.output;
+    EXPECT_NE(RowOf(plan.output, kTwin).find("198.51.100.131"), std::string::npos) << plan.output;
+    EXPECT_NE(RowOf(plan.output, kMine).find("198.51.100.132"), std::string::npos) << plan.output;
+
+    const CliRun upToTheGateway =
+        Cli({"adopt", "--dry-run", "--range", "198.51.100.252-198.51.100.254"}, true);
+    EXPECT_EQ(upToTheGateway.status, 2) << upToTheGateway.output;
+    EXPECT_NE(upToTheGateway.output.find("3 cameras to adopt, but only 2 free addresses in "),
+              std::string::npos)
+        << upToTheGateway.output;
+    EXPECT_EQ(Shell({"ip", "neigh", "del", "198.51.100.129", "dev", "eth0"}), 0);
+}
+
+// A camera that missed the first scan and ignores ARP holds the address the plan gives out:
+// the scan that checks hears two devices there, and the camera moved onto it is not adopted.
+TEST_F(AdoptInLab, ACameraThatNowSharesItsNewAddressIsNotAdopted) {
+    const std::string prefix = LabPrefix();
+    if (!std::filesystem::exists("/run/netns/" + prefix + "-late")) {
+        ASSERT_EQ(Shell({VANTREL_LAB_SH, "camera", prefix, "late", "brA", "198.51.100.129/24"}), 0);
+    }
+    ASSERT_EQ(Shell({"ip", "netns", "exec", prefix + "-late", "sysctl", "-qw",
+                     "net.ipv4.conf.eth0.arp_ignore=8"}),
+              0);
+    std::optional<LabCamera> late;
+    late.emplace("late", "198.51.100.129/24", "02005E100017", "Kestrel Optics", "KX-LATE",
+                 std::vector<std::string>{"--miss-discoveries", "1"});
+    ASSERT_TRUE(late->Ready()) << late->Process().Output();
+    const CliRun run = Cli({"adopt", "--json"});
+    late.reset();
+    // No later case may find the address held.
+    EXPECT_EQ(Shell({"ip", "-n", prefix + "-late", "-4", "addr", "flush", "dev", "eth0"}), 0);
+    EXPECT_EQ(Shell({"ip", "netns", "exec", prefix + "-late", "sysctl", "-qw",
+                     "net.ipv4.conf.eth0.arp_ignore=0"}),
+              0);
+    EXPECT_EQ(run.status, 1) << run.output;
+    const json document = json::parse(run.output);
+    const json& off = document["cameras"][0];
+    EXPECT_EQ(off["mac"], kOff);
+    EXPECT_EQ(off["new_ip"], "198.51.100.129");
+    EXPECT_EQ(off["outcome"], "shares_address") << off.dump(2);
+    EXPECT_EQ(off["shares_with"],
+              json::parse(R"([{"mac": "02:00:5E:10:00:17", "interface": "eth0"}])"));
+    EXPECT_EQ(document["adopted"], 2);
 }
 
 TEST_F(AdoptInLab, DryRunShowsThePlanAndSendsNoStaticAddressCommand) {

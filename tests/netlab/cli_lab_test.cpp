@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <fstream>
 #include <iterator>
@@ -212,6 +213,190 @@ TEST_F(CliInLab, TwoDevicesWithOneMacOnTwoLansAreNeverTakenForOne) {
     const std::string text = Cli({"scan"}).output;
     EXPECT_NE(RowOf(text, "SN-NEAR").find("SHARED-MAC"), std::string::npos) << text;
     EXPECT_NE(RowOf(text, "SN-FAR").find("SHARED-MAC"), std::string::npos) << text;
+}
+
+// A namespace of LAN A holding an address for one case, made once per run of the lab; given up
+// with the case, so that no other case finds the address held. Without `answersArp` it answers
+// no ARP (arp_ignore 8), as a device that ignores ARP.
+class Holder {
+public:
+    Holder(std::string name, const std::string& address, bool answersArp) : name_(std::move(name)) {
+        const std::string ns = LabPrefix() + "-" + name_;
+        if (!std::filesystem::exists("/run/netns/" + ns)) {
+            Run({VANTREL_LAB_SH, "camera", LabPrefix(), name_, "brA", address});
+        }
+        Run({"ip", "-n", ns, "-4", "addr", "flush", "dev", "eth0"});
+        Run({"ip", "-n", ns, "addr", "add", address, "broadcast", "+", "dev", "eth0"});
+        Run({"ip", "netns", "exec", ns, "sysctl", "-qw",
+             std::string("net.ipv4.conf.eth0.arp_ignore=") + (answersArp ? "0" : "8")});
+    }
+    ~Holder() {
+        const std::string ns = LabPrefix() + "-" + name_;
+        Run({"ip", "-n", ns, "-4", "addr", "flush", "dev", "eth0"});
+        Run({"ip", "netns", "exec", ns, "sysctl", "-qw", "net.ipv4.conf.eth0.arp_ignore=0"});
+    }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+private:
+    static void Run(const std::vector<std::string>& command) {
+        int status = -1;
+        RunToEnd(command, &status);
+        EXPECT_EQ(status, 0) << command.front() << " " << command.back();
+    }
+    std::string name_;
+};
+
+struct SeenCase {
+    const char* name;
+    std::vector<std::string> camera;  // the camera's faults
+    int status;
+    const char* output;
+};
+
+class SetInLab : public CliInLab, public testing::WithParamInterface<SeenCase> {};
+
+// The acknowledge comes from the address the camera had: only the discovery after sending shows
+// where it is.
+TEST_P(SetInLab, SaysDoneOnlyForACameraTheDiscoveryAfterSeesAtItsNewAddress) {
+    const SeenCase& row = GetParam();
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR",
+                   row.camera);
+    ASSERT_TRUE(near.Ready()) << near.Process().Output();
+    const CliRun set =
+        Cli({"set", "02:00:5E:10:00:01", "198.51.100.77", "255.255.255.0", "--wait", "1000"});
+    EXPECT_EQ(set.status, row.status) << set.output;
+    EXPECT_EQ(set.output, row.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, SetInLab,
+    testing::Values(
+        SeenCase{"AcknowledgesWithoutMoving", {"--keeps-address"}, 1,
+                 "02:00:5E:10:00:01: acknowledged, but not seen at 198.51.100.77 mask "
+                 "255.255.255.0; seen at 198.51.100.10 mask 255.255.255.0 on eth0 instead\n"},
+        SeenCase{"MovesElsewhere", {"--moves-to", "198.51.100.99"}, 1,
+                 "02:00:5E:10:00:01: acknowledged, but not seen at 198.51.100.77 mask "
+                 "255.255.255.0; seen at 198.51.100.99 mask 255.255.255.0 on eth0 instead\n"},
+        SeenCase{"MovesWithoutAnAcknowledge", {"--silent-moves"}, 0,
+                 "02:00:5E:10:00:01: done (no acknowledge), now 198.51.100.77 mask 255.255.255.0 "
+                 "gateway 0.0.0.0\n"}),
+    testsupport::CaseName());
+
+// One discovery before a batch and one after, however many cameras it holds.
+TEST_F(CliInLab, ABatchIsCheckedByOneDiscoveryAfterItAndTheJsonSaysWhereEachWasSeen) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR",
+                   {"--keeps-address"});
+    LabCamera far("far", "203.0.113.30/24", "02005E100003", "Kestrel Optics", "KX-FAR");
+    ASSERT_TRUE(near.Ready() && far.Ready());
+    Capture capture("cli-batch-check");
+    ASSERT_TRUE(capture.Started()) << capture.Output();
+    const std::string file = "/tmp/" + LabPrefix() + "-checked.csv";
+    std::ofstream(file) << "mac,ip,mask\n"
+                           "02:00:5E:10:00:01,198.51.100.71,255.255.255.0\n"
+                           "02:00:5E:10:00:03,203.0.113.72,255.255.255.0\n";
+    const CliRun batch = Cli({"set", "--from", file, "--wait", "1000", "--json"});
+    ::unlink(file.c_str());
+    EXPECT_EQ(batch.status, 1) << batch.output;
+    const json document = json::parse(batch.output);
+    EXPECT_EQ(document["cameras"][0]["outcome"], "not_seen");
+    EXPECT_EQ(document["cameras"][0]["acknowledged"], true);
+    EXPECT_EQ(document["cameras"][0]["seen_at"],
+              json::parse(R"([{"ip": "198.51.100.10", "mask": "255.255.255.0", "interface": "eth0"}])"));
+    EXPECT_EQ(document["cameras"][1]["outcome"], "done");
+    EXPECT_EQ(document["cameras"][1]["seen_at"],
+              json::parse(R"([{"ip": "203.0.113.72", "mask": "255.255.255.0", "interface": "eth1"}])"));
+    EXPECT_EQ(document["summary"]["not_seen"], 1);
+    EXPECT_EQ(document["probed"], true);
+
+    // Each discovery leaves once out of each NIC: two for the batch of two cameras.
+    const std::vector<Decoded> rows = capture.Finish(8);
+    EXPECT_EQ(Matching(rows, "0x0002", "255.255.255.255").size(), 4u);
+    EXPECT_EQ(Matching(rows, "0x0004", "255.255.255.255").size(), 4u);
+}
+
+struct HeldCase {
+    const char* name;
+    const char* csv;  // the cameras to address, after the header
+    const char* output;
+};
+
+class HeldInLab : public CliInLab, public testing::WithParamInterface<HeldCase> {};
+
+// A camera that ignores ARP still answers the discovery before sending; a device that runs no
+// camera still answers ARP: either way the address is refused and nothing is sent.
+TEST_P(HeldInLab, AnAddressAnotherDeviceHoldsIsRefusedAndNothingIsSent) {
+    const Holder holding("holder", "198.51.100.50/24", false);
+    const Holder silent("silent", "198.51.100.60/24", true);
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    LabCamera holder("holder", "198.51.100.50/24", "02005E100005", "Kestrel Optics", "KX-HOLD");
+    ASSERT_TRUE(near.Ready() && holder.Ready());
+    const std::string file = "/tmp/" + LabPrefix() + "-held.csv";
+    std::ofstream(file) << "mac,ip,mask\n" << GetParam().csv;
+    const CliRun set = Cli({"set", "--from", file, "--wait", "1000"}, true);
+    ::unlink(file.c_str());
+    EXPECT_EQ(set.status, 1) << set.output;
+    std::string expected = std::string(GetParam().output) + "vantrel-cli: nothing was sent\n";
+    for (std::size_t at = expected.find("FILE"); at != std::string::npos; at = expected.find("FILE")) {
+        expected.replace(at, 4, file);
+    }
+    EXPECT_EQ(set.output, expected);
+    EXPECT_EQ(AddressOf("near"), "198.51.100.10/24");
+    EXPECT_EQ(near.Process().Output().find("readdressed"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, HeldInLab,
+    testing::Values(
+        HeldCase{"ACameraThatIgnoresArp", "02:00:5E:10:00:01,198.51.100.50,255.255.255.0\n",
+                 "vantrel-cli: FILE:2: 02:00:5E:10:00:01: 198.51.100.50 is held by "
+                 "02:00:5E:10:00:05 on eth0, which answered the discovery before sending; give a "
+                 "free address\n"},
+        HeldCase{"ADeviceThatAnswersArp", "02:00:5E:10:00:01,198.51.100.60,255.255.255.0\n",
+                 "vantrel-cli: FILE:2: 02:00:5E:10:00:01: 198.51.100.60 answered an ARP probe on "
+                 "eth0: another device holds it; give a free address\n"},
+        HeldCase{"TwoLinesThatSwap",
+                 "02:00:5E:10:00:01,198.51.100.50,255.255.255.0\n"
+                 "02:00:5E:10:00:05,198.51.100.10,255.255.255.0\n",
+                 "vantrel-cli: FILE:2: 02:00:5E:10:00:01: 198.51.100.50 is held by "
+                 "02:00:5E:10:00:05 on eth0, which line 3 gives this camera's address: lines 2 "
+                 "and 3 swap addresses, and each camera would be sent onto the other; move one "
+                 "to a free address first\n"
+                 "vantrel-cli: FILE:3: 02:00:5E:10:00:05: 198.51.100.10 is held by "
+                 "02:00:5E:10:00:01 on eth0, which line 2 gives this camera's address: lines 2 "
+                 "and 3 swap addresses, and each camera would be sent onto the other; move one "
+                 "to a free address first\n"}),
+    testsupport::CaseName());
+
+// A device that missed the discovery before sending and ignores ARP is found by the one after:
+// the camera now shares its address, and that is no success.
+TEST_F(CliInLab, ACameraThatNowSharesItsNewAddressIsAFailure) {
+    const Holder holding("late", "198.51.100.77/24", false);
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR");
+    LabCamera late("late", "198.51.100.77/24", "02005E100007", "Kestrel Optics", "KX-LATE",
+                   {"--miss-discoveries", "1"});
+    ASSERT_TRUE(near.Ready() && late.Ready());
+    const CliRun set =
+        Cli({"set", "02:00:5E:10:00:01", "198.51.100.77", "255.255.255.0", "--wait", "1000"});
+    EXPECT_EQ(set.status, 1) << set.output;
+    EXPECT_EQ(set.output, "02:00:5E:10:00:01: now shares 198.51.100.77 with 02:00:5E:10:00:07 on "
+                          "eth0\n");
+}
+
+// --set-first reports its step as set does: a camera that acknowledges without moving is not
+// looked for at an address it never had.
+TEST_F(CliInLab, SetFirstOnACameraThatDoesNotMoveSaysWhereItIsAndStoresNothing) {
+    LabCamera off("off", "192.0.2.20/24", "02005E100002", "Kestrel Optics", "KX-OFF",
+                  {"--keeps-address"});
+    ASSERT_TRUE(off.Ready()) << off.Process().Output();
+    const CliRun config = Cli({"config", "02005E100002", "--persistent", "198.51.100.90",
+                               "255.255.255.0", "--set-first"},
+                              true);
+    EXPECT_EQ(config.status, 1) << config.output;
+    EXPECT_EQ(config.output, "vantrel-cli: --set-first: 02:00:5E:10:00:02: acknowledged, but not "
+                             "seen at 198.51.100.90 mask 255.255.255.0; seen at 192.0.2.20 mask "
+                             "255.255.255.0 on eth0 instead; nothing was stored\n");
+    EXPECT_EQ(off.Process().Output().find("write "), std::string::npos) << off.Process().Output();
 }
 
 // A spreadsheet's export on standard input, semicolons and its own column order, stores each
@@ -435,10 +620,14 @@ TEST_F(CliInLab, TsharkDecodesEveryCommandTheCliSendsAndResetDoesNotWait) {
     EXPECT_EQ(reset.status, 0);
     EXPECT_EQ(json::parse(reset.output)["answer_awaited"], false);
 
-    const std::vector<Decoded> rows = capture.Finish(7);
-    ASSERT_EQ(rows.size(), 7u);
+    // The scan's discovery, and the set's before and after sending.
+    const std::vector<Decoded> rows = capture.Finish(11);
+    ASSERT_EQ(rows.size(), 11u);
     const auto discovery = Matching(rows, "0x0002", "255.255.255.255");
-    ExpectOncePerNic(discovery);
+    ASSERT_EQ(discovery.size(), 6u);
+    for (std::ptrdiff_t run = 0; run < 3; ++run) {
+        ExpectOncePerNic({discovery.begin() + 2 * run, discovery.begin() + 2 * run + 2});
+    }
     const auto unicast = Matching(rows, "0x0002", "198.51.100.10");
     ASSERT_EQ(unicast.size(), 1u);
     EXPECT_EQ(unicast[0].interfaceName, "eth0");

@@ -64,27 +64,39 @@ constexpr const char* kMac = "02:00:5E:10:00:01 ";
 INSTANTIATE_TEST_SUITE_P(
     Rows, AdoptReportOf,
     testing::Values(
-        ReportCase{"Adopted", OneCamera({Kind::Adopted, {}, {}, std::nullopt}),
+        ReportCase{"Adopted", OneCamera({Kind::Adopted, {}, {}, std::nullopt, {}, {}}),
                    std::string(kMac) + "moved from 192.0.2.20 to 198.51.100.129\n", false, true},
         ReportCase{"AdoptedAndStored",
-                   OneCamera({Kind::Adopted, {}, {}, Stored(gvcp::SettingOutcome::Kind::Done)}),
+                   OneCamera({Kind::Adopted, {}, {}, Stored(gvcp::SettingOutcome::Kind::Done), {}, {}}),
                    std::string(kMac) + "moved from 192.0.2.20 to 198.51.100.129; stored as its "
                                        "persistent address\n",
                    false, true},
         ReportCase{"AdoptedButNotStored",
-                   OneCamera({Kind::Adopted, {}, {}, Stored(gvcp::SettingOutcome::Kind::HeldByAnother)}),
+                   OneCamera({Kind::Adopted, {}, {}, Stored(gvcp::SettingOutcome::Kind::HeldByAnother), {}, {}}),
                    std::string(kMac) + "moved from 192.0.2.20 to 198.51.100.129; its persistent "
                                        "address not stored: another application controls it\n",
                    true, true},
         ReportCase{"Refused",
-                   OneCamera({Kind::Refused, gvcp::Status::AccessDenied, {}, std::nullopt}),
+                   OneCamera({Kind::Refused, gvcp::Status::AccessDenied, {}, std::nullopt, {}, {}}),
                    std::string(kMac) + "not moved: it refused the command (0x8006 "
                                        "GEV_STATUS_ACCESS_DENIED)\n",
                    true, false},
-        ReportCase{"NoAnswer", OneCamera({Kind::NoAnswer, {}, {}, std::nullopt}),
+        ReportCase{"NotSeenButSeenElsewhere",
+                   OneCamera({Kind::NotSeen, {}, {}, std::nullopt,
+                              {operations::SeenDevice{{}, 0xC0000214, 0xFFFFFF00, 2, "eth0"}}, {}}),
+                   std::string(kMac) + "took the command to move to 198.51.100.129, but does not "
+                                       "answer there; it answers at 192.0.2.20\n",
+                   true, true},
+        ReportCase{"SharesItsNewAddress",
+                   OneCamera({Kind::SharesAddress, {}, {}, std::nullopt, {},
+                              {operations::SeenDevice{{}, 0xC6336481, 0xFFFFFF00, 2, "eth0"}}}),
+                   std::string(kMac) + "moved to 198.51.100.129, but another device answers "
+                                       "there too\n",
+                   true, true},
+        ReportCase{"NoAnswer", OneCamera({Kind::NoAnswer, {}, {}, std::nullopt, {}, {}}),
                    std::string(kMac) + "not moved: no answer within 4000 ms\n", true, false},
         ReportCase{"LeftAloneInUse",
-                   OneCamera({Kind::LeftAlone, {}, {}, std::nullopt}, operations::InUseCheck::State::InUse),
+                   OneCamera({Kind::LeftAlone, {}, {}, std::nullopt, {}, {}}, operations::InUseCheck::State::InUse),
                    std::string(kMac) + "left alone at 192.0.2.20: another application controls it\n",
                    false, false}),
     testsupport::CaseName());
