@@ -165,9 +165,9 @@ TEST_F(AdoptFromTheWindow, ConfirmedTheWorkMovesThePlannedCameraAndScansToCheck)
     EXPECT_EQ(device_.Received().size(), 1u);  // nothing sent before the work runs
 
     const ActionReport report = (*work)(operations::Steering{});
-    // The double keeps its address: the command is taken, but the camera is not seen moved.
+    // The double keeps its address: the command is taken, but the camera is seen where it was.
     EXPECT_EQ(report.text, "00:1A:2B:3C:4D:5E took the command to move to 127.128.0.0, but does "
-                           "not answer there\n");
+                           "not answer there; it answers at 192.168.0.10\n");
     EXPECT_TRUE(report.failed);
     EXPECT_TRUE(report.changedCameras);
     const auto received = device_.Received();
