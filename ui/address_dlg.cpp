@@ -95,6 +95,12 @@ void CAddressDlg::OnOK() {
         SetDlgItemText(IDC_VALUE_IP_REFUSAL, ui::RefusalWords(*refusal));
         return;
     }
+    if (values_.refuseAddress) {
+        if (const auto refusal = values_.refuseAddress(addressing)) {
+            SetDlgItemText(IDC_VALUE_IP_REFUSAL, *refusal);
+            return;
+        }
+    }
     accepted_ = addressing;
     CDialog::OnOK();
 }

@@ -30,6 +30,9 @@ struct AddressDialogValues {
     // Run off the window's thread while the dialog shows, ended early once it closes; its
     // address replaces the one shown unless the operator has changed it. Empty: none.
     std::function<AddressOffer(const std::function<bool()>& stopRequested)> findOffer;
+    // Run on OK once the values pass the dialog's own checks: the refusal to show below the
+    // address, or none. Empty: none.
+    std::function<std::optional<std::string>(const operations::Addressing&)> refuseAddress;
 };
 
 class CAddressDlg : public CDialog {

@@ -1,99 +1,103 @@
 #include "ui/address_work.h"
 
 #include "gvcp/addresses.h"
-#include "gvcp/status.h"
 #include "operations/scan.h"
-#include "platform/net/ipv4.h"
+#include "ui/address_check_words.h"
+#include "ui/adopt_words.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace ui {
 namespace {
 
-std::string Dotted(platform::Ipv4Value address) { return platform::FormatDottedIpv4(address); }
-
-std::string AddressingWords(const operations::Assignment& assignment) {
-    return Dotted(assignment.ip) + " / " + Dotted(assignment.mask) + ", gateway " +
-           (assignment.gateway == 0 ? std::string("none") : Dotted(assignment.gateway));
+operations::AddressCheckSettings CheckSettings(const AddressWorkSettings& settings,
+                                               const std::function<bool()>& stopRequested) {
+    operations::AddressCheckSettings check;
+    check.channel = settings.channel;
+    check.scanWait = settings.scanWait;
+    if (settings.openLinkProbes) {
+        check.openLinkProbes = settings.openLinkProbes;
+    }
+    check.stopRequested = stopRequested;
+    return check;
 }
 
-std::string StatusWords(gvcp::Status status) {
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(status));
-    const auto name = gvcp::StatusName(status);
-    return name ? std::string(code) + " " + std::string(*name) : std::string(code);
-}
+operations::Host HostOf(const AddressWorkSettings& settings) { return {settings.host, settings.nic}; }
 
-std::string SourceWords(const operations::AckSource& source) {
-    const std::string name = source.interfaceName.empty()
-                                 ? "interface #" + std::to_string(source.interfaceIndex)
-                                 : source.interfaceName;
-    return name + " from " + Dotted(source.sender);
+// Nothing sent: why, a line for each camera refused.
+ActionReport NotSentReport(const operations::CheckBeforeSending& checked) {
+    ActionReport report;
+    report.failed = true;
+    if (checked.stopped) {
+        report.text = "Cancelled: nothing was sent.\n";
+        return report;
+    }
+    if (const auto failure = CheckBeforeFailureWords(checked)) {
+        report.text = *failure + "\n";
+        return report;
+    }
+    for (const operations::AddressRefusal& refusal : checked.refusals) {
+        report.text += (refusal.line > 0 ? "Line " + std::to_string(refusal.line) + ": " : std::string()) +
+                       gvcp::FormatMacAddress(refusal.assignment.mac, ":") + ": not sent: " +
+                       AddressRefusalWords(refusal) + ".\n";
+    }
+    return report;
 }
 
 }  // namespace
 
-std::string SetOutcomeWords(const operations::SetOutcome& outcome, std::chrono::milliseconds wait) {
-    std::string line = outcome.line > 0 ? "Line " + std::to_string(outcome.line) + ": " : "";
-    line += gvcp::FormatMacAddress(outcome.assignment.mac, ":") + ": ";
-    switch (outcome.kind) {
-        case operations::SetOutcome::Kind::Done:
-            line += "now " + AddressingWords(outcome.assignment) + " (acknowledged).";
-            break;
-        case operations::SetOutcome::Kind::Refused:
-            line += "refused " + AddressingWords(outcome.assignment) + " with status " +
-                    StatusWords(outcome.status) + ".";
-            break;
-        case operations::SetOutcome::Kind::NoAnswer:
-            line += "no acknowledge within " + std::to_string(wait.count()) +
-                    " ms; refresh the list to see whether it took the address.";
-            break;
-        case operations::SetOutcome::Kind::NotSent:
-            line += outcome.stopped      ? "not changed: stopped before it was sent."
-                    : outcome.waitFailed ? "sent, but the wait for its answer failed: " +
-                                               outcome.failure.Text() + "."
-                                         : "not sent: " + outcome.failure.Text() + ".";
-            break;
-    }
-    if (outcome.MayShareMac()) {
-        std::string sources;
-        for (const operations::AckSource& source : outcome.acknowledgedBy) {
-            sources += (sources.empty() ? "" : ", ") + SourceWords(source);
-        }
-        line += " Two devices may share this MAC: acknowledged on " + sources + ".";
-    }
-    return line;
+operations::CheckBeforeSending CheckAddressesFirst(const AddressWorkSettings& settings,
+                                                   const std::vector<operations::PlannedCamera>& cameras,
+                                                   const std::function<bool()>& stopRequested) {
+    return operations::CheckAddressesBeforeSending(cameras, HostOf(settings),
+                                                   CheckSettings(settings, stopRequested));
 }
 
-ActionWork AddressWork(const gvcp::ChannelSettings& channel,
-                       const std::vector<platform::Ipv4Interface>& host,
-                       std::optional<platform::Ipv4Interface> nic,
-                       std::vector<operations::PlannedCamera> cameras, std::size_t parallelSets) {
-    return [channel, host, nic, cameras = std::move(cameras),
-            parallelSets](const operations::Steering& steering) {
-        const gvcp::ChannelSettings settings =
-            operations::ChannelFor(channel, channel.replyWindow, nic, steering.stopRequested);
+ActionWork AddressWork(AddressWorkSettings settings, std::vector<operations::PlannedCamera> cameras,
+                       bool checkedBefore) {
+    return [settings = std::move(settings), cameras = std::move(cameras),
+            checkedBefore](const operations::Steering& steering) {
+        std::optional<hostnet::LinkProbeFailure> notProbed;
+        if (!checkedBefore) {
+            const operations::CheckBeforeSending checked =
+                CheckAddressesFirst(settings, cameras, steering.stopRequested);
+            if (!checked.MaySend()) {
+                return NotSentReport(checked);
+            }
+            if (!checked.probed) {
+                notProbed = checked.notProbed;
+            }
+        }
+        const gvcp::ChannelSettings channel = operations::ChannelFor(
+            settings.channel, settings.channel.replyWindow, settings.nic, steering.stopRequested);
         std::vector<operations::CommandCopyNotSent> notSent;
         const std::vector<operations::SetOutcome> outcomes = operations::AddressAll(
-            cameras, settings, std::max<std::size_t>(1, std::min(parallelSets, cameras.size())), notSent,
-            host, gvcp::Collect::All, steering.progress);
+            cameras, channel, std::max<std::size_t>(1, std::min(settings.parallelSets, cameras.size())),
+            notSent, settings.host, gvcp::Collect::All, steering.progress);
+        const operations::CheckAfterSending after = operations::CheckAddressesAfterSending(
+            outcomes, HostOf(settings), CheckSettings(settings, steering.stopRequested));
+
         ActionReport report;
-        std::size_t changed = 0;
+        std::size_t acknowledged = 0;
         bool stopped = false;
-        for (const operations::SetOutcome& outcome : outcomes) {
-            using Kind = operations::SetOutcome::Kind;
-            changed += outcome.kind == Kind::Done ? 1 : 0;
-            stopped = stopped || outcome.stopped;
-            report.failed = report.failed || outcome.kind != Kind::Done || outcome.MayShareMac();
-            report.changedCameras = report.changedCameras || outcome.kind == Kind::Done ||
-                                    outcome.kind == Kind::NoAnswer;
-            report.text += SetOutcomeWords(outcome, channel.replyWindow) + "\n";
+        for (const operations::CheckedSet& checked : after.cameras) {
+            using Kind = operations::CheckedSet::Kind;
+            acknowledged += checked.sent.kind == operations::SetOutcome::Kind::Done ? 1 : 0;
+            stopped = stopped || checked.sent.stopped;
+            report.failed = report.failed || !checked.IsDone() || checked.sent.MayShareMac();
+            report.changedCameras =
+                report.changedCameras || (checked.kind != Kind::Refused && checked.kind != Kind::NotSent);
+            report.text += CheckedSetWords(checked, settings.channel.replyWindow, after.after) + "\n";
+        }
+        if (notProbed) {
+            report.text += (cameras.size() == 1 ? "The new address was not probed: "
+                                                : "The new addresses were not probed: ") +
+                           ProbeFailureText(*notProbed) + ".\n";
         }
         if (stopped) {
-            report.text += "Cancelled: " + std::to_string(changed) + " of " +
+            report.text += "Cancelled: " + std::to_string(acknowledged) + " of " +
                            std::to_string(outcomes.size()) +
-                           " cameras took their address before the rest were left as they were.\n";
+                           " cameras acknowledged their address before the rest were left as they were.\n";
         }
         return report;
     };

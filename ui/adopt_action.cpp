@@ -1,7 +1,7 @@
 #include "ui/adopt_action.h"
 
 #include "platform/dialog/message_box.h"
-#include "ui/adopt_plan_dlg.h"
+#include "ui/plan_dlg.h"
 #include "ui/adopt_words.h"
 #include "ui/wait_dlg.h"
 
@@ -48,7 +48,7 @@ std::optional<ActionWork> PrepareAdopt(CDialog& owner, const operations::Host& h
         AfxMessageBox(*nothing);
         return std::nullopt;
     }
-    CAdoptPlanDlg confirm(AdoptPlanSummary(planned, notProbed), AdoptPlanRows(planned), &owner);
+    CPlanDlg confirm(AdoptPlanContent(planned, notProbed), &owner);
     if (confirm.DoModal() != IDOK) {
         return std::nullopt;
     }

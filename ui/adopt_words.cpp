@@ -178,6 +178,8 @@ std::string PlanErrorText(const operations::PlanError& error) {
     return {};
 }
 
+}  // namespace
+
 std::string ProbeFailureText(const hostnet::LinkProbeFailure& failure) {
     if (failure.unsupported) {
         return "this system gives the program no way to send them";
@@ -191,19 +193,13 @@ std::string ProbeFailureText(const hostnet::LinkProbeFailure& failure) {
     return failure.status.Text();
 }
 
-}  // namespace
-
-std::vector<std::string> AdoptPlanHeadings() {
-    return {"MAC", "Model", "Interface", "Address", "New address", "Why", "In use"};
-}
-
-std::vector<AdoptPlanRow> AdoptPlanRows(const AdoptResult& planned) {
-    std::vector<AdoptPlanRow> rows;
+std::vector<PlanRow> AdoptPlanRows(const AdoptResult& planned) {
+    std::vector<PlanRow> rows;
     const auto& adoptions = planned.plan.adoptions;
     for (std::size_t at = 0; at < adoptions.size(); ++at) {
         const Adoption& adoption = adoptions[at];
         const InUseCheck check = at < planned.inUse.size() ? planned.inUse[at] : InUseCheck{};
-        rows.push_back(AdoptPlanRow{
+        rows.push_back(PlanRow{
             {MacOf(adoption.camera.mac), ModelOf(adoption.camera, planned), adoption.interfaceName,
              FormatDottedIpv4(adoption.camera.address),
              FormatDottedIpv4(adoption.newAddress) + (planned.probed ? "" : " (not probed)"),
@@ -214,11 +210,10 @@ std::vector<AdoptPlanRow> AdoptPlanRows(const AdoptResult& planned) {
                 InUseDetail(check)});
     }
     for (const operations::FoundCamera& camera : planned.plan.sharedMac) {
-        rows.push_back(AdoptPlanRow{{MacOf(camera.mac), ModelOf(camera, planned), "",
-                                     FormatDottedIpv4(camera.address), "", "",
-                                     "left alone: shared MAC"},
-                                    true,
-                                    std::string("Left alone: ") + kSharedMac});
+        rows.push_back(PlanRow{{MacOf(camera.mac), ModelOf(camera, planned), "",
+                                FormatDottedIpv4(camera.address), "", "", "left alone: shared MAC"},
+                               true,
+                               std::string("Left alone: ") + kSharedMac});
     }
     return rows;
 }
@@ -249,6 +244,19 @@ std::vector<std::string> AdoptPlanSummary(const AdoptResult& planned,
         lines.emplace_back("A device that is no camera may hold one of them.");
     }
     return lines;
+}
+
+PlanContent AdoptPlanContent(const AdoptResult& planned,
+                             const std::optional<hostnet::LinkProbeFailure>& notProbed) {
+    PlanContent content;
+    content.caption = "Adopt misaddressed cameras";
+    content.summary = AdoptPlanSummary(planned, notProbed);
+    content.headings = {"MAC", "Model", "Interface", "Address", "New address", "Why", "In use"};
+    content.widths = {110, 80, 60, 90, 90, 170, 110};
+    content.rows = AdoptPlanRows(planned);
+    content.confirm = "Adopt";
+    content.persistentChoice = "Also store each new address as the camera's persistent address";
+    return content;
 }
 
 std::optional<std::string> AdoptRefusalText(const AdoptResult& planned) {

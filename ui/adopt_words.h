@@ -5,6 +5,7 @@
 #include "hostnet/link_probe.h"
 #include "operations/adopt.h"
 #include "ui/camera_action.h"
+#include "ui/plan_content.h"
 
 #include <optional>
 #include <string>
@@ -12,24 +13,23 @@
 
 namespace ui {
 
-// The headings of the plan's table, left to right.
-std::vector<std::string> AdoptPlanHeadings();
-
-struct AdoptPlanRow {
-    std::vector<std::string> cells;  // one per heading
-    bool leftAlone = false;          // shown, but nothing is sent to it
-    std::string tooltip;             // why it moves, or why it is left alone
-};
-
 // Pure: a row per camera the plan moves, in its order, then one per camera it leaves alone
 // because another device shares its MAC. A new address not probed on its link says so.
-std::vector<AdoptPlanRow> AdoptPlanRows(const operations::AdoptResult& planned);
+std::vector<PlanRow> AdoptPlanRows(const operations::AdoptResult& planned);
 
 // Pure: above the table, a line each: how many cameras move, how the plan was found (nothing has
 // been changed by then), and for a plan made without probes, that they were not made and why.
 // `notProbed`: why the links could not be probed, when that is why.
 std::vector<std::string> AdoptPlanSummary(const operations::AdoptResult& planned,
                                           const std::optional<hostnet::LinkProbeFailure>& notProbed);
+
+// Pure: the plan as its dialog shows it: the summary over a table with the rows above, Adopt,
+// and the choice to store the new addresses.
+PlanContent AdoptPlanContent(const operations::AdoptResult& planned,
+                             const std::optional<hostnet::LinkProbeFailure>& notProbed);
+
+// Pure: why the links could not be probed, to follow "not probed: ".
+std::string ProbeFailureText(const hostnet::LinkProbeFailure& failure);
 
 // Pure: why no plan was made, to be shown; none when the operator stopped it, or when there is
 // a plan (even one that moves no camera).

@@ -292,6 +292,16 @@ ui::CameraReachPieces CCameraListDlg::ReachPieces() const {
             environment_.refreshWait};
 }
 
+ui::AddressWorkSettings CCameraListDlg::AddressSettings(const Interfaces& host) const {
+    ui::AddressWorkSettings settings;
+    settings.channel = environment_.channel;
+    settings.host = host;
+    settings.parallelSets = environment_.parallelSets;
+    settings.scanWait = environment_.refreshWait;
+    settings.openLinkProbes = environment_.openLinkProbes;
+    return settings;
+}
+
 void CCameraListDlg::RunWithHost(const HostActionPreparation& prepare) {
     RunAction([this, &prepare](CDialog& owner,
                                const Cameras& selected) -> std::optional<ui::ActionWork> {
@@ -329,8 +339,7 @@ void CCameraListDlg::OnSetAddress() {
         for (const ui::ListedCamera& camera : listed_) {
             listed.push_back(camera.camera);
         }
-        return ui::PrepareSetAddress(owner, selected, listed, host, environment_.channel,
-                                     environment_.openLinkProbes);
+        return ui::PrepareSetAddress(owner, selected, listed, AddressSettings(host));
     });
 }
 
@@ -371,8 +380,7 @@ void CCameraListDlg::OnImportCsv() {
             const std::u8string path = open.GetPathName().u8string();
             return std::string(path.begin(), path.end());
         };
-        return ui::PrepareCsvImport(choose, {}, host, environment_.channel,
-                                    environment_.parallelSets);
+        return ui::PrepareCsvImport(owner, choose, {}, AddressSettings(host));
     });
 }
 

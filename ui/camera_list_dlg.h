@@ -7,6 +7,7 @@
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/list_ctrl.h"
 #include "platform/dialog/progress_ctrl.h"
+#include "ui/address_work.h"
 #include "ui/background_work.h"
 #include "ui/camera_action.h"
 #include "ui/camera_refresh.h"
@@ -94,6 +95,8 @@ private:
     using Interfaces = std::vector<platform::Ipv4Interface>;
     using HostActionPreparation = std::function<std::optional<ui::ActionWork>(
         CDialog& owner, const Cameras& selected, const Interfaces& host)>;
+    // How Set address and Import give addresses: the window's channel, probes and scan wait.
+    ui::AddressWorkSettings AddressSettings(const Interfaces& host) const;
     // RunAction, with the host's interfaces as they are now; when they cannot be listed, that
     // is said and nothing runs.
     void RunWithHost(const HostActionPreparation& prepare);

@@ -1,17 +1,17 @@
 // Import CSV: the file the operator picks, checked whole, each bad line shown with its number
-// before anything is sent; a good file becomes one action that addresses its cameras by MAC.
+// before anything is sent; then one discovery and ARP probes of the new addresses, and the plan
+// shown with every refusal before the operator confirms it. A confirmed plan becomes one action
+// that addresses its cameras by MAC and looks for them at their new addresses.
 #pragma once
 
-#include "gvcp/command_channel.h"
-#include "platform/net/ipv4_interfaces.h"
+#include "platform/dialog/dialog.h"
+#include "ui/address_work.h"
 #include "ui/camera_action.h"
 #include "ui/csv_import.h"
 
-#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace ui {
 
@@ -19,12 +19,10 @@ namespace ui {
 using ChooseFile = std::function<std::optional<std::string>()>;
 using ReadFile = std::function<FileText(const std::string& path)>;
 
-// The work, or none when the operator cancels or the file is refused, which a message box over
-// the running window then says. `readFile` empty: the file system.
-std::optional<ActionWork> PrepareCsvImport(const ChooseFile& chooseFile,
-                                           const ReadFile& readFile,
-                                           const std::vector<platform::Ipv4Interface>& host,
-                                           const gvcp::ChannelSettings& channel,
-                                           std::size_t parallelSets);
+// The work, or none when the operator cancels (the file, the checks or the plan) or the file or
+// its plan is refused, which a message box or the plan over `owner` then says. `readFile` empty:
+// the file system.
+std::optional<ActionWork> PrepareCsvImport(CDialog& owner, const ChooseFile& chooseFile,
+                                           const ReadFile& readFile, const AddressWorkSettings& settings);
 
 }  // namespace ui

@@ -4,11 +4,13 @@
 #include "hostnet/subnet.h"
 #include "platform/dialog/message_box.h"
 #include "platform/net/ipv4.h"
+#include "ui/address_check_words.h"
 #include "ui/address_dlg.h"
 #include "ui/address_work.h"
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -50,9 +52,8 @@ std::string CameraLine(const operations::ScannedCamera& camera, const std::strin
 std::optional<ActionWork> PrepareSetAddress(CDialog& owner,
                                             const std::vector<operations::ScannedCamera>& selected,
                                             const std::vector<operations::ScannedCamera>& listed,
-                                            const std::vector<platform::Ipv4Interface>& host,
-                                            const gvcp::ChannelSettings& channel,
-                                            const OpenLinkProbes& openLinkProbes) {
+                                            AddressWorkSettings settings) {
+    const std::vector<platform::Ipv4Interface>& host = settings.host;
     if (selected.size() != 1) {
         AfxMessageBox("Select one camera to give a static address.");
         return std::nullopt;
@@ -78,12 +79,22 @@ std::optional<ActionWork> PrepareSetAddress(CDialog& owner,
         values.note = SuggestionNote(Suggestion{}, *nic);
     } else {
         values.note = "Offered " + Dotted(first.front()) + ": asking " + nic->name + " whether it is free...";
-        values.findOffer = [nic = *nic, held, openLinkProbes](const std::function<bool()>& stopRequested) {
+        values.findOffer = [nic = *nic, held, openLinkProbes = settings.openLinkProbes](
+                               const std::function<bool()>& stopRequested) {
             const Suggestion suggestion = SuggestAddress(nic, held, openLinkProbes, stopRequested);
             return AddressOffer{suggestion.address, SuggestionNote(suggestion, nic)};
         };
     }
     values.host = host;
+    values.refuseAddress = [mac = camera.ack.mac, listed](const operations::Addressing& addressing)
+        -> std::optional<std::string> {
+        const std::vector<operations::AddressRefusal> refusals = operations::RefuseHeldAddresses(
+            {operations::PlannedCamera{0, {mac, addressing.ip, addressing.mask, addressing.gateway}}}, listed);
+        if (refusals.empty()) {
+            return std::nullopt;
+        }
+        return AddressRefusalWords(refusals.front()) + " (in the list).";
+    };
     CAddressDlg dialog(AddressPurpose::SetNow, std::move(values), &owner);
     if (dialog.DoModal() != IDOK) {
         return std::nullopt;
@@ -91,7 +102,9 @@ std::optional<ActionWork> PrepareSetAddress(CDialog& owner,
     const operations::Addressing& addressing = dialog.Accepted();
     const operations::Assignment assignment{camera.ack.mac, addressing.ip, addressing.mask,
                                             addressing.gateway};
-    return AddressWork(channel, host, nic, {operations::PlannedCamera{0, assignment}}, 1);
+    settings.nic = nic;
+    settings.parallelSets = 1;
+    return AddressWork(std::move(settings), {operations::PlannedCamera{0, assignment}}, false);
 }
 
 }  // namespace ui

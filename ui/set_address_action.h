@@ -1,12 +1,12 @@
 // Set static address, on the one camera selected: the dialog with an address offered, then the
-// static-address command by the camera's MAC out of the interface it answered on.
+// static-address command by the camera's MAC out of the interface it answered on, checked
+// before and after as every address the window gives.
 #pragma once
 
-#include "gvcp/command_channel.h"
 #include "operations/scan_results.h"
 #include "platform/dialog/dialog.h"
 #include "platform/net/ipv4_interfaces.h"
-#include "ui/address_suggestion.h"
+#include "ui/address_work.h"
 #include "ui/camera_action.h"
 
 #include <optional>
@@ -22,13 +22,13 @@ std::optional<platform::Ipv4Interface> InterfaceOf(const operations::ScannedCame
 std::string CameraLine(const operations::ScannedCamera& camera, const std::string& interfaceName);
 
 // The dialog over `owner`, with the next free address of that NIC's subnet offered (probed on
-// the link where `openLinkProbes` may); the work, or none when the operator cancels or the
-// selection does not fit, which a message box then says.
+// the link where the settings' probes may), refusing an address a `listed` camera holds; the
+// work, which checks the address again before sending, or none when the operator cancels or
+// the selection does not fit, which a message box then says. The broadcasts leave through the
+// interface the camera answered on, whatever `settings` names.
 std::optional<ActionWork> PrepareSetAddress(CDialog& owner,
                                             const std::vector<operations::ScannedCamera>& selected,
                                             const std::vector<operations::ScannedCamera>& listed,
-                                            const std::vector<platform::Ipv4Interface>& host,
-                                            const gvcp::ChannelSettings& channel,
-                                            const OpenLinkProbes& openLinkProbes);
+                                            AddressWorkSettings settings);
 
 }  // namespace ui

@@ -386,7 +386,7 @@ TEST_F(AdoptInLab, TheWindowsWorkMovesExactlyThePlannedCamerasOnBothNicsAndSaysS
     const operations::AdoptResult planned = operations::PlanAdopt(request, settings);
     ASSERT_EQ(planned.refusal, operations::AdoptResult::Refusal::None);
     ASSERT_EQ(planned.plan.adoptions.size(), 4u);
-    const std::vector<ui::AdoptPlanRow> rows = ui::AdoptPlanRows(planned);
+    const std::vector<ui::PlanRow> rows = ui::AdoptPlanRows(planned);
     EXPECT_EQ(rows[0].cells[4], "198.51.100.129");
     EXPECT_EQ(rows[3].cells[2], "eth1");
     EXPECT_EQ(rows[3].cells[4], "203.0.113.128");

@@ -9,7 +9,7 @@
 #include "tests/doubles/device_double.h"
 #include "tests/support/loopback.h"
 #include "ui/about_dlg.h"
-#include "ui/adopt_plan_dlg.h"
+#include "ui/plan_dlg.h"
 #include "ui/wait_dlg.h"
 
 #include <gtest/gtest.h>
@@ -84,13 +84,13 @@ protected:
             if (shown.Template().id == IDD_WAIT && person.cancelTheWait) {
                 QTest::mouseClick(QtDlgItem(shown, IDCANCEL), Qt::LeftButton);
             }
-            if (shown.Template().id != IDD_ADOPT_PLAN) {
+            if (shown.Template().id != IDD_PLAN) {
                 return;
             }
-            auto& plan = static_cast<CAdoptPlanDlg&>(shown);
+            auto& plan = static_cast<CPlanDlg&>(shown);
             person.planShown = true;
-            for (int line = 0; line < kAdoptSummaryLines; ++line) {
-                const auto* label = qobject_cast<QLabel*>(QtDlgItem(shown, IDC_ADOPT_SUMMARY + line));
+            for (int line = 0; line < kPlanSummaryLines; ++line) {
+                const auto* label = qobject_cast<QLabel*>(QtDlgItem(shown, IDC_PLAN_SUMMARY + line));
                 if (!label->text().isEmpty()) {
                     person.summary.push_back(label->text().toStdString());
                 }
@@ -105,7 +105,7 @@ protected:
                 person.tooltips.push_back(plan.plan.GetItemToolTip(row));
             }
             if (person.storePersistently) {
-                QTest::mouseClick(QtDlgItem(shown, IDC_ADOPT_PERSISTENT), Qt::LeftButton);
+                QTest::mouseClick(QtDlgItem(shown, IDC_PLAN_PERSISTENT), Qt::LeftButton);
             }
             QTest::mouseClick(QtDlgItem(shown, person.confirm ? IDOK : IDCANCEL), Qt::LeftButton);
         });

@@ -2,6 +2,7 @@
 // against a device double on loopback: the discovery "broadcast" goes to 127.0.0.1, where the
 // double answers with as many cameras as its plan holds.
 #include "platform/dialog/file_dialog.h"
+#include "platform/dialog/ip_address_edit.h"
 #include "platform/dialog/list_ctrl.h"
 #include "platform/dialog/message_box.h"
 #include "platform/dialog/qt_handles.h"
@@ -12,6 +13,7 @@
 #include "ui/camera_list_dlg.h"
 #include "platform/dialog/string_table.h"
 #include "ui/camera_values_resource.h"
+#include "ui/plan_dlg.h"
 #include "ui/resource.h"
 #include "ui/string_table.h"
 #include "ui/vantrel_dlg.h"
@@ -427,6 +429,109 @@ TEST_F(CameraListTest, ExportJsonSaysWhyTheFileCouldNotBeWritten) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, "The list was not exported: /nonexistent-directory/cameras.json "
                               "could not be written (No such file or directory).");
+}
+
+// Two cameras of eth7's subnet, both shown by the double; the first is the double's own, which
+// acknowledges a static-address command without moving.
+const doubles::DeviceIdentity kFirst = WindowCamera(0x01, 0xC633640B, 0xFFFFFF00);   // 198.51.100.11
+const doubles::DeviceIdentity kSecond = WindowCamera(0x02, 0xC633640C, 0xFFFFFF00);  // 198.51.100.12
+
+class CameraListAddressing : public CameraListTest {
+protected:
+    // Import CSV with `text` as its file; the plan, once shown, read and answered with `confirm`.
+    void Import(const std::string& text, bool confirm) {
+        const std::filesystem::path path = std::filesystem::path(directory_.path().toStdString()) / "cameras.csv";
+        std::ofstream(path) << text;
+        const ScopedFileDialogPresenter files(
+            [&path](const FileDialogRequest&) { return std::optional<std::filesystem::path>(path); });
+        const ScopedModalHook hook([this, confirm](CDialog& shown) {
+            if (shown.Template().id != IDD_PLAN) {
+                return;
+            }
+            auto& plan = static_cast<CPlanDlg&>(shown);
+            for (int row = 0; row < plan.plan.GetItemCount(); ++row) {
+                planChecks_.push_back(plan.plan.GetItemText(row, plan.plan.GetColumnCount() - 1));
+            }
+            planMayConfirm_ = shown.IsDlgItemEnabled(IDOK);
+            QTest::mouseClick(QtDlgItem(shown, confirm && planMayConfirm_ ? IDOK : IDCANCEL), Qt::LeftButton);
+        });
+        Click(IDC_IMPORT_CSV);
+        RunUntil([this] { return !window_->Working(); });
+    }
+
+    QTemporaryDir directory_;
+    std::vector<std::string> planChecks_;
+    bool planMayConfirm_ = false;
+};
+
+TEST_F(CameraListAddressing, ImportGivingACameraAnotherListedCamerasAddressIsRefusedInThePlan) {
+    Open({kFirst, kSecond});
+    const auto boxes = Boxes();
+    Import("mac,ip,mask\n" + MacOf(kFirst) + ",198.51.100.12,255.255.255.0\n", true);
+    EXPECT_EQ(planChecks_, std::vector<std::string>{"refused: held by " + MacOf(kSecond)});
+    EXPECT_FALSE(planMayConfirm_);
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front().text;
+    EXPECT_EQ(Sent(gvcp::MessageCode::StaticAddressCommand), 0u);
+}
+
+TEST_F(CameraListAddressing, ImportCancelledAtItsPlanSendsNothing) {
+    Open({kFirst, kSecond});
+    const auto boxes = Boxes();
+    Import("mac,ip,mask\n" + MacOf(kFirst) + ",198.51.100.20,255.255.255.0\n", false);
+    EXPECT_EQ(planChecks_, std::vector<std::string>{"free"});
+    EXPECT_TRUE(planMayConfirm_);
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front().text;
+    EXPECT_EQ(Sent(gvcp::MessageCode::StaticAddressCommand), 0u);
+}
+
+TEST_F(CameraListAddressing, ImportOfACameraThatAcknowledgesWithoutMovingIsNotReportedDone) {
+    Open({kFirst, kSecond});
+    const auto boxes = Boxes();
+    Import("mac,ip,mask\n" + MacOf(kFirst) + ",198.51.100.20,255.255.255.0\n", true);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "Line 2: " + MacOf(kFirst) +
+                                  ": acknowledged, but not seen at 198.51.100.20 / 255.255.255.0; seen at "
+                                  "198.51.100.11 / 255.255.255.0 on lo.\n");
+    EXPECT_EQ(Sent(gvcp::MessageCode::StaticAddressCommand), 1u);
+}
+
+TEST_F(CameraListAddressing, ImportOfACameraThatMovesIsDoneAndTheListShowsItThere) {
+    Open({kReachable, kSecond});
+    device_.SetPlan({doubles::PlannedAnswer{}, doubles::PlannedAnswer{}.Showing(kSecond)});
+    device_.TakeAddresses(true);
+    const auto boxes = Boxes();
+    Import("mac,ip,mask\n" + MacOf(kReachable) + ",198.51.100.20,255.255.255.0\n", true);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "Line 2: " + MacOf(kReachable) +
+                                  ": done: now 198.51.100.20 / 255.255.255.0, gateway none, seen there.\n");
+    RunUntil([this] { return !window_->Refreshing(); });
+    const int row = RowOf(MacOf(kReachable));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list_.GetItemText(row, ui::kIpColumn), "198.51.100.20");
+}
+
+TEST_F(CameraListAddressing, SetAddressRefusesAListedCamerasAddressThenReportsACameraThatDidNotMove) {
+    Open({kFirst, kSecond});
+    Select(MacOf(kFirst));
+    const auto boxes = Boxes();
+    std::string refusal;
+    const ScopedModalHook hook([&refusal](CDialog& shown) {
+        auto* const ip = static_cast<IpAddressEdit*>(QtDlgItem(shown, IDC_VALUE_IP));
+        ip->SetAddress(0xC633640C);  // 198.51.100.12, the second camera's
+        QTest::mouseClick(QtDlgItem(shown, IDOK), Qt::LeftButton);
+        refusal = shown.GetDlgItemText(IDC_VALUE_IP_REFUSAL);
+        ip->SetAddress(0xC6336414);  // 198.51.100.20
+        static_cast<IpAddressEdit*>(QtDlgItem(shown, IDC_VALUE_MASK))->SetAddress(0xFFFFFF00);
+        QTest::mouseClick(QtDlgItem(shown, IDOK), Qt::LeftButton);
+    });
+    Click(IDC_SET_ADDRESS);
+    RunUntil([this] { return !window_->Working(); });
+    EXPECT_EQ(refusal, "198.51.100.12 is held by " + MacOf(kSecond) + " on lo (in the list).");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, MacOf(kFirst) +
+                                  ": acknowledged, but not seen at 198.51.100.20 / 255.255.255.0; seen at "
+                                  "198.51.100.11 / 255.255.255.0 on lo.\n");
+    EXPECT_EQ(Sent(gvcp::MessageCode::StaticAddressCommand), 1u);
 }
 
 // A work of the test's own: one step reported, then it holds until a stop is asked for, and

@@ -5,6 +5,7 @@
 
 #include "tests/doubles/device_double.h"
 #include "tests/support/case_name.h"
+#include "tests/ui/camera_window_doubles.h"
 #include "tests/support/loopback.h"
 #include "tests/support/patient_wait.h"
 #include "tests/support/run_until.h"
@@ -27,8 +28,19 @@ using namespace std::chrono_literals;
 
 platform::Ipv4Value Ip(const char* text) { return *platform::ParseDottedIpv4(text); }
 
+// The double shows the selected camera where the list saw it, and acknowledges a static-address
+// command for its MAC without moving.
+doubles::DeviceDoubleOptions SelectedCamera() {
+    doubles::DeviceDoubleOptions options;
+    options.identity.ip = Ip("198.51.100.2");
+    options.identity.mask = Ip("255.255.255.0");
+    return options;
+}
+
 class SetAddressAction : public testing::Test {
 protected:
+    SetAddressAction() : device_(SelectedCamera()) {}
+
     void SetUp() override {
         ASSERT_TRUE(device_.IsListening());
         channel_.destinationPort = device_.Port();
@@ -53,7 +65,12 @@ protected:
             ++shownDialogs_;
             act(shown);
         });
-        return ui::PrepareSetAddress(owner_, selected, {camera_, other_}, host_, channel_, probes_);
+        ui::AddressWorkSettings settings;
+        settings.channel = channel_;
+        settings.host = host_;
+        settings.scanWait = 300ms;
+        settings.openLinkProbes = probes_;
+        return ui::PrepareSetAddress(owner_, selected, {camera_, other_}, settings);
     }
 
     doubles::GvcpDeviceDouble device_;
@@ -121,12 +138,14 @@ TEST_F(SetAddressAction, ShowsAtOnceThenOffersTheNextFreeAddressAndGivesItOnOk) 
     EXPECT_TRUE(device_.Received().empty());
 
     const ui::ActionReport report = (*work)(operations::Steering{});
-    EXPECT_FALSE(report.failed);
+    EXPECT_TRUE(report.failed);
     EXPECT_TRUE(report.changedCameras);
     EXPECT_EQ(report.text,
-              "00:1A:2B:3C:4D:5E: now 198.51.100.5 / 255.255.255.0, gateway 198.51.100.254 (acknowledged).\n");
-    ASSERT_EQ(device_.Received().size(), 1u);
-    const doubles::Bytes sent = device_.Received()[0].bytes;
+              "00:1A:2B:3C:4D:5E: acknowledged, but not seen at 198.51.100.5 / 255.255.255.0; seen at "
+              "198.51.100.2 / 255.255.255.0 on lo.\n");
+    const std::vector<doubles::ReceivedCommand> received = device_.Received();
+    ASSERT_EQ(received.size(), 3u) << "a scan before, the command, a scan after";
+    const doubles::Bytes sent = received[1].bytes;
     ASSERT_EQ(sent.size(), 64u);
     EXPECT_EQ(doubles::Bytes(sent.begin() + 10, sent.begin() + 16),
               (doubles::Bytes{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}));
@@ -147,7 +166,7 @@ TEST_F(SetAddressAction, KeepsAnAddressTheOperatorTypedWhileTheLinkWasAsked) {
     EXPECT_TRUE(device_.Received().empty());
 }
 
-TEST_F(SetAddressAction, SaysNotProbedWhereTheLinkCannotBeAsked) {
+TEST_F(SetAddressAction, SaysNotProbedWhereTheLinkCannotBeAskedAndSendsAllTheSame) {
     probes_ = [](const std::vector<platform::InterfaceIndex>& indices,
                  const std::function<bool()>&) -> operations::LinkProbeOpening {
         return hostnet::LinkProbeFailure{indices.front(), platform::SystemStatus::Failure(1), false, false};
@@ -157,10 +176,18 @@ TEST_F(SetAddressAction, SaysNotProbedWhereTheLinkCannotBeAsked) {
         const std::string asking = "Offered 198.51.100.4: asking eth7 whether it is free...";
         RunUntil([&] { return driver_->Text(shown, IDC_VALUE_NOTE) != asking; });
         note = driver_->Text(shown, IDC_VALUE_NOTE);
-        driver_->Click(shown, IDCANCEL);
+        driver_->Click(shown, IDOK);
     });
     EXPECT_EQ(note, "Offered 198.51.100.4: not probed (no ARP probes allowed here).");
-    EXPECT_FALSE(work.has_value());
+    ASSERT_TRUE(work.has_value());
+
+    // Where the link cannot be asked, the address is sent all the same, and the report says so.
+    const ui::ActionReport report = (*work)(operations::Steering{});
+    EXPECT_EQ(testsupport::Received(device_, gvcp::MessageCode::StaticAddressCommand), 1u);
+    EXPECT_EQ(report.text,
+              "00:1A:2B:3C:4D:5E: acknowledged, but not seen at 198.51.100.4 / 255.255.255.0; seen at "
+              "198.51.100.2 / 255.255.255.0 on lo.\n"
+              "The new address was not probed: the program may not send raw frames (it needs CAP_NET_RAW).\n");
 }
 
 struct RefusedCase {
@@ -206,8 +233,46 @@ INSTANTIATE_TEST_SUITE_P(
                     "/31 leaves no subnet to share with this computer: use /1 to /30."},
         RefusedCase{"MaskWithHoles", "198.51.100.5", "255.0.255.0", "0.0.0.0", IDC_VALUE_MASK_REFUSAL,
                     "Not a subnet mask: ones, then zeros."},
+        RefusedCase{"HeldByAListedCamera", "198.51.100.3", "255.255.255.0", "0.0.0.0", IDC_VALUE_IP_REFUSAL,
+                    "198.51.100.3 is held by 02:00:5E:10:00:03 on eth7 (in the list)."},
         RefusedCase{"GatewayOutside", "198.51.100.5", "255.255.255.0", "192.0.2.1", IDC_VALUE_GATEWAY_REFUSAL,
                     "Outside the subnet 198.51.100.0/24."}),
+    testsupport::CaseName());
+
+struct HeldCase {
+    const char* name;
+    const char* ip;
+    const char* report;
+    friend void PrintTo(const HeldCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SetAddressHeld : public SetAddressAction, public testing::WithParamInterface<HeldCase> {};
+
+// Past the list: a device the scan before sending sees, or one that answers an ARP probe.
+TEST_P(SetAddressHeld, SendsNothingAndNamesTheHolder) {
+    doubles::DeviceIdentity holder = SelectedCamera().identity;
+    holder.mac = {0x02, 0x00, 0x5E, 0x10, 0x00, 0x07};
+    holder.ip = Ip("198.51.100.7");
+    device_.SetPlan({doubles::PlannedAnswer{}, doubles::PlannedAnswer{}.Showing(holder)});
+    const auto work = Prepare([&](CDialog& shown) {
+        driver_->SetAddress(shown, IDC_VALUE_IP, Ip(GetParam().ip));
+        driver_->Click(shown, IDOK);
+    });
+    ASSERT_TRUE(work.has_value());
+    const ui::ActionReport report = (*work)(operations::Steering{});
+    EXPECT_TRUE(report.failed);
+    EXPECT_FALSE(report.changedCameras);
+    EXPECT_EQ(report.text, std::string(GetParam().report) + "\n");
+    EXPECT_EQ(testsupport::Received(device_, gvcp::MessageCode::StaticAddressCommand), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SetAddressHeld,
+    testing::Values(
+        HeldCase{"SeenByTheScan", "198.51.100.7",
+                 "00:1A:2B:3C:4D:5E: not sent: 198.51.100.7 is held by 02:00:5E:10:00:07 on lo."},
+        HeldCase{"AnswersArp", "198.51.100.4",
+                 "00:1A:2B:3C:4D:5E: not sent: something on eth7 answers ARP for 198.51.100.4."}),
     testsupport::CaseName());
 
 TEST_F(SetAddressAction, TakesOneCameraOnlyAndSaysSo) {
