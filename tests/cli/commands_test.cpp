@@ -473,6 +473,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"HostsOwnAddressInAFile", {"set", "--from", "cameras.csv"},
                      "vantrel-cli: cameras.csv:3: IP 198.51.100.1 is the host's own address (eth7)\n",
                      "mac,ip,mask\n02005E100001,198.51.100.2,255.255.255.0\n02005E100002,198.51.100.1,255.255.255.0\n"},
+        BadInputCase{"MaskThatLeavesTheHostOut", {"set", kDeviceMac, "198.51.100.41", "255.255.255.252"},
+                     "vantrel-cli: mask 255.255.255.252 puts IP 198.51.100.41 in 198.51.100.40/30, which leaves out "
+                     "the host's 198.51.100.1 (eth7): the camera could not answer it\n"},
+        BadInputCase{"MaskThatLeavesTheHostOutInAFile", {"set", "--from", "cameras.csv"},
+                     "vantrel-cli: cameras.csv:3: mask 255.255.255.252 puts IP 198.51.100.41 in 198.51.100.40/30, "
+                     "which leaves out the host's 198.51.100.1 (eth7): the camera could not answer it\n",
+                     "mac,ip,mask\n02005E100001,198.51.100.2,255.255.255.0\n02005E100002,198.51.100.41,255.255.255.252\n"},
+        BadInputCase{"ConfigPersistentMaskThatLeavesTheHostOut",
+                     {"config", kDeviceMac, "--persistent", "198.51.100.41", "255.255.255.252"},
+                     "vantrel-cli: mask 255.255.255.252 puts IP 198.51.100.41 in 198.51.100.40/30, which leaves out "
+                     "the host's 198.51.100.1 (eth7): the camera could not answer it\n"},
+        BadInputCase{"ConfigFromAFileWithAMaskThatLeavesTheHostOut", {"config", "--persistent", "--from", "cameras.csv"},
+                     "vantrel-cli: cameras.csv:2: mask 255.255.255.252 puts IP 198.51.100.41 in 198.51.100.40/30, "
+                     "which leaves out the host's 198.51.100.1 (eth7): the camera could not answer it\n",
+                     "mac,ip,mask\n02005E100001,198.51.100.41,255.255.255.252\n"},
         BadInputCase{"CameraMaskOfOneAddress", {"set", kDeviceMac, "192.168.0.7", "255.255.255.255"},
                      "vantrel-cli: mask 255.255.255.255 (/32) leaves a camera no subnet to share with the host: give /1 to /30\n"},
         BadInputCase{"Utf16File", {"set", "--from", "cameras.csv"},
