@@ -651,6 +651,59 @@ TEST_F(Adopt, DryRunShowsWhoMovesWhyAndWhereAndSendsOnlyTheScan) {
     EXPECT_EQ(device_.Received().size(), 2u);  // one discovery for each run
 }
 
+// Cameras on lo's subnet whose own addressing is at fault: scan marks each, and adopt plans to
+// move each, saying why.
+TEST_F(Adopt, MovesEveryCameraThatScanMarksForItsOwnAddressing) {
+    const auto addressed = [](std::uint8_t macLast, platform::Ipv4Value ip, platform::Ipv4Value mask,
+                              platform::Ipv4Value gateway) {
+        DeviceIdentity identity = Camera(macLast, ip);
+        identity.mask = mask;
+        identity.gateway = gateway;
+        return identity;
+    };
+    const std::vector<DeviceIdentity> cameras{
+        addressed(1, 0x7F01000A, 0xFFFF0000, 0),           // 127.1.0.10/16 leaves 127.0.0.1 out
+        addressed(2, 0x7F00000B, 0xFF000000, 0x0A000001),  // gateway 10.0.0.1
+        addressed(3, 0x7F00000C, 0, 0),                    // mask 0.0.0.0
+        addressed(4, 0x7F00000D, 0xFF00FF00, 0),           // 255.0.255.0
+        addressed(5, 0x7F00000F, 0xFFFFFFF0, 0)};          // 127.0.0.15, broadcast of .0/28
+    std::vector<PlannedAnswer> answers{PlannedAnswer()};
+    for (const DeviceIdentity& camera : cameras) {
+        answers.push_back(PlannedAnswer().Showing(camera));
+    }
+    device_.SetPlan(answers);
+    const Outcome scan = Run({"scan", "--wait", "300"});
+    for (const auto& [mac, mark] : std::vector<std::pair<std::string, std::string>>{
+             {"02:00:5E:10:00:01", "HOST-OUTSIDE-MASK"},
+             {"02:00:5E:10:00:02", "GATEWAY-OUTSIDE-SUBNET"},
+             {"02:00:5E:10:00:03", "NO-MASK"},
+             {"02:00:5E:10:00:04", "MASK-NOT-CONTIGUOUS"},
+             {"02:00:5E:10:00:05", "BROADCAST-ADDRESS"}}) {
+        const std::string row = scan.out.substr(scan.out.find(mac));
+        EXPECT_EQ(row.substr(0, row.find('\n')).substr(row.find('\n') - mark.size()), mark) << row;
+    }
+
+    device_.SetPlan(answers);
+    const Outcome text = Run({"adopt", "--no-probe", "--wait", "300", "--dry-run"});
+    for (const auto& [mac, why] : std::vector<std::pair<std::string, std::string>>{
+             {"02:00:5E:10:00:01", "its mask 255.255.0.0 leaves out the host's address"},
+             {"02:00:5E:10:00:02", "gateway 10.0.0.1 outside its subnet 127.0.0.0/8"},
+             {"02:00:5E:10:00:03", "mask 0.0.0.0"},
+             {"02:00:5E:10:00:04", "mask 255.0.255.0 is not contiguous"},
+             {"02:00:5E:10:00:05", "the broadcast address of 127.0.0.0/28"}}) {
+        EXPECT_NE(RowOf(text.out, mac).find(why), std::string::npos) << text.out;
+    }
+    device_.SetPlan(answers);
+    const json document = json::parse(Run({"adopt", "--no-probe", "--wait", "300", "--dry-run", "--json"}).out);
+    std::vector<std::string> reasons;
+    for (const json& camera : document["cameras"]) {
+        reasons.push_back(camera["reason"]);
+    }
+    EXPECT_EQ(reasons, (std::vector<std::string>{"outside_subnet", "host_outside_mask",
+                                                 "gateway_outside_subnet", "no_mask",
+                                                 "mask_not_contiguous", "broadcast_address"}));
+}
+
 TEST_F(Adopt, AssignsByMacThenScansAgainAndSaysWhatItSaw) {
     const Outcome outcome = Run({"adopt", "--wait", "300", "--no-probe"});
     EXPECT_EQ(outcome.status, ExitStatus::NotDone);  // the double keeps its address
