@@ -38,7 +38,8 @@ std::string Describe(const AddressFaults& faults) {
             text += (text.empty() ? "" : " ") + name;
         }
     };
-    const std::string edge = "/" + std::to_string(hostnet::PrefixLength(faults.edgeMask).value_or(99));
+    std::string edge(1, '/');
+    edge += std::to_string(hostnet::PrefixLength(faults.edgeMask).value_or(99));
     add(faults.offSubnet, "off-subnet");
     add(faults.hostOutsideMask, "host-outside-mask");
     add(faults.noMask, "no-mask");

@@ -108,11 +108,14 @@ std::string Describe(const std::variant<AdoptPlan, PlanError>& result) {
     }
     const auto& plan = std::get<AdoptPlan>(result);
     for (const Adoption& adoption : plan.adoptions) {
+        std::string reason = ReasonName(adoption.reason);
+        if (adoption.edgeMask != 0) {
+            reason += '/';
+            reason += std::to_string(std::popcount(adoption.edgeMask));
+        }
         add(std::to_string(adoption.camera.mac.bytes()[5]) + " " +
             FormatDottedIpv4(adoption.camera.address) + ">" +
-            FormatDottedIpv4(adoption.newAddress) + " " + ReasonName(adoption.reason) +
-            (adoption.edgeMask != 0 ? "/" + std::to_string(std::popcount(adoption.edgeMask)) : "") +
-            " " + adoption.interfaceName);
+            FormatDottedIpv4(adoption.newAddress) + " " + reason + " " + adoption.interfaceName);
     }
     for (const FoundCamera& camera : plan.kept) {
         add("kept " + std::to_string(camera.mac.bytes()[5]));
