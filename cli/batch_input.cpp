@@ -95,7 +95,8 @@ std::optional<ExitStatus> RefuseHostAddresses(const std::vector<operations::Plan
                                               Reporter& reporter) {
     std::vector<std::string> messages;
     for (const operations::PlannedCamera& camera : cameras) {
-        if (const auto refusal = HostAddressRefusal(camera.assignment.ip, host.interfaces)) {
+        if (const auto refusal = HostAddressRefusal(camera.assignment.ip, camera.assignment.mask,
+                                                       host.interfaces)) {
             messages.push_back(camera.line > 0 ? Located(path, camera.line, *refusal) : *refusal);
         }
     }

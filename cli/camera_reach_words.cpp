@@ -203,7 +203,8 @@ std::variant<operations::Reached, ExitStatus> ReachCamera(
         return reporter.Refuse(ExitStatus::BadInput, *refusal);
     }
     if (persistent) {
-        if (const auto refusal = HostAddressRefusal(persistent->ip, host.interfaces)) {
+        if (const auto refusal =
+                HostAddressRefusal(persistent->ip, persistent->mask, host.interfaces)) {
             return reporter.Refuse(ExitStatus::BadInput, *refusal);
         }
     }

@@ -85,6 +85,10 @@ std::string RefusalText(const operations::ValueRefusal& refusal) {
         case Fault::HostSubnetBroadcast:
             return named + " is the broadcast address of " + subnet() + " (" +
                    refusal.interfaceName + ")";
+        case Fault::MaskLeavesHostOut:
+            return named + " puts IP " + Dotted(refusal.subnet.address) + " in " + subnet() +
+                   ", which leaves out the host's " + Dotted(refusal.hostAddress) + " (" +
+                   refusal.interfaceName + "): the camera could not answer it";
         case Fault::NameTooLong:
             return field + " " + Quoted(refusal.given) + " is " + std::to_string(refusal.given.size()) +
                    " bytes; a camera keeps at most 16";
@@ -131,9 +135,9 @@ Checked<Target> CheckTarget(std::string_view text) {
     return target;
 }
 
-std::optional<std::string> HostAddressRefusal(platform::Ipv4Value address,
+std::optional<std::string> HostAddressRefusal(platform::Ipv4Value address, platform::Ipv4Value mask,
                                               const std::vector<platform::Ipv4Interface>& host) {
-    return Worded(operations::HostAddressRefusal(address, host));
+    return Worded(operations::HostAddressRefusal(address, mask, host));
 }
 
 std::optional<std::string> TargetOnHostRefusal(const Target& target,

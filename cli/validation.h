@@ -41,9 +41,9 @@ Checked<operations::Addressing> CheckAddressing(std::string_view ip, std::string
 Checked<operations::Assignment> CheckAssignment(std::string_view mac, std::string_view ip,
                                     std::string_view mask, std::optional<std::string_view> gateway);
 
-// Why a camera may not take `address`: it is one of the host's own, and the camera would take
-// the host's place on the link. None when it may.
-std::optional<std::string> HostAddressRefusal(platform::Ipv4Value address,
+// Why a camera may not take `address` under `mask`: the address is the host's own, or the mask
+// leaves the host out of a subnet of the host's that holds the address. None when it may.
+std::optional<std::string> HostAddressRefusal(platform::Ipv4Value address, platform::Ipv4Value mask,
                                               const std::vector<platform::Ipv4Interface>& host);
 
 // A camera named by its MAC (found by a discovery) or by its current address.

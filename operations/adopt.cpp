@@ -11,7 +11,7 @@ namespace {
 std::vector<FoundCamera> FoundCameras(const std::vector<ScannedCamera>& scanned) {
     std::vector<FoundCamera> cameras;
     for (const ScannedCamera& camera : scanned) {
-        FoundCamera found{camera.ack.mac, camera.ack.ip, camera.ack.mask, {}};
+        FoundCamera found{camera.ack.mac, camera.ack.ip, camera.ack.mask, {}, camera.ack.gateway};
         for (const SeenOn& seen : camera.seenOn) {
             found.interfaces.push_back(seen.index);
         }

@@ -1,11 +1,13 @@
 #include "operations/adopt_plan.h"
 
-#include "platform/net/ipv4.h"
 #include "hostnet/subnet.h"
+#include "operations/address_faults.h"
+#include "platform/net/ipv4.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 namespace operations {
 namespace {
@@ -43,60 +45,54 @@ struct Subnet {
 
 Subnet SubnetOf(const Ipv4Interface& entry) { return {entry.address, entry.mask}; }
 
-std::vector<const Ipv4Interface*> EntriesOf(const std::vector<Ipv4Interface>& interfaces,
-                                            InterfaceIndex index) {
-    std::vector<const Ipv4Interface*> entries;
-    for (const Ipv4Interface& entry : interfaces) {
-        if (entry.index == index) {
-            entries.push_back(&entry);
-        }
-    }
-    return entries;
-}
+struct Unusable {
+    AdoptReason reason = AdoptReason::OutsideSubnet;
+    Ipv4Value edgeMask = 0;  // with NetworkAddress and BroadcastAddress
+};
 
-// Why `address` is not usable from the interface with these entries, leaving out other
-// cameras; none when it is usable.
-std::optional<AdoptReason> ReasonFrom(Ipv4Value address,
-                                      const std::vector<const Ipv4Interface*>& entries,
-                                      const std::set<Ipv4Value>& hostAddresses) {
-    if (address == 0) {
-        return AdoptReason::NoAddress;
+// Why the camera's IP configuration is not usable from the interfaces it answered on, leaving out
+// other cameras; none when it is. The faults are those scan marks.
+std::optional<Unusable> OwnReason(const FoundCamera& camera,
+                                  const std::vector<Ipv4Interface>& interfaces,
+                                  const std::set<Ipv4Value>& hostAddresses) {
+    const AddressFaults faults =
+        FaultsOf(camera.address, camera.mask, camera.gateway, camera.interfaces, interfaces);
+    const auto reason = [](AdoptReason why) { return std::optional(Unusable{why, 0}); };
+    if (camera.address == 0) {
+        return reason(AdoptReason::NoAddress);
     }
-    const auto holding = std::find_if(entries.begin(), entries.end(), [&](const Ipv4Interface* e) {
-        return SubnetOf(*e).Holds(address);
-    });
-    if (holding == entries.end()) {
+    if (faults.offSubnet) {
         const bool interfaceLinkLocal =
-            std::any_of(entries.begin(), entries.end(),
-                        [](const Ipv4Interface* e) { return IsLinkLocal(e->address); });
-        return IsLinkLocal(address) && !interfaceLinkLocal ? AdoptReason::LinkLocal
-                                                           : AdoptReason::OutsideSubnet;
+            std::any_of(interfaces.begin(), interfaces.end(), [&](const Ipv4Interface& entry) {
+                return IsLinkLocal(entry.address) &&
+                       std::find(camera.interfaces.begin(), camera.interfaces.end(), entry.index) !=
+                           camera.interfaces.end();
+            });
+        return reason(IsLinkLocal(camera.address) && !interfaceLinkLocal
+                          ? AdoptReason::LinkLocal
+                          : AdoptReason::OutsideSubnet);
     }
-    const Subnet subnet = SubnetOf(**holding);
-    if (subnet.IsNetworkOrBroadcast(address)) {
-        return address == subnet.Network() ? AdoptReason::NetworkAddress
-                                           : AdoptReason::BroadcastAddress;
+    if (faults.networkAddress || faults.broadcastAddress) {
+        return Unusable{faults.networkAddress ? AdoptReason::NetworkAddress
+                                              : AdoptReason::BroadcastAddress,
+                        faults.edgeMask};
     }
-    if (hostAddresses.contains(address)) {
-        return AdoptReason::HostAddress;
+    if (hostAddresses.contains(camera.address)) {
+        return reason(AdoptReason::HostAddress);
+    }
+    if (faults.noMask) {
+        return reason(AdoptReason::NoMask);
+    }
+    if (faults.maskNotContiguous) {
+        return reason(AdoptReason::MaskNotContiguous);
+    }
+    if (faults.hostOutsideMask) {
+        return reason(AdoptReason::HostOutsideMask);
+    }
+    if (faults.gatewayOutsideSubnet) {
+        return reason(AdoptReason::GatewayOutsideSubnet);
     }
     return std::nullopt;
-}
-
-// The reason from the camera's first interface, or none when some interface it answered on can
-// use its address.
-std::optional<AdoptReason> OwnReason(const FoundCamera& camera,
-                                     const std::vector<Ipv4Interface>& interfaces,
-                                     const std::set<Ipv4Value>& hostAddresses) {
-    std::optional<AdoptReason> first;
-    for (const InterfaceIndex index : camera.interfaces) {
-        const auto reason = ReasonFrom(camera.address, EntriesOf(interfaces, index), hostAddresses);
-        if (!reason) {
-            return std::nullopt;
-        }
-        first = first.value_or(*reason);
-    }
-    return first.value_or(AdoptReason::OutsideSubnet);
 }
 
 std::size_t FreeCount(const AddressRange& range, const Subnet& subnet,
@@ -203,7 +199,7 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
     }
 
     // Of the cameras that could keep their address, the lowest MAC keeps a shared one.
-    std::vector<std::optional<AdoptReason>> reasons;
+    std::vector<std::optional<Unusable>> reasons;
     std::map<Ipv4Value, gvcp::MacAddress> keeper;
     std::map<gvcp::MacAddress, int> devicesWithMac;
     for (const FoundCamera& camera : input.cameras) {
@@ -238,15 +234,15 @@ std::variant<AdoptPlan, PlanError> PlanAdoption(const PlanInput& input) {
             if (firstInScope == camera.interfaces.end() || *firstInScope != target.entry->index) {
                 continue;
             }
-            std::optional<AdoptReason> reason = reasons[i];
+            auto reason = reasons[i];
             if (!reason && keeper.at(camera.address) != camera.mac) {
-                reason = AdoptReason::SharedAddress;
+                reason = Unusable{AdoptReason::SharedAddress, 0};
             }
             if (reason && devicesWithMac.at(camera.mac) > 1) {
                 plan.sharedMac.push_back(camera);
             } else if (reason) {
-                here.push_back({camera, target.entry->name, target.entry->index, *reason, 0,
-                                target.entry->mask});
+                here.push_back({camera, target.entry->name, target.entry->index, reason->reason, 0,
+                                target.entry->mask, reason->edgeMask});
             } else {
                 plan.kept.push_back(camera);
             }

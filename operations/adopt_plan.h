@@ -25,6 +25,7 @@ struct FoundCamera {
     Ipv4Value address = 0;
     Ipv4Value mask = 0;
     std::vector<platform::InterfaceIndex> interfaces;
+    Ipv4Value gateway = 0;
 };
 
 // Both ends included.
@@ -38,16 +39,21 @@ struct AddressRange {
 // LAST) parses, so that the plan can refuse it by name.
 std::optional<AddressRange> ParseAddressRange(std::string_view text);
 
-// Why a camera's address is not usable from the interface it answered on; the first that
-// applies, in this order.
+// Why a camera's IP configuration is not usable from the interfaces it answered on; the first
+// that applies, in this order. All but HostAddress and SharedAddress are the faults that scan
+// marks (address_faults.h).
 enum class AdoptReason {
-    NoAddress,         // 0.0.0.0
-    LinkLocal,         // 169.254.0.0/16 while the interface is not on it
+    NoAddress,             // 0.0.0.0
+    LinkLocal,             // 169.254.0.0/16 while the interface is not on it
     OutsideSubnet,
-    NetworkAddress,    // of the interface's subnet
-    BroadcastAddress,  // of the interface's subnet
-    HostAddress,       // one of the host's own
-    SharedAddress,     // another camera, with a lower MAC, keeps it
+    NetworkAddress,        // of its own subnet or of the interface's: see `edgeMask`
+    BroadcastAddress,      // of its own subnet or of the interface's: see `edgeMask`
+    HostAddress,           // one of the host's own
+    NoMask,                // 0.0.0.0
+    MaskNotContiguous,
+    HostOutsideMask,       // its own mask leaves out the host's address
+    GatewayOutsideSubnet,  // its own subnet does not hold its gateway
+    SharedAddress,         // another camera, with a lower MAC, keeps it
 };
 
 struct Adoption {
@@ -57,6 +63,8 @@ struct Adoption {
     AdoptReason reason = AdoptReason::OutsideSubnet;
     Ipv4Value newAddress = 0;
     Ipv4Value newMask = 0;
+    // With NetworkAddress and BroadcastAddress: the mask of the subnet whose edge it holds.
+    Ipv4Value edgeMask = 0;
 };
 
 struct AdoptPlan {

@@ -63,6 +63,10 @@ public:
           userDefinedName_(object_["user_defined_name"]), specVersion_(object_["spec_version"]),
           deviceMode_(object_["device_mode"]), interfaces_(object_["interfaces"]),
           offSubnet_(object_["off_subnet"]), hostOutsideMask_(object_["host_outside_mask"]),
+          noMask_(object_["no_mask"]), maskNotContiguous_(object_["mask_not_contiguous"]),
+          networkAddress_(object_["network_address"]),
+          broadcastAddress_(object_["broadcast_address"]),
+          gatewayOutsideSubnet_(object_["gateway_outside_subnet"]),
           duplicateIp_(object_["duplicate_ip"]), sharedMac_(object_["shared_mac"]) {
         interfaces_ = json::array();
     }
@@ -103,6 +107,11 @@ public:
         }
         offSubnet_ = camera.offSubnet;
         hostOutsideMask_ = camera.hostOutsideMask;
+        noMask_ = camera.noMask;
+        maskNotContiguous_ = camera.maskNotContiguous;
+        networkAddress_ = camera.networkAddress;
+        broadcastAddress_ = camera.broadcastAddress;
+        gatewayOutsideSubnet_ = camera.gatewayOutsideSubnet;
         duplicateIp_ = camera.duplicateAddress;
         sharedMac_ = camera.sharedMac;
         return object_;
@@ -127,6 +136,11 @@ private:
     json& interfaces_;
     json& offSubnet_;
     json& hostOutsideMask_;
+    json& noMask_;
+    json& maskNotContiguous_;
+    json& networkAddress_;
+    json& broadcastAddress_;
+    json& gatewayOutsideSubnet_;
     json& duplicateIp_;
     json& sharedMac_;
 };

@@ -28,19 +28,6 @@ SeenOn Describe(platform::InterfaceIndex index, platform::Ipv4Value camera,
     return seen;
 }
 
-// Whether the camera's own subnet holds a host address from which the host reaches it: an
-// address on an interface it answered on, whose subnet holds the camera.
-bool HostInsideMask(const gvcp::DiscoveryAck& ack,
-                    std::span<const platform::InterfaceIndex> seenOn,
-                    const std::vector<platform::Ipv4Interface>& host) {
-    return std::any_of(seenOn.begin(), seenOn.end(), [&](platform::InterfaceIndex index) {
-        return std::any_of(host.begin(), host.end(), [&](const platform::Ipv4Interface& entry) {
-            return entry.index == index && hostnet::InSubnet(ack.ip, entry.address, entry.mask) &&
-                   hostnet::InSubnet(entry.address, ack.ip, ack.mask);
-        });
-    });
-}
-
 // The MAC as a number, ordered as its bytes are.
 std::uint64_t MacValue(const gvcp::MacAddress& mac) {
     std::uint64_t value = 0;
@@ -108,11 +95,7 @@ void CameraList::Merge() {
         const gvcp::DiscoveryAck& ack = sightings_[camera.ack].ack;
         const std::span<const platform::InterfaceIndex> interfaces(
             seenOn_.data() + camera.firstSeen, camera.seenCount);
-        camera.offSubnet =
-            std::none_of(interfaces.begin(), interfaces.end(), [&](platform::InterfaceIndex index) {
-                return Describe(index, ack.ip, host_).inSubnet;
-            });
-        camera.hostOutsideMask = !camera.offSubnet && !HostInsideMask(ack, interfaces, host_);
+        camera.faults = FaultsOf(ack.ip, ack.mask, ack.gateway, interfaces, host_);
         cameras_.push_back(camera);
         first = end;
     }
@@ -157,8 +140,13 @@ ScannedCamera CameraList::operator[](std::size_t index) const {
     for (std::uint32_t at = camera.firstSeen; at < camera.firstSeen + camera.seenCount; ++at) {
         entry.seenOn.push_back(Describe(seenOn_[at], entry.ack.ip, host_));
     }
-    entry.offSubnet = camera.offSubnet;
-    entry.hostOutsideMask = camera.hostOutsideMask;
+    entry.offSubnet = camera.faults.offSubnet;
+    entry.hostOutsideMask = camera.faults.hostOutsideMask;
+    entry.noMask = camera.faults.noMask;
+    entry.maskNotContiguous = camera.faults.maskNotContiguous;
+    entry.networkAddress = camera.faults.networkAddress;
+    entry.broadcastAddress = camera.faults.broadcastAddress;
+    entry.gatewayOutsideSubnet = camera.faults.gatewayOutsideSubnet;
     entry.duplicateAddress = camera.duplicateAddress;
     entry.sharedMac = camera.sharedMac;
     return entry;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gvcp/discovery.h"
+#include "operations/address_faults.h"
 #include "platform/net/ipv4_interfaces.h"
 
 #include <cstddef>
@@ -34,6 +35,12 @@ struct ScannedCamera {
     // Reachable, but its own mask leaves out every host address it is reached from, so that its
     // answer to a unicast command goes to its gateway, or nowhere.
     bool hostOutsideMask = false;
+    // Its own IP configuration, as address_faults.h judges it.
+    bool noMask = false;
+    bool maskNotContiguous = false;
+    bool networkAddress = false;
+    bool broadcastAddress = false;
+    bool gatewayOutsideSubnet = false;
     bool duplicateAddress = false;  // another camera answered with the same address
     bool sharedMac = false;         // another device answered with the same MAC
 };
@@ -68,8 +75,7 @@ private:
         std::uint32_t ack = 0;        // its first acknowledge, in sightings_
         std::uint32_t firstSeen = 0;  // its interfaces, sorted by index, in seenOn_
         std::uint32_t seenCount = 0;
-        bool offSubnet = false;
-        bool hostOutsideMask = false;
+        AddressFaults faults;
         bool duplicateAddress = false;
         bool sharedMac = false;
     };

@@ -141,16 +141,32 @@ Checked<Assignment> CheckAssignment(std::string_view macText, std::string_view i
 }
 
 std::optional<ValueRefusal> HostAddressRefusal(platform::Ipv4Value address,
+                                               platform::Ipv4Value mask,
                                                const std::vector<platform::Ipv4Interface>& host) {
     const auto own = std::find_if(host.begin(), host.end(), [address](const auto& entry) {
         return entry.address == address;
     });
-    if (own == host.end()) {
+    if (own != host.end()) {
+        ValueRefusal refusal = Refused(ValueFault::HostsOwnAddress, ValueField::Ip,
+                                       platform::FormatDottedIpv4(address), address);
+        refusal.interfaceName = own->name;
+        return refusal;
+    }
+    const auto holds = [address](const platform::Ipv4Interface& entry) {
+        return hostnet::InSubnet(address, entry.address, entry.mask);
+    };
+    const auto holding = std::find_if(host.begin(), host.end(), holds);
+    const bool reachesHost = std::any_of(host.begin(), host.end(), [&](const auto& entry) {
+        return holds(entry) && hostnet::InSubnet(entry.address, address, mask);
+    });
+    if (holding == host.end() || reachesHost) {
         return std::nullopt;
     }
-    ValueRefusal refusal = Refused(ValueFault::HostsOwnAddress, ValueField::Ip,
-                                   platform::FormatDottedIpv4(address), address);
-    refusal.interfaceName = own->name;
+    ValueRefusal refusal = Refused(ValueFault::MaskLeavesHostOut, ValueField::Mask,
+                                   platform::FormatDottedIpv4(mask), mask);
+    refusal.subnet = Subnet{address, mask};
+    refusal.interfaceName = holding->name;
+    refusal.hostAddress = holding->address;
     return refusal;
 }
 

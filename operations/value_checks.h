@@ -34,6 +34,7 @@ enum class ValueFault {
     OutsideSubnet,         // a gateway outside `subnet`
     HostsOwnAddress,       // of the host's interface `interfaceName`
     HostSubnetBroadcast,   // the broadcast address of the host's `subnet` on `interfaceName`
+    MaskLeavesHostOut,     // the camera's `subnet` leaves out `hostAddress` on `interfaceName`
     NameTooLong,           // more than 16 bytes
     NameNotPrintable,      // a byte that is not printable ASCII
 };
@@ -51,10 +52,13 @@ struct ValueRefusal {
     std::string given;                 // the value as the person gave it
     platform::Ipv4Value address = 0;   // the address or mask as read, where one was
     gvcp::MacAddress mac;              // the MAC as read, with GroupMac
-    // With NetworkAddress, BroadcastAddress, OutsideSubnet and HostSubnetBroadcast.
+    // With NetworkAddress, BroadcastAddress, OutsideSubnet, HostSubnetBroadcast and
+    // MaskLeavesHostOut.
     Subnet subnet;
     unsigned prefix = 0;               // with MaskLeavesNoSubnet
-    std::string interfaceName;         // with HostsOwnAddress, HostSubnetBroadcast
+    // With HostsOwnAddress, HostSubnetBroadcast and MaskLeavesHostOut.
+    std::string interfaceName;
+    platform::Ipv4Value hostAddress = 0;  // with MaskLeavesHostOut
 };
 
 // A value, or why it is refused.
@@ -77,9 +81,12 @@ Checked<Addressing> CheckAddressing(std::string_view ip, std::string_view mask,
 Checked<Assignment> CheckAssignment(std::string_view mac, std::string_view ip, std::string_view mask,
                                     std::optional<std::string_view> gateway);
 
-// Why a camera may not take `address`: it is one of the host's own, and the camera would take
-// the host's place on the link. None when it may.
+// Why a camera may not take `address` under `mask`: the address is one of the host's own, and
+// the camera would take the host's place on the link; or it lies in a subnet of the host's and
+// the mask leaves out every host address whose subnet holds it, so that the camera could not
+// answer the host. An address in no subnet of the host's may take any mask. None when it may.
 std::optional<ValueRefusal> HostAddressRefusal(platform::Ipv4Value address,
+                                               platform::Ipv4Value mask,
                                                const std::vector<platform::Ipv4Interface>& host);
 
 // Why `address` names no single camera from this host: it is the broadcast address of one of

@@ -91,8 +91,9 @@ void CAddressDlg::OnOK() {
         return;
     }
     const operations::Addressing addressing = std::get<operations::Addressing>(checked);
-    if (const auto refusal = operations::HostAddressRefusal(addressing.ip, values_.host)) {
-        SetDlgItemText(IDC_VALUE_IP_REFUSAL, ui::RefusalWords(*refusal));
+    if (const auto refusal =
+            operations::HostAddressRefusal(addressing.ip, addressing.mask, values_.host)) {
+        SetDlgItemText(RefusalLineOf(refusal->field), ui::RefusalWords(*refusal));
         return;
     }
     if (values_.refuseAddress) {

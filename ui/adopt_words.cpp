@@ -38,16 +38,26 @@ std::string ModelOf(const operations::FoundCamera& camera, const AdoptResult& pl
 }
 
 std::string WhyItMoves(const Adoption& adoption) {
+    const operations::FoundCamera& camera = adoption.camera;
     const std::string subnet = SubnetText(adoption.newAddress, adoption.newMask);
+    const std::string edge = SubnetText(camera.address, adoption.edgeMask);
     switch (adoption.reason) {
         case operations::AdoptReason::NoAddress: return "0.0.0.0, no address";
         case operations::AdoptReason::LinkLocal:
             return "link-local, and " + adoption.interfaceName + " is not";
         case operations::AdoptReason::OutsideSubnet:
             return "outside the subnet of " + adoption.interfaceName + ", " + subnet;
-        case operations::AdoptReason::NetworkAddress: return "the network address of " + subnet;
-        case operations::AdoptReason::BroadcastAddress: return "the broadcast address of " + subnet;
+        case operations::AdoptReason::NetworkAddress: return "the network address of " + edge;
+        case operations::AdoptReason::BroadcastAddress: return "the broadcast address of " + edge;
         case operations::AdoptReason::HostAddress: return "the address of this computer";
+        case operations::AdoptReason::NoMask: return "mask 0.0.0.0, no subnet";
+        case operations::AdoptReason::MaskNotContiguous:
+            return "mask " + FormatDottedIpv4(camera.mask) + ", not a subnet mask";
+        case operations::AdoptReason::HostOutsideMask:
+            return "its mask " + FormatDottedIpv4(camera.mask) + " leaves out this computer";
+        case operations::AdoptReason::GatewayOutsideSubnet:
+            return "gateway " + FormatDottedIpv4(camera.gateway) + " outside its subnet " +
+                   SubnetText(camera.address, camera.mask);
         case operations::AdoptReason::SharedAddress:
             return "held too by a camera with a lower MAC";
     }

@@ -92,6 +92,21 @@ std::vector<Mark> MarksOf(const operations::ScannedCamera& camera) {
     if (camera.hostOutsideMask) {
         marks.push_back(Mark::HostOutsideMask);
     }
+    if (camera.noMask) {
+        marks.push_back(Mark::NoMask);
+    }
+    if (camera.maskNotContiguous) {
+        marks.push_back(Mark::MaskNotContiguous);
+    }
+    if (camera.networkAddress) {
+        marks.push_back(Mark::NetworkAddress);
+    }
+    if (camera.broadcastAddress) {
+        marks.push_back(Mark::BroadcastAddress);
+    }
+    if (camera.gatewayOutsideSubnet) {
+        marks.push_back(Mark::GatewayOutsideSubnet);
+    }
     if (camera.duplicateAddress) {
         marks.push_back(Mark::DuplicateAddress);
     }
@@ -110,6 +125,11 @@ const char* MarkName(Mark mark) {
     switch (mark) {
         case Mark::OffSubnet: return "off-subnet";
         case Mark::HostOutsideMask: return "host outside mask";
+        case Mark::NoMask: return "no mask";
+        case Mark::MaskNotContiguous: return "mask not contiguous";
+        case Mark::NetworkAddress: return "network address";
+        case Mark::BroadcastAddress: return "broadcast address";
+        case Mark::GatewayOutsideSubnet: return "gateway outside subnet";
         case Mark::DuplicateAddress: return "duplicate IP";
         case Mark::SharedMac: return "shared MAC";
         case Mark::NoAddress: return "no address";
@@ -127,6 +147,21 @@ const char* MarkAdvice(Mark mark) {
             return "Host outside mask: its own mask leaves out this computer's address, so its "
                    "answers go to its gateway or nowhere. Give it a mask that takes this "
                    "computer's address in.";
+        case Mark::NoMask:
+            return "No mask: its mask is 0.0.0.0, so it takes every address for a neighbour on its "
+                   "link. Give it the mask of the subnet it is on, or adopt it.";
+        case Mark::MaskNotContiguous:
+            return "Mask not contiguous: its mask is not ones followed by zeros, as no subnet's "
+                   "is. Give it the mask of the subnet it is on, or adopt it.";
+        case Mark::NetworkAddress:
+            return "Network address: it holds the address that names its subnet, not one "
+                   "device. Give it another address in that subnet, or adopt it.";
+        case Mark::BroadcastAddress:
+            return "Broadcast address: it holds the address that reaches every device of its "
+                   "subnet. Give it another address in that subnet, or adopt it.";
+        case Mark::GatewayOutsideSubnet:
+            return "Gateway outside subnet: its own subnet does not hold its gateway, so nothing "
+                   "beyond that subnet reaches it. Give it a gateway in its subnet, or none.";
         case Mark::DuplicateAddress:
             return "Duplicate IP: another camera answered with the same address, and a command "
                    "to it may reach either. Give one of them another address.";

@@ -36,6 +36,11 @@ const std::array<ColumnHeading, kCameraColumnCount>& CameraColumnHeadings();
 enum class Mark {
     OffSubnet,
     HostOutsideMask,
+    NoMask,                // 0.0.0.0
+    MaskNotContiguous,
+    NetworkAddress,        // of its subnet
+    BroadcastAddress,      // of its subnet
+    GatewayOutsideSubnet,  // of its own subnet
     DuplicateAddress,
     SharedMac,
     NoAddress,   // 0.0.0.0

@@ -43,7 +43,8 @@ std::variant<std::vector<operations::PlannedCamera>, std::vector<std::string>> P
     }
     if (refusals.empty()) {
         for (const operations::PlannedCamera& camera : plan.cameras) {
-            if (const auto refusal = operations::HostAddressRefusal(camera.assignment.ip, host)) {
+            if (const auto refusal = operations::HostAddressRefusal(
+                    camera.assignment.ip, camera.assignment.mask, host)) {
                 operations::BatchLineError error;
                 error.line = camera.line;
                 error.fault = operations::BatchFault::BadValue;

@@ -87,6 +87,10 @@ std::string RefusalWords(const operations::ValueRefusal& refusal) {
         case Fault::HostSubnetBroadcast:
             return "The broadcast address of " + SubnetWords(refusal.subnet) + " (" +
                    refusal.interfaceName + ").";
+        case Fault::MaskLeavesHostOut:
+            return "Puts the camera in " + SubnetWords(refusal.subnet) +
+                   ", which leaves out this computer's " + Dotted(refusal.hostAddress) + " (" +
+                   refusal.interfaceName + "): the camera could not answer it.";
         case Fault::NameTooLong:
             return std::to_string(refusal.given.size()) + " characters: a camera keeps at most 16.";
         case Fault::NameNotPrintable: return "Only letters, digits, spaces and ASCII punctuation.";

@@ -23,15 +23,25 @@ namespace {
 using nlohmann::json;
 
 std::string WhyText(const operations::Adoption& adoption) {
+    const operations::FoundCamera& camera = adoption.camera;
     const std::string subnet = SubnetText(adoption.newAddress, adoption.newMask);
+    const std::string edge = SubnetText(camera.address, adoption.edgeMask);
     switch (adoption.reason) {
         case operations::AdoptReason::NoAddress: return "no address";
         case operations::AdoptReason::LinkLocal: return "link-local, " + adoption.interfaceName + " is not";
         case operations::AdoptReason::OutsideSubnet:
             return "outside the subnet of " + adoption.interfaceName + ", " + subnet;
-        case operations::AdoptReason::NetworkAddress: return "the network address of " + subnet;
-        case operations::AdoptReason::BroadcastAddress: return "the broadcast address of " + subnet;
+        case operations::AdoptReason::NetworkAddress: return "the network address of " + edge;
+        case operations::AdoptReason::BroadcastAddress: return "the broadcast address of " + edge;
         case operations::AdoptReason::HostAddress: return "the host's own address";
+        case operations::AdoptReason::NoMask: return "mask 0.0.0.0";
+        case operations::AdoptReason::MaskNotContiguous:
+            return "mask " + Dotted(camera.mask) + " is not contiguous";
+        case operations::AdoptReason::HostOutsideMask:
+            return "its mask " + Dotted(camera.mask) + " leaves out the host's address";
+        case operations::AdoptReason::GatewayOutsideSubnet:
+            return "gateway " + Dotted(camera.gateway) + " outside its subnet " +
+                   SubnetText(camera.address, camera.mask);
         case operations::AdoptReason::SharedAddress: return "held too by a camera with a lower MAC";
     }
     return "-";
@@ -191,6 +201,10 @@ const char* ReasonName(operations::AdoptReason reason) {
         case operations::AdoptReason::NetworkAddress: return "network_address";
         case operations::AdoptReason::BroadcastAddress: return "broadcast_address";
         case operations::AdoptReason::HostAddress: return "host_address";
+        case operations::AdoptReason::NoMask: return "no_mask";
+        case operations::AdoptReason::MaskNotContiguous: return "mask_not_contiguous";
+        case operations::AdoptReason::HostOutsideMask: return "host_outside_mask";
+        case operations::AdoptReason::GatewayOutsideSubnet: return "gateway_outside_subnet";
         case operations::AdoptReason::SharedAddress: return "shared_address";
     }
     return "outside_subnet";

@@ -15,6 +15,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace cli {
 namespace {
@@ -35,17 +37,40 @@ std::string InterfaceNames(const std::vector<operations::SeenOn>& seenOn) {
     return names;
 }
 
+// Each mark of the NOTES column, in its order, and what the summary line says of the cameras
+// it marks.
+struct ScanMark {
+    bool operations::ScannedCamera::*marked;
+    const char* name;
+    const char* summary;
+};
+
+constexpr ScanMark kScanMarks[] = {
+    {&operations::ScannedCamera::offSubnet, "OFF-SUBNET",
+     "not reachable from the subnet of the interface it answered on"},
+    {&operations::ScannedCamera::hostOutsideMask, "HOST-OUTSIDE-MASK",
+     "whose own mask leaves out the host's address, so it cannot answer a unicast command"},
+    {&operations::ScannedCamera::noMask, "NO-MASK", "with mask 0.0.0.0, which holds no subnet"},
+    {&operations::ScannedCamera::maskNotContiguous, "MASK-NOT-CONTIGUOUS",
+     "whose mask is not ones followed by zeros"},
+    {&operations::ScannedCamera::networkAddress, "NETWORK-ADDRESS",
+     "holding the network address of its subnet"},
+    {&operations::ScannedCamera::broadcastAddress, "BROADCAST-ADDRESS",
+     "holding the broadcast address of its subnet"},
+    {&operations::ScannedCamera::gatewayOutsideSubnet, "GATEWAY-OUTSIDE-SUBNET",
+     "whose gateway lies outside its own subnet"},
+    {&operations::ScannedCamera::duplicateAddress, "DUPLICATE-IP", "sharing an address"},
+    {&operations::ScannedCamera::sharedMac, "SHARED-MAC",
+     "devices answering with one MAC, which a command by MAC reaches together"},
+};
+
 std::string Notes(const operations::ScannedCamera& camera) {
     std::string notes;
-    const auto mark = [&notes](bool marked, const char* name) {
-        if (marked) {
-            notes += notes.empty() ? name : std::string(",") + name;
+    for (const ScanMark& mark : kScanMarks) {
+        if (camera.*mark.marked) {
+            notes += notes.empty() ? mark.name : std::string(",") + mark.name;
         }
-    };
-    mark(camera.offSubnet, "OFF-SUBNET");
-    mark(camera.hostOutsideMask, "HOST-OUTSIDE-MASK");
-    mark(camera.duplicateAddress, "DUPLICATE-IP");
-    mark(camera.sharedMac, "SHARED-MAC");
+    }
     return notes.empty() ? "-" : notes;
 }
 
@@ -67,34 +92,21 @@ void WriteScanText(const operations::CameraList& cameras, std::chrono::milliseco
     }
     Table table({"INTERFACE", "MAC", "IP", "MASK", "GATEWAY", "IP CONFIG", "MANUFACTURER",
                  "MODEL", "VERSION", "SERIAL", "NAME", "NOTES"});
-    std::size_t offSubnet = 0;
-    std::size_t hostOutside = 0;
-    std::size_t duplicates = 0;
-    std::size_t sharedMacs = 0;
+    std::array<std::size_t, std::size(kScanMarks)> marked{};
     for (std::size_t index = 0; index < cameras.size(); ++index) {
         const operations::ScannedCamera camera = cameras[index];
         table.Add(Row(camera));
-        offSubnet += camera.offSubnet ? 1 : 0;
-        hostOutside += camera.hostOutsideMask ? 1 : 0;
-        duplicates += camera.duplicateAddress ? 1 : 0;
-        sharedMacs += camera.sharedMac ? 1 : 0;
+        for (std::size_t mark = 0; mark < marked.size(); ++mark) {
+            marked[mark] += camera.*kScanMarks[mark].marked ? 1 : 0;
+        }
     }
     table.Write(sink);
     std::string text = Cameras(cameras.size());
-    if (offSubnet > 0) {
-        text += "; OFF-SUBNET: " + std::to_string(offSubnet) +
-                " not reachable from the subnet of the interface it answered on";
-    }
-    if (hostOutside > 0) {
-        text += "; HOST-OUTSIDE-MASK: " + std::to_string(hostOutside) +
-                " whose own mask leaves out the host's address, so it cannot answer a unicast command";
-    }
-    if (duplicates > 0) {
-        text += "; DUPLICATE-IP: " + std::to_string(duplicates) + " sharing an address";
-    }
-    if (sharedMacs > 0) {
-        text += "; SHARED-MAC: " + std::to_string(sharedMacs) +
-                " devices answering with one MAC, which a command by MAC reaches together";
+    for (std::size_t mark = 0; mark < marked.size(); ++mark) {
+        if (marked[mark] > 0) {
+            text += std::string("; ") + kScanMarks[mark].name + ": " +
+                    std::to_string(marked[mark]) + " " + kScanMarks[mark].summary;
+        }
     }
     sink(text + "\n");
 }

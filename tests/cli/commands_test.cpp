@@ -571,6 +571,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"HostsOwnAddressInAFile", {"set", "--from", "cameras.csv"},
                      "vantrel-cli: cameras.csv:3: IP 198.51.100.1 is the host's own address (eth7)\n",
                      "mac,ip,mask\n02005E100001,198.51.100.2,255.255.255.0\n02005E100002,198.51.100.1,255.255.255.0\n"},
+        BadInputCase{"MaskThatLeavesTheHostOut", {"set", kDeviceMac, "198.51.100.41", "255.255.255.252"},
+                     "vantrel-cli: mask 255.255.255.252 puts IP 198.51.100.41 in 198.51.100.40/30, which leaves out "
+                     "the host's 198.51.100.1 (eth7): the camera could not answer it\n"},
+        BadInputCase{"MaskThatLeavesTheHostOutInAFile", {"set", "--from", "cameras.csv"},
+                     "vantrel-cli: cameras.csv:3: mask 255.255.255.252 puts IP 198.51.100.41 in 198.51.100.40/30, "
+                     "which leaves out the host's 198.51.100.1 (eth7): the camera could not answer it\n",
+                     "mac,ip,mask\n02005E100001,198.51.100.2,255.255.255.0\n02005E100002,198.51.100.41,255.255.255.252\n"},
+        BadInputCase{"ConfigPersistentMaskThatLeavesTheHostOut",
+                     {"config", kDeviceMac, "--persistent", "198.51.100.41", "255.255.255.252"},
+                     "vantrel-cli: mask 255.255.255.252 puts IP 198.51.100.41 in 198.51.100.40/30, which leaves out "
+                     "the host's 198.51.100.1 (eth7): the camera could not answer it\n"},
+        BadInputCase{"ConfigFromAFileWithAMaskThatLeavesTheHostOut", {"config", "--persistent", "--from", "cameras.csv"},
+                     "vantrel-cli: cameras.csv:2: mask 255.255.255.252 puts IP 198.51.100.41 in 198.51.100.40/30, "
+                     "which leaves out the host's 198.51.100.1 (eth7): the camera could not answer it\n",
+                     "mac,ip,mask\n02005E100001,198.51.100.41,255.255.255.252\n"},
         BadInputCase{"CameraMaskOfOneAddress", {"set", kDeviceMac, "192.168.0.7", "255.255.255.255"},
                      "vantrel-cli: mask 255.255.255.255 (/32) leaves a camera no subnet to share with the host: give /1 to /30\n"},
         BadInputCase{"Utf16File", {"set", "--from", "cameras.csv"},
@@ -732,6 +747,59 @@ TEST_F(Adopt, DryRunShowsWhoMovesWhyAndWhereAndSendsOnlyTheScan) {
     EXPECT_EQ(document["kept"][0]["ip"], "127.0.0.10");
     EXPECT_EQ(document["probe"]["answered"][0], "127.0.0.200");
     EXPECT_EQ(device_.Received().size(), 2u);  // one discovery for each run
+}
+
+// Cameras on lo's subnet whose own addressing is at fault: scan marks each, and adopt plans to
+// move each, saying why.
+TEST_F(Adopt, MovesEveryCameraThatScanMarksForItsOwnAddressing) {
+    const auto addressed = [](std::uint8_t macLast, platform::Ipv4Value ip, platform::Ipv4Value mask,
+                              platform::Ipv4Value gateway) {
+        DeviceIdentity identity = Camera(macLast, ip);
+        identity.mask = mask;
+        identity.gateway = gateway;
+        return identity;
+    };
+    const std::vector<DeviceIdentity> cameras{
+        addressed(1, 0x7F01000A, 0xFFFF0000, 0),           // 127.1.0.10/16 leaves 127.0.0.1 out
+        addressed(2, 0x7F00000B, 0xFF000000, 0x0A000001),  // gateway 10.0.0.1
+        addressed(3, 0x7F00000C, 0, 0),                    // mask 0.0.0.0
+        addressed(4, 0x7F00000D, 0xFF00FF00, 0),           // 255.0.255.0
+        addressed(5, 0x7F00000F, 0xFFFFFFF0, 0)};          // 127.0.0.15, broadcast of .0/28
+    std::vector<PlannedAnswer> answers{PlannedAnswer()};
+    for (const DeviceIdentity& camera : cameras) {
+        answers.push_back(PlannedAnswer().Showing(camera));
+    }
+    device_.SetPlan(answers);
+    const Outcome scan = Run({"scan", "--wait", "300"});
+    for (const auto& [mac, mark] : std::vector<std::pair<std::string, std::string>>{
+             {"02:00:5E:10:00:01", "HOST-OUTSIDE-MASK"},
+             {"02:00:5E:10:00:02", "GATEWAY-OUTSIDE-SUBNET"},
+             {"02:00:5E:10:00:03", "NO-MASK"},
+             {"02:00:5E:10:00:04", "MASK-NOT-CONTIGUOUS"},
+             {"02:00:5E:10:00:05", "BROADCAST-ADDRESS"}}) {
+        const std::string row = scan.out.substr(scan.out.find(mac));
+        EXPECT_EQ(row.substr(0, row.find('\n')).substr(row.find('\n') - mark.size()), mark) << row;
+    }
+
+    device_.SetPlan(answers);
+    const Outcome text = Run({"adopt", "--no-probe", "--wait", "300", "--dry-run"});
+    for (const auto& [mac, why] : std::vector<std::pair<std::string, std::string>>{
+             {"02:00:5E:10:00:01", "its mask 255.255.0.0 leaves out the host's address"},
+             {"02:00:5E:10:00:02", "gateway 10.0.0.1 outside its subnet 127.0.0.0/8"},
+             {"02:00:5E:10:00:03", "mask 0.0.0.0"},
+             {"02:00:5E:10:00:04", "mask 255.0.255.0 is not contiguous"},
+             {"02:00:5E:10:00:05", "the broadcast address of 127.0.0.0/28"}}) {
+        EXPECT_NE(RowOf(text.out, mac).find(why), std::string::npos) << text.out;
+    }
+    device_.SetPlan(answers);
+    const json document = json::parse(Run({"adopt", "--no-probe", "--wait", "300", "--dry-run", "--json"}).out);
+    std::vector<std::string> reasons;
+    for (const json& camera : document["cameras"]) {
+        reasons.push_back(camera["reason"]);
+    }
+    EXPECT_EQ(reasons, (std::vector<std::string>{"outside_subnet", "host_outside_mask",
+                                                 "gateway_outside_subnet", "no_mask",
+                                                 "mask_not_contiguous", "broadcast_address"}));
 }
 
 TEST_F(Adopt, AssignsByMacThenScansAgainAndSaysWhatItSaw) {

@@ -435,7 +435,7 @@ TEST(AdoptOutcomes, AreWritten) {
                                       0xFF000000, {7}};
         adoption.interfaceName = "eth1";
         adoption.interfaceIndex = 7;
-        adoption.reason = static_cast<AdoptReason>(last % 7);
+        adoption.reason = static_cast<AdoptReason>(last % 11);
         adoption.newAddress = 0xC0000280u + last;
         adoption.newMask = 0xFFFFFF00;
         result.plan.adoptions.push_back(adoption);

@@ -34,6 +34,13 @@ gvcp::DiscoveryAck Ack(std::uint8_t macLast, platform::Ipv4Value ip, std::string
     return ack;
 }
 
+gvcp::DiscoveryAck Addressed(gvcp::DiscoveryAck ack, platform::Ipv4Value mask,
+                             platform::Ipv4Value gateway) {
+    ack.mask = mask;
+    ack.gateway = gateway;
+    return ack;
+}
+
 struct TextCase {
     const char* name;
     std::vector<std::pair<gvcp::DiscoveryAck, platform::InterfaceIndex>> answers;
@@ -83,7 +90,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "eth1       02:00:5E:10:00:04  10.0.0.5       255.255.255.0  0.0.0.0  persistent, link-"
                  "local  Kestrel Optics  KX-200  -        SN-4    \xC3\xA9t\xC3\xA9         OFF-SUBNET\n"
                  "3 cameras; OFF-SUBNET: 1 not reachable from the subnet of the interface it answered "
-                 "on; DUPLICATE-IP: 2 sharing an address\n"}),
+                 "on; DUPLICATE-IP: 2 sharing an address\n"},
+        TextCase{"EachFaultOfACamerasOwnAddressing",
+                 {{Addressed(Ack(5, 0xC633641E, ""), 0, 0), kEth0},
+                  {Addressed(Ack(6, 0xC633641F, ""), 0xFF00FF00, 0), kEth0},
+                  {Addressed(Ack(7, 0xC6336400, ""), 0xFFFFFF00, 0), kEth0},
+                  {Addressed(Ack(8, 0xC63364FF, ""), 0xFFFFFF00, 0), kEth0},
+                  {Addressed(Ack(9, 0xC6336421, ""), 0xFFFFFF00, 0x0A000001), kEth0}},
+                 "INTERFACE  MAC                IP              MASK           GATEWAY   IP CONFIG       "
+                 "        MANUFACTURER    MODEL   VERSION  SERIAL  NAME  NOTES\n"
+                 "eth0       02:00:5E:10:00:07  198.51.100.0    255.255.255.0  0.0.0.0   persistent, link"
+                 "-local  Kestrel Optics  KX-200  -        SN-7    -     NETWORK-ADDRESS\n"
+                 "eth0       02:00:5E:10:00:05  198.51.100.30   0.0.0.0        0.0.0.0   persistent, link"
+                 "-local  Kestrel Optics  KX-200  -        SN-5    -     NO-MASK\n"
+                 "eth0       02:00:5E:10:00:06  198.51.100.31   255.0.255.0    0.0.0.0   persistent, link"
+                 "-local  Kestrel Optics  KX-200  -        SN-6    -     MASK-NOT-CONTIGUOUS\n"
+                 "eth0       02:00:5E:10:00:09  198.51.100.33   255.255.255.0  10.0.0.1  persistent, link"
+                 "-local  Kestrel Optics  KX-200  -        SN-9    -     GATEWAY-OUTSIDE-SUBNET\n"
+                 "eth0       02:00:5E:10:00:08  198.51.100.255  255.255.255.0  0.0.0.0   persistent, link"
+                 "-local  Kestrel Optics  KX-200  -        SN-8    -     BROADCAST-ADDRESS\n"
+                 "5 cameras; NO-MASK: 1 with mask 0.0.0.0, which holds no subnet; MASK-NOT-CONTIGUOUS: 1 "
+                 "whose mask is not ones followed by zeros; NETWORK-ADDRESS: 1 holding the network "
+                 "address of its subnet; BROADCAST-ADDRESS: 1 holding the broadcast address of its "
+                 "subnet; GATEWAY-OUTSIDE-SUBNET: 1 whose gateway lies outside its own subnet\n"}),
     testsupport::CaseName());
 
 }  // namespace

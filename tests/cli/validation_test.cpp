@@ -102,14 +102,15 @@ struct HostCase {
     const char* name;
     const char* address;
     const char* refusal;  // empty: accepted
+    const char* mask = "255.255.255.0";  // empty: accepted
     friend void PrintTo(const HostCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class HostAddressCheck : public testing::TestWithParam<HostCase> {};
 
 TEST_P(HostAddressCheck, RefusesEveryAddressOfTheHostAndNoOther) {
-    const auto refusal = HostAddressRefusal(
-        *platform::ParseDottedIpv4(GetParam().address), kHost);
+    const auto refusal = HostAddressRefusal(*platform::ParseDottedIpv4(GetParam().address),
+                                            *platform::ParseDottedIpv4(GetParam().mask), kHost);
     EXPECT_EQ(refusal.value_or(""), GetParam().refusal);
 }
 
@@ -120,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"SecondAddressOfOneNic", "192.0.2.1", "IP 192.0.2.1 is the host's own address (eth0)"},
         HostCase{"NicThatIsDown", "203.0.113.1", "IP 203.0.113.1 is the host's own address (eth1)"},
         HostCase{"PointToPointLink", "198.18.0.1", "IP 198.18.0.1 is the host's own address (tun0)"},
-        HostCase{"NeighbourOnTheSubnet", "198.51.100.2", ""}),
+        HostCase{"NeighbourOnTheSubnet", "198.51.100.2", ""},
+        HostCase{"MaskThatLeavesTheHostOut", "192.0.2.41",
+                 "mask 255.255.255.252 puts IP 192.0.2.41 in 192.0.2.40/30, which leaves out the "
+                 "host's 192.0.2.1 (eth0): the camera could not answer it",
+                 "255.255.255.252"}),
     testsupport::CaseName());
 
 class TargetOnHostCheck : public testing::TestWithParam<HostCase> {};

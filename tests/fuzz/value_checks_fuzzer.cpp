@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default: {
             const auto addressing = cli::CheckAddressing(At(values, 0), At(values, 1), At(values, 2));
             if (const auto* accepted = Accepted(addressing)) {
-                Refusal(cli::HostAddressRefusal(accepted->ip, kHost));
+                Refusal(cli::HostAddressRefusal(accepted->ip, accepted->mask, kHost));
             }
             break;
         }

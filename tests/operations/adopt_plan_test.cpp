@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,13 @@ struct CameraRow {
     std::uint8_t macTail;  // the MAC's last byte; the others are 02:00:00:00:00
     const char* address;
     std::vector<unsigned> interfaces;
+    const char* mask = "255.255.255.0";
+    const char* gateway = "0.0.0.0";
 };
 
 FoundCamera Camera(const CameraRow& row) {
-    return {gvcp::MacAddress({0x02, 0, 0, 0, 0, row.macTail}), Address(row.address), 0xFFFFFF00,
-            row.interfaces};
+    return {gvcp::MacAddress({0x02, 0, 0, 0, 0, row.macTail}), Address(row.address),
+            Address(row.mask), row.interfaces, Address(row.gateway)};
 }
 
 const char* ReasonName(AdoptReason reason) {
@@ -61,6 +64,10 @@ const char* ReasonName(AdoptReason reason) {
         case AdoptReason::NetworkAddress: return "NetworkAddress";
         case AdoptReason::BroadcastAddress: return "BroadcastAddress";
         case AdoptReason::HostAddress: return "HostAddress";
+        case AdoptReason::NoMask: return "NoMask";
+        case AdoptReason::MaskNotContiguous: return "MaskNotContiguous";
+        case AdoptReason::HostOutsideMask: return "HostOutsideMask";
+        case AdoptReason::GatewayOutsideSubnet: return "GatewayOutsideSubnet";
         case AdoptReason::SharedAddress: return "SharedAddress";
     }
     return "?";
@@ -78,7 +85,8 @@ const char* RefusalName(PlanRefusal refusal) {
     return "?";
 }
 
-// "MAC-tail OLD>NEW REASON INTERFACE" per adoption, then "kept MAC-tail" per kept camera; or
+// "MAC-tail OLD>NEW REASON INTERFACE" per adoption (the reason with "/PREFIX" of the subnet whose
+// network or broadcast address the camera holds), then "kept MAC-tail" per kept camera; or
 // "refused REFUSAL INTERFACE FIRST-LAST need N have M".
 std::string Describe(const std::variant<AdoptPlan, PlanError>& result) {
     std::string text;
@@ -100,10 +108,14 @@ std::string Describe(const std::variant<AdoptPlan, PlanError>& result) {
     }
     const auto& plan = std::get<AdoptPlan>(result);
     for (const Adoption& adoption : plan.adoptions) {
+        std::string reason = ReasonName(adoption.reason);
+        if (adoption.edgeMask != 0) {
+            reason += '/';
+            reason += std::to_string(std::popcount(adoption.edgeMask));
+        }
         add(std::to_string(adoption.camera.mac.bytes()[5]) + " " +
             FormatDottedIpv4(adoption.camera.address) + ">" +
-            FormatDottedIpv4(adoption.newAddress) + " " + ReasonName(adoption.reason) + " " +
-            adoption.interfaceName);
+            FormatDottedIpv4(adoption.newAddress) + " " + reason + " " + adoption.interfaceName);
     }
     for (const FoundCamera& camera : plan.kept) {
         add("kept " + std::to_string(camera.mac.bytes()[5]));
@@ -159,12 +171,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "1 0.0.0.0>198.51.100.128 NoAddress eth0"},
         PlanCase{"LinkLocalOnAnOrdinaryInterface", {{1, "169.254.7.9", {kEth0}}}, nullptr, nullptr,
                  {}, "1 169.254.7.9>198.51.100.128 LinkLocal eth0"},
-        PlanCase{"LinkLocalOnALinkLocalInterfaceIsKept", {{1, "169.254.7.9", {kLinkLocalNic}}},
+        PlanCase{"LinkLocalOnALinkLocalInterfaceIsKept",
+                 {{1, "169.254.7.9", {kLinkLocalNic}, "255.255.0.0"}},
                  nullptr, nullptr, {}, "kept 1", true},
         PlanCase{"NetworkAddress", {{1, "198.51.100.0", {kEth0}}}, nullptr, nullptr, {},
-                 "1 198.51.100.0>198.51.100.128 NetworkAddress eth0"},
+                 "1 198.51.100.0>198.51.100.128 NetworkAddress/24 eth0"},
         PlanCase{"BroadcastAddress", {{1, "198.51.100.255", {kEth0}}}, nullptr, nullptr, {},
-                 "1 198.51.100.255>198.51.100.128 BroadcastAddress eth0"},
+                 "1 198.51.100.255>198.51.100.128 BroadcastAddress/24 eth0"},
+        PlanCase{"BroadcastAddressOfItsOwnNarrowSubnet",
+                 {{1, "198.51.100.15", {kEth0}, "255.255.255.240"}}, nullptr, nullptr, {},
+                 "1 198.51.100.15>198.51.100.128 BroadcastAddress/28 eth0"},
+        PlanCase{"NoMask", {{1, "198.51.100.10", {kEth0}, "0.0.0.0"}}, nullptr, nullptr, {},
+                 "1 198.51.100.10>198.51.100.128 NoMask eth0"},
+        PlanCase{"MaskNotContiguous", {{1, "198.51.100.10", {kEth0}, "255.0.255.0"}}, nullptr,
+                 nullptr, {}, "1 198.51.100.10>198.51.100.128 MaskNotContiguous eth0"},
+        PlanCase{"HostOutsideMask", {{1, "198.51.100.41", {kEth0}, "255.255.255.252"}}, nullptr,
+                 nullptr, {}, "1 198.51.100.41>198.51.100.128 HostOutsideMask eth0"},
+        PlanCase{"GatewayOutsideSubnet", {{1, "198.51.100.10", {kEth0}, "255.255.255.0", "10.0.0.1"}},
+                 nullptr, nullptr, {}, "1 198.51.100.10>198.51.100.128 GatewayOutsideSubnet eth0"},
         PlanCase{"HostAddress", {{1, "198.51.100.1", {kEth0}}}, nullptr, nullptr, {},
                  "1 198.51.100.1>198.51.100.128 HostAddress eth0"},
         PlanCase{"SharedAddressLowerMacKeepsIt",

@@ -157,41 +157,6 @@ TEST(ScanMerge, TwoDevicesWithOneMacAndAddressAreBothMarkedDuplicateToo) {
     EXPECT_TRUE(cameras[1].duplicateAddress);
 }
 
-struct MaskCase {
-    const char* name;
-    platform::Ipv4Value ip;
-    platform::Ipv4Value mask;
-    platform::InterfaceIndex on;
-    bool offSubnet;
-    bool hostOutsideMask;
-    friend void PrintTo(const MaskCase& row, std::ostream* out) { *out << row.name; }
-};
-
-class CameraMask : public testing::TestWithParam<MaskCase> {};
-
-TEST_P(CameraMask, MarksACameraWhoseOwnSubnetLeavesOutTheHostAddressThatReachesIt) {
-    Sighting sighting = Seen(1, GetParam().ip, GetParam().on);
-    sighting.ack.mask = GetParam().mask;
-    const auto cameras = MergeSightings({sighting}, kHost);
-    ASSERT_EQ(cameras.size(), 1u);
-    EXPECT_EQ(cameras[0].offSubnet, GetParam().offSubnet);
-    EXPECT_EQ(cameras[0].hostOutsideMask, GetParam().hostOutsideMask);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CameraMask,
-    testing::Values(
-        MaskCase{"SameSubnet", 0xC6336414, 0xFFFFFF00, kEth0, false, false},
-        MaskCase{"WiderMask", 0xC6336414, 0xFFFF0000, kEth0, false, false},
-        MaskCase{"NoMask", 0xC6336414, 0, kEth0, false, false},
-        // 198.51.100.200/25 is 198.51.100.128 to .255; the host is 198.51.100.1.
-        MaskCase{"UpperHalfOfTheHostsSubnet", 0xC63364C8, 0xFFFFFF80, kEth0, false, true},
-        MaskCase{"OnlyItself", 0xC6336414, 0xFFFFFFFF, kEth0, false, true},
-        // 192.0.2.20/24 fits eth0's second address, 192.0.2.1.
-        MaskCase{"FitsTheInterfacesOtherAddress", 0xC0000214, 0xFFFFFF00, kEth0, false, false},
-        MaskCase{"OffSubnetHasThatMarkAlone", 0x0A000005, 0xFFFFFF80, kEth0, true, false}),
-    testsupport::CaseName());
-
 TEST(ScanMerge, KeepsTwoDevicesThatAnswerWithOneMacButTwoAddresses) {
     const auto cameras = MergeSightings({Seen(1, 0xC633640A, kEth0), Seen(1, 0xC633640B, kEth0)}, kHost);
     EXPECT_EQ(cameras.size(), 2u);

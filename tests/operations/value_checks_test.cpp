@@ -103,14 +103,67 @@ const std::vector<platform::Ipv4Interface> kHost{
     {"eth0", 2, Ip("192.0.2.1"), Ip("255.255.255.0"), true, false, true},
     {"tun0", 4, Ip("198.18.0.1"), Ip("255.255.255.255"), true, false, false}};
 
-TEST(HostAddressCheck, NamesTheInterfaceThatHoldsTheAddress) {
-    const auto refusal = HostAddressRefusal(Ip("192.0.2.1"), kHost);
-    ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->fault, ValueFault::HostsOwnAddress);
-    EXPECT_EQ(refusal->interfaceName, "eth0");
-    EXPECT_EQ(refusal->address, Ip("192.0.2.1"));
-    EXPECT_FALSE(HostAddressRefusal(Ip("192.0.2.2"), kHost));
+// eth0 with a second address in the upper half of its own subnet, eth1, and a point-to-point
+// link.
+const std::vector<platform::Ipv4Interface> kPlacementHost{
+    {"eth0", 2, Ip("192.0.2.1"), Ip("255.255.255.0"), true, false, true},
+    {"eth0", 2, Ip("192.0.2.129"), Ip("255.255.255.128"), true, false, true},
+    {"eth1", 3, Ip("198.51.100.1"), Ip("255.255.255.0"), true, false, true},
+    {"tun0", 4, Ip("198.18.0.1"), Ip("255.255.255.255"), true, false, false}};
+
+struct PlacementCase {
+    const char* name;
+    const char* ip;
+    const char* mask;
+    std::optional<ValueFault> fault;  // none: accepted
+    const char* interfaceName = "";
+    const char* hostAddress = "0.0.0.0";
+    friend void PrintTo(const PlacementCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class HostAddressCheck : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(HostAddressCheck, RefusesTheHostsAddressAndAMaskThatLeavesTheHostOut) {
+    const PlacementCase& row = GetParam();
+    const auto refusal = HostAddressRefusal(Ip(row.ip), Ip(row.mask), kPlacementHost);
+    ASSERT_EQ(refusal.has_value(), row.fault.has_value());
+    if (!refusal) {
+        return;
+    }
+    EXPECT_EQ(refusal->fault, *row.fault);
+    EXPECT_EQ(refusal->interfaceName, row.interfaceName);
+    EXPECT_EQ(refusal->hostAddress, Ip(row.hostAddress));
+    if (refusal->fault == ValueFault::MaskLeavesHostOut) {
+        EXPECT_EQ(refusal->field, ValueField::Mask);
+        EXPECT_EQ(refusal->given, row.mask);
+        EXPECT_EQ(refusal->subnet, (Subnet{Ip(row.ip), Ip(row.mask)}));
+    } else {
+        EXPECT_EQ(refusal->field, ValueField::Ip);
+        EXPECT_EQ(refusal->address, Ip(row.ip));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HostAddressCheck,
+    testing::Values(
+        PlacementCase{"HostsOwnAddress", "198.51.100.1", "255.255.255.0", ValueFault::HostsOwnAddress,
+                      "eth1"},
+        PlacementCase{"SecondAddressOfOneNic", "192.0.2.129", "255.255.255.0",
+                      ValueFault::HostsOwnAddress, "eth0"},
+        PlacementCase{"SlashThirtyBesideTheHost", "198.51.100.41", "255.255.255.252",
+                      ValueFault::MaskLeavesHostOut, "eth1", "198.51.100.1"},
+        PlacementCase{"NarrowerMaskThatTakesTheHostIn", "198.51.100.5", "255.255.255.248",
+                      std::nullopt},
+        PlacementCase{"WiderMaskThanTheHosts", "198.51.100.41", "255.255.0.0", std::nullopt},
+        PlacementCase{"SameMaskAsTheHosts", "198.51.100.41", "255.255.255.0", std::nullopt},
+        PlacementCase{"MaskThatTakesInTheNicsSecondAddress", "192.0.2.131", "255.255.255.192",
+                      std::nullopt},
+        PlacementCase{"MaskThatLeavesOutBothAddressesOfTheNic", "192.0.2.41", "255.255.255.252",
+                      ValueFault::MaskLeavesHostOut, "eth0", "192.0.2.1"},
+        PlacementCase{"AddressInNoSubnetOfTheHost", "203.0.113.41", "255.255.255.252",
+                      std::nullopt},
+        PlacementCase{"PeerOfAPointToPointLink", "198.18.0.2", "255.255.255.252", std::nullopt}),
+    testsupport::CaseName());
 
 TEST(HostSubnetBroadcastCheck, NamesTheSubnetWhoseBroadcastAddressItIs) {
     const auto refusal = HostSubnetBroadcastRefusal(Ip("192.0.2.255"), kHost);

@@ -35,6 +35,7 @@ doubles::DeviceIdentity Camera(std::uint8_t macLast, platform::Ipv4Value ip) {
     identity.mac = {0x02, 0x00, 0x5E, 0x10, 0x00, macLast};
     identity.ip = ip;
     identity.mask = 0xFF000000;
+    identity.gateway = 0;  // well addressed on lo: no gateway outside 127.0.0.0/8
     identity.model = "KX-" + std::to_string(macLast);
     return identity;
 }

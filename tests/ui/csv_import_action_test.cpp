@@ -152,15 +152,18 @@ TEST_F(CsvImportAction, AFileWithABadLineSendsNothingAndShowsEveryBadLine) {
     EXPECT_TRUE(device_.Received().empty());
 }
 
-TEST_F(CsvImportAction, RefusesTheHostsOwnAddressWithItsLine) {
+TEST_F(CsvImportAction, RefusesTheHostsOwnAddressAndAMaskLeavingItOutWithTheirLines) {
     const auto work = Import(
         "mac,ip,mask\n"
         "00:1A:2B:3C:4D:5E,198.51.100.20,255.255.255.0\n"
-        "02:00:5E:10:00:09,198.51.100.1,255.255.255.0\n");
+        "02:00:5E:10:00:09,198.51.100.1,255.255.255.0\n"
+        "02:00:5E:10:00:0A,198.51.100.41,255.255.255.252\n");
     EXPECT_FALSE(work.has_value());
     EXPECT_EQ(Messages(), std::vector<std::string>{
                               "/plant/cameras.csv was not imported, and nothing was sent:\n"
-                              "Line 3: IP address \"198.51.100.1\": This computer's own address (eth7)."});
+                              "Line 3: IP address \"198.51.100.1\": This computer's own address (eth7).\n"
+                              "Line 4: Mask \"255.255.255.252\": Puts the camera in 198.51.100.40/30, which "
+                              "leaves out this computer's 198.51.100.1 (eth7): the camera could not answer it."});
     EXPECT_TRUE(device_.Received().empty());
 }
 

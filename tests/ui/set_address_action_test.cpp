@@ -236,7 +236,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"HeldByAListedCamera", "198.51.100.3", "255.255.255.0", "0.0.0.0", IDC_VALUE_IP_REFUSAL,
                     "198.51.100.3 is held by 02:00:5E:10:00:03 on eth7 (in the list)."},
         RefusedCase{"GatewayOutside", "198.51.100.5", "255.255.255.0", "192.0.2.1", IDC_VALUE_GATEWAY_REFUSAL,
-                    "Outside the subnet 198.51.100.0/24."}),
+                    "Outside the subnet 198.51.100.0/24."},
+        RefusedCase{"MaskThatLeavesTheHostOut", "198.51.100.41", "255.255.255.252", "0.0.0.0",
+                    IDC_VALUE_MASK_REFUSAL,
+                    "Puts the camera in 198.51.100.40/30, which leaves out this computer's "
+                    "198.51.100.1 (eth7): the camera could not answer it."}),
     testsupport::CaseName());
 
 struct HeldCase {

@@ -82,16 +82,23 @@ TEST_F(StoredSettingActions, NameRefusedBelowTheFieldThenStored) {
     EXPECT_EQ(device_.Stored().userDefinedName, (doubles::UserName{'C', 'e', 'l', 'l', ' ', '7'}));
 }
 
-TEST_F(StoredSettingActions, PersistentAddressRefusesTheHostsOwnAndSendsNothing) {
-    std::string refusal;
+TEST_F(StoredSettingActions, PersistentAddressRefusesTheHostsOwnAndAMaskLeavingItOut) {
+    std::string ownAddress;
+    std::string narrowMask;
     const auto work = Run(ui::PrepareStorePersistent, [&](CDialog& dialog) {
         driver_->SetAddress(dialog, IDC_VALUE_IP, 0xC6336401);
         driver_->SetAddress(dialog, IDC_VALUE_MASK, 0xFFFFFF00);
         driver_->Click(dialog, IDOK);
-        refusal = driver_->Text(dialog, IDC_VALUE_IP_REFUSAL);
+        ownAddress = driver_->Text(dialog, IDC_VALUE_IP_REFUSAL);
+        driver_->SetAddress(dialog, IDC_VALUE_IP, 0xC6336429);  // 198.51.100.41
+        driver_->SetAddress(dialog, IDC_VALUE_MASK, 0xFFFFFFFC);
+        driver_->Click(dialog, IDOK);
+        narrowMask = driver_->Text(dialog, IDC_VALUE_MASK_REFUSAL);
         driver_->Click(dialog, IDCANCEL);
     });
-    EXPECT_EQ(refusal, "This computer's own address (eth7).");
+    EXPECT_EQ(ownAddress, "This computer's own address (eth7).");
+    EXPECT_EQ(narrowMask, "Puts the camera in 198.51.100.40/30, which leaves out this computer's "
+                          "198.51.100.1 (eth7): the camera could not answer it.");
     EXPECT_FALSE(work.has_value());
     EXPECT_TRUE(device_.Received().empty());
 }

@@ -54,8 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RefusalWords, NameTheHostsInterfaceAndTheNamesLength) {
     const std::vector<platform::Ipv4Interface> host{{"eth0", 2, 0xC0000201, 0xFFFFFF00, true, false, true}};
-    EXPECT_EQ(RefusalWords(*operations::HostAddressRefusal(0xC0000201, host)),
+    EXPECT_EQ(RefusalWords(*operations::HostAddressRefusal(0xC0000201, 0xFFFFFF00, host)),
               "This computer's own address (eth0).");
+    EXPECT_EQ(RefusalWords(*operations::HostAddressRefusal(0xC0000229, 0xFFFFFFFC, host)),
+              "Puts the camera in 192.0.2.40/30, which leaves out this computer's 192.0.2.1 "
+              "(eth0): the camera could not answer it.");
     EXPECT_EQ(RefusalWords(*operations::UserDefinedNameRefusal("seventeen bytes!!")),
               "17 characters: a camera keeps at most 16.");
 }
