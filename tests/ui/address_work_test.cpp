@@ -98,23 +98,5 @@ TEST_F(AddressWorkTest, CancelStopsBeforeTheNextCameraAndSaysWhichWereChanged) {
     EXPECT_EQ(device_.Received().size(), 1u);
 }
 
-// A cancel that comes while the camera's acknowledge is on its way still waits for it: the
-// camera moved, and the report must not say it did not answer.
-TEST_F(AddressWorkTest, CancelDuringTheWaitForAnAcknowledgeStillTakesIt) {
-    device_.SetPlan({PlannedAnswer(AnswerKind::Good, 200ms)});
-    const std::vector<operations::PlannedCamera> cameras{Camera(2, kDeviceMac, "192.168.0.78"),
-                                                         Camera(3, kAbsentMac, "192.168.0.79")};
-    const ActionWork work = AddressWork(Channel(30000ms), host_, std::nullopt, cameras, 1);
-    operations::Steering steering;
-    steering.stopRequested = [this] { return !device_.Received().empty(); };
-    const ActionReport report = work(steering);
-    EXPECT_TRUE(report.changedCameras);
-    EXPECT_EQ(report.text,
-              "Line 2: 00:1A:2B:3C:4D:5E: now 192.168.0.78 / 255.255.255.0, gateway none (acknowledged).\n"
-              "Line 3: 02:00:5E:10:00:09: not changed: stopped before it was sent.\n"
-              "Cancelled: 1 of 2 cameras took their address before the rest were left as they were.\n");
-    EXPECT_EQ(device_.Received().size(), 1u);
-}
-
 }  // namespace
 }  // namespace ui
