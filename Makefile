@@ -33,27 +33,17 @@ lab-deps:
 # Warnings are errors in our own builds only; VANTREL_WERROR is off for everyone else.
 build-test: test-deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_TESTS=ON \
-	    -DVANTREL_WERROR=ON -DVANTREL_PACKAGE_DIR=$(abspath $(RELEASE_DIR)) \
+	    -DVANTREL_WERROR=ON -DVANTREL_PACKAGE_DIR=$(abspath $(DEB_DIR)) \
 	    -DVANTREL_DEBOOTSTRAP_CACHE=$(abspath $(DEBOOTSTRAP_CACHE)) \
 	    -DVANTREL_WINDOWS_BUILD=$(abspath $(WINDOWS_DIR))
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-# Debian's compiler and linker flags, hardening included.
-DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-DEB_FLAGS = -DCMAKE_CXX_FLAGS="$$($(DEB_BUILDFLAGS) CXXFLAGS) $$($(DEB_BUILDFLAGS) CPPFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)"
-# The optimised build of the Debian packages: Debian's GCC, Release, Debian's flags.
-PACKAGE_BUILD = -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ $(DEB_FLAGS)
-
-# One optimised tree for two checks: the whole tree, tests included, as a user's Release build
-# compiles it with Debian's GCC, so that a fault that only optimisation shows (such as a read
-# past a buffer's end) fails here first; and the Debian packages made from it, which hold the
-# programs alone (no test is installed), for `make test` to check and install.
+# The whole tree as a user's or a packager's Release build compiles it with Debian's GCC, so that
+# a fault that only -O2 shows (such as a read past a buffer's end) fails here first.
 build-release: test-deps
-	cmake -S . -B $(RELEASE_DIR) $(PACKAGE_BUILD) -DVANTREL_TESTS=ON -DVANTREL_WERROR=ON
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
+	    -DVANTREL_TESTS=ON -DVANTREL_WERROR=ON
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
-	rm -f $(RELEASE_DIR)/*.deb
-	cd $(RELEASE_DIR) && cpack -G DEB
 
 # ctest in tree $(1) with arguments $(2), its results kept in $(1)/test-results (the JUnit file
 # here, GoogleTest's reports through the tests' environment) for the summary of skipped tests.
@@ -108,16 +98,22 @@ fuzz-smoke: build-fuzz
 fuzz: build-fuzz
 	tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_DIR)/corpus
 
-# The Debian packages vantrel and vantrel-cli alone, for a packager: the same build as the
-# packages `make test` checks (build-release), without the tests.
+# The Debian packages vantrel and vantrel-cli, built with Debian's compiler and linker flags
+# (hardening included) and without the tests; `make test` checks them and installs them in a clean
+# Debian root.
+DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 deb-deps:
 	scripts/install-deps.sh deb
 
 deb: deb-deps
-	cmake -S . -B $(DEB_DIR) $(PACKAGE_BUILD) -DVANTREL_TESTS=OFF
+	cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=None -DVANTREL_TESTS=OFF \
+	    -DCMAKE_CXX_FLAGS="$$($(DEB_BUILDFLAGS) CXXFLAGS) $$($(DEB_BUILDFLAGS) CPPFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)"
 	cmake --build $(DEB_DIR) -j $(JOBS)
 	rm -f $(DEB_DIR)/*.deb
 	cd $(DEB_DIR) && cpack -G DEB
+
+test: deb
 
 build-run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF
