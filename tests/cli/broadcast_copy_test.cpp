@@ -38,10 +38,11 @@ protected:
 TEST_F(ScanWithOneInterfaceDown, WarnsOfTheCopyThatDidNotLeaveAndGoesOn) {
     const std::string warning = "the discovery did not leave through vt2: " +
                                 platform::SystemStatus::Failure(ENETUNREACH).Text();
-    EXPECT_EQ(Scan({"scan", "--wait", "100"}), ExitStatus::Done) << err_.str();
+    // No camera answers there: the scan ends as any scan that found none, not as a failed send.
+    EXPECT_EQ(Scan({"scan", "--wait", "100"}), ExitStatus::NotDone) << err_.str();
     EXPECT_EQ(err_.str(), "vantrel-cli: warning: " + warning + "\n");
 
-    EXPECT_EQ(Scan({"scan", "--wait", "100", "--json"}), ExitStatus::Done) << err_.str();
+    EXPECT_EQ(Scan({"scan", "--wait", "100", "--json"}), ExitStatus::NotDone) << err_.str();
     const nlohmann::json document = nlohmann::json::parse(out_.str());
     EXPECT_EQ(document["warnings"], nlohmann::json::array({warning}));
 }
