@@ -413,7 +413,8 @@ TEST_F(Commands, CtrlCDuringTheWaitForAnAcknowledgeStillReportsTheCameraThatMove
     file_ = "mac,ip,mask\n"
             "00:1A:2B:3C:4D:5E,192.168.0.78,255.255.255.0\n"
             "02:00:5E:10:00:09,192.168.0.79,255.255.255.0\n";
-    const Outcome outcome = Run({"set", "--from", "cameras.csv", "--wait", "30000"});
+    // The batch waits its whole window for answers: long beside the answer's 200 ms.
+    const Outcome outcome = Run({"set", "--from", "cameras.csv", "--wait", "5000"});
     EXPECT_EQ(outcome.status, ExitStatus::Interrupted);
     EXPECT_EQ(outcome.out,
               "line 2: 00:1A:2B:3C:4D:5E: done, now 192.168.0.78 mask 255.255.255.0 gateway 0.0.0.0\n"
