@@ -3,7 +3,7 @@
 # those it uses, precompiled once for every target that uses the same ones with the same usage
 # requirements (compile definitions, options and include paths of the libraries it links), so
 # that a PCH is only ever loaded by a compile it was made for. Included last, so that it sees
-# every target. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns it off, as CMake's own switch.
+# every target. -DVANTREL_PRECOMPILE_HEADERS=ON turns it on.
 
 # The headers of an outside library, or nothing when the library has none to precompile.
 function(vantrel_precompiled_headers_of library out)
@@ -137,6 +137,9 @@ function(vantrel_precompile_headers_below directory)
     endforeach()
 endfunction()
 
-if(NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+# Off unless asked for: measured on the sanitizer tree, loading these large PCHs cost more CPU
+# time than parsing the headers saved.
+option(VANTREL_PRECOMPILE_HEADERS "Precompile the heavy libraries' headers" OFF)
+if(VANTREL_PRECOMPILE_HEADERS AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
     vantrel_precompile_headers_below(${PROJECT_SOURCE_DIR})
 endif()
