@@ -502,6 +502,25 @@ TEST_F(Commands, CtrlCStopsABatchBeforeTheNextCameraSaysWhatWasDoneAndExits130) 
     EXPECT_EQ(AddressCommands().size(), 2u);
 }
 
+// Ctrl+C while the camera's acknowledge is on its way: the wait still takes it, since the camera
+// moved; only the next camera is left unsent.
+TEST_F(Commands, CtrlCDuringTheWaitForAnAcknowledgeStillReportsTheCameraThatMoved) {
+    parallelSets_ = 1;
+    device_.SetPlan({PlannedAnswer(AnswerKind::Good, 200ms)});
+    stopRequested_ = [this] { return !device_.Received().empty(); };
+    file_ = "mac,ip,mask\n"
+            "00:1A:2B:3C:4D:5E,192.168.0.78,255.255.255.0\n"
+            "02:00:5E:10:00:09,192.168.0.79,255.255.255.0\n";
+    // The batch waits its whole window for answers: long beside the answer's 200 ms.
+    const Outcome outcome = Run({"set", "--from", "cameras.csv", "--wait", "5000"});
+    EXPECT_EQ(outcome.status, ExitStatus::Interrupted);
+    EXPECT_EQ(outcome.out,
+              "line 2: 00:1A:2B:3C:4D:5E: done, now 192.168.0.78 mask 255.255.255.0 gateway 0.0.0.0\n"
+              "line 3: 02:00:5E:10:00:09: not sent: stopped by Ctrl+C before it was sent\n"
+              "stopped by Ctrl+C: 1 done, 0 refused, 0 without answer, 1 not sent, of 2 cameras\n");
+    EXPECT_EQ(device_.Received().size(), 1u);
+}
+
 TEST_F(Commands, SetFromAFileReadsColumnsByNameAndSemicolons) {
     file_ = "\xEF\xBB\xBFGateway;Mask;MAC;IP\r\n192.168.0.1;255.255.255.0;00-1A-2B-3C-4D-5E;192.168.0.78\r\n";
     const Outcome outcome = Run({"set", "--from", "cameras.csv", "--wait", "300"});

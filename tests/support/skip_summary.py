@@ -5,8 +5,9 @@
 
 Each RESULTS_DIR is one build tree's test results: ctest.xml, the JUnit file that
 `ctest --output-junit` wrote, and gtest/*.xml, the GoogleTest reports of the programs that run
-all their cases as one ctest test (the Windows programs under Wine, the test-network programs).
-CTest sees a case skipped inside such a program only as a pass, so its report is read too.
+all their cases as one ctest test (most unit test programs, the Windows programs under Wine, the
+test-network programs). CTest sees a case skipped inside such a program only as a pass, so its
+report is read too.
 
 A reason that says a tool is not installed is looked up on this (Linux) side: if the tool is
 there after all, the reason is untrue, it is named, and the summary ends with status 1.

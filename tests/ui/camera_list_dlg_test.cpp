@@ -34,6 +34,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,7 +80,13 @@ protected:
         ui::CameraWindowEnvironment environment;
         environment.channel.destinationPort = device_.Port();
         environment.channel.broadcastAddress = device_.Address();
-        environment.queryInterfaces = [this] { return platform::Ipv4InterfaceQuery{host_, {}}; };
+        environment.queryInterfaces = [this] {
+            if (holdNextQuery_.exchange(false)) {
+                queryHeld_.release();
+                releaseQuery_.acquire();
+            }
+            return platform::Ipv4InterfaceQuery{host_, {}};
+        };
         environment.registerTryWindow = 100ms;
         environment.registerTries = 3;
         environment.refreshWait = 1000ms;
@@ -142,6 +149,11 @@ protected:
 
     doubles::GvcpDeviceDouble device_;
     std::vector<platform::Ipv4Interface> host_ = testsupport::CameraWindowHost();
+    // Set, the next refresh holds at its start, says so on queryHeld_ and goes on once
+    // releaseQuery_ is released.
+    std::atomic<bool> holdNextQuery_{false};
+    std::binary_semaphore queryHeld_{0};
+    std::binary_semaphore releaseQuery_{0};
     std::unique_ptr<CCameraListDlg> window_;
     CListCtrl list_;
     std::vector<Box> boxes_;
@@ -246,6 +258,26 @@ TEST_F(CameraListTest, AutomaticRefreshRunsWhileTickedAndStopsWhenCleared) {
     // One more refresh of its own runs to its end: nothing starts after it.
     Refresh();
     EXPECT_EQ(Sent(gvcp::MessageCode::DiscoveryCommand), stopped + 1);
+}
+
+TEST_F(CameraListTest, ARefreshAskedForWhileOneRunsFollowsItOnce) {
+    Open({kReachable});
+    Select(MacOf(kReachable));
+    const auto boxes = Boxes(IDOK);
+    const std::size_t discoveries = Sent(gvcp::MessageCode::DiscoveryCommand);
+    holdNextQuery_ = true;
+    Click(IDC_CAMERA_REFRESH);
+    queryHeld_.acquire();
+    // A reset changes the cameras, so its end asks for a refresh while this one runs.
+    Click(IDC_RESET);
+    RunUntil([this] { return !window_->Working(); });
+    EXPECT_TRUE(window_->Refreshing());
+    EXPECT_FALSE(window_->IsDlgItemEnabled(IDC_CAMERA_REFRESH));
+    releaseQuery_.release();
+    RunUntil([this] { return !window_->Refreshing(); });
+    EXPECT_EQ(Sent(gvcp::MessageCode::DiscoveryCommand), discoveries + 2);
+    EXPECT_TRUE(window_->IsDlgItemEnabled(IDC_CAMERA_REFRESH));
+    EXPECT_EQ(window_->GetDlgItemText(IDC_CAMERA_STATUS), "1 camera.");
 }
 
 TEST_F(CameraListTest, ResetIsSentToTheConfirmedCamerasAndTheListRefreshed) {
