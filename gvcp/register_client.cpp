@@ -145,7 +145,9 @@ CommandOutcome RegisterClient::Exchange(const RegisterRequest& request, Datagram
                               ? send_(socket_, request.datagram)
                               : socket_.SendTo(request.datagram, settings_.camera, settings_.port);
         if (!sent) {
-            return CommandOutcome{Kind::SendFailed, Status::Success, sent};
+            // After a copy has left, the camera may have acted on it whatever the resend meets.
+            return CommandOutcome{attempt == 0 ? Kind::SendFailed : Kind::ResendFailed,
+                                  Status::Success, sent};
         }
         auto deadline =
             Clock::now() + TryWindow(settings_.tryWindow, settings_.longestTryWindow, attempt);

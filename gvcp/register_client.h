@@ -42,17 +42,20 @@ struct CommandOutcome {
     enum class Kind {
         Done,
         Refused,          // the camera answered with a status other than success
-        NoAnswer,         // no acknowledge after the last try
-        SendFailed,       // the system refused the send; see system
+        NoAnswer,         // sent, and no acknowledge after the last try: it may have taken effect
+        SendFailed,       // the system refused the first send: nothing left; see system
+        ResendFailed,     // a copy left, no acknowledge came, and the system refused a resend
+                          // (see system): it may have taken effect
         MalformedAnswer,  // a matching, successful acknowledge too short for what it must hold
         NotFramed,        // an unaligned address or a bad length: nothing was sent
         Stopped,          // a stop was asked for before the first send: nothing was sent
     };
     Kind kind = Kind::NoAnswer;
     Status status = Status::Success;  // the camera's, with Refused
-    platform::SystemStatus system;    // the system's refusal, with SendFailed
+    platform::SystemStatus system;    // the system's refusal, with SendFailed and ResendFailed
 
     bool Done() const { return kind == Kind::Done; }
+    bool SystemRefused() const { return kind == Kind::SendFailed || kind == Kind::ResendFailed; }
 };
 
 template <typename Value>

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -174,6 +175,42 @@ TEST(RegisterClientNobody, AnUnansweredCommandIsNoAnswerAfterEveryTry) {
     EXPECT_EQ(client.ReadRegister(bootstrap::kCurrentIpAddress).outcome.kind, Kind::NoAnswer);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 60ms);
 }
+
+struct RefusedSendCase {
+    const char* name;
+    int copiesLeaving;  // the system refuses every send after these
+    Kind outcome;
+};
+
+class RefusedSends : public RegisterClientTest, public testing::WithParamInterface<RefusedSendCase> {};
+
+// The link goes down while the camera's acknowledge is lost: a write whose first copy left may
+// have taken effect, whatever the resend meets; one whose first copy never left has not.
+TEST_P(RefusedSends, TellACommandThatLeftFromOneThatNeverDid) {
+    const RefusedSendCase& row = GetParam();
+    int sends = 0;
+    int leaving = kTries;  // the link is up while control is taken
+    RegisterClient client(Settings(), [&](platform::UdpSocket& socket, std::span<const std::uint8_t> command) {
+        return ++sends <= leaving ? socket.SendTo(command, device_.Address(), device_.Port())
+                                  : platform::SystemStatus::Failure(ENETUNREACH);
+    });
+    ASSERT_TRUE(client.WriteRegister(bootstrap::kControlChannelPrivilege, 0x2).Done());
+    device_.LoseRegisterAcks(row.copiesLeaving);  // every copy that reaches the camera
+    sends = 0;
+    leaving = row.copiesLeaving;
+    const CommandOutcome written = client.WriteRegister(bootstrap::kPersistentIpAddress, kPersistentIp);
+    EXPECT_EQ(written.kind, row.outcome);
+    EXPECT_EQ(written.system, platform::SystemStatus::Failure(ENETUNREACH));
+    EXPECT_TRUE(written.SystemRefused());
+    EXPECT_EQ(device_.Received().size(), static_cast<std::size_t>(1 + row.copiesLeaving));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RefusedSends,
+    testing::Values(RefusedSendCase{"TheFirstCopy", 0, Kind::SendFailed},
+                    RefusedSendCase{"TheFirstResend", 1, Kind::ResendFailed},
+                    RefusedSendCase{"ALaterResend", 2, Kind::ResendFailed}),
+    testsupport::CaseName{});
 
 // The first acknowledge comes after the first try's window, so the command is sent again;
 // the acknowledge of that second try then arrives while the next command waits, and must not
