@@ -1,7 +1,8 @@
 // Register and memory access to one camera by unicast: each command is sent again with the same
 // request id when no acknowledge comes within its window, which grows after each resend so that
-// a slow camera, answering every copy in turn, is not left behind; a PENDING_ACK from the camera
-// stretches the wait by the time it announces. An acknowledge counts only when its id, its
+// a slow camera, answering every copy in turn, is not left behind; once a camera has answered
+// only after a resend, later commands wait twice that long before their first resend; a
+// PENDING_ACK from the camera stretches the wait by the time it announces. An acknowledge counts only when its id, its
 // answer code and its sender match. Safe to use from two threads (the control heartbeat and the
 // work): one exchange runs at a time.
 #pragma once
@@ -76,6 +77,14 @@ bool IsAnswerTo(const RegisterRequest& request, std::span<const std::uint8_t> da
 std::chrono::milliseconds TryWindow(std::chrono::milliseconds first,
                                     std::chrono::milliseconds longest, int attempt);
 
+// Pure: the first try's window for a camera whose slowest answer so far came `slowest` after
+// its command's first copy: `first`, or twice that answer's time where it is longer, at most
+// `most`. A camera that works through its commands one at a time answers every copy it is
+// sent, so copies sent sooner than it answers only queue up ahead of the next command.
+std::chrono::milliseconds PacedTryWindow(std::chrono::milliseconds first,
+                                         std::chrono::milliseconds slowest,
+                                         std::chrono::milliseconds most);
+
 // Pure: the time to completion a PENDING_ACK for `request` announces; none for any other datagram
 // or sender, or one too short to hold it.
 std::optional<std::chrono::milliseconds> AnnouncedDelay(const RegisterRequest& request,
@@ -118,6 +127,8 @@ private:
     RegisterClientSettings settings_;
     CommandSender send_;
     std::mutex exchange_;
+    // The longest a command's acknowledge took that came only after a resend; guarded by exchange_.
+    std::chrono::milliseconds slowestAnswer_{0};
     std::atomic<bool> windingDown_{false};
     std::chrono::steady_clock::time_point windDownDeadline_{};  // guarded by exchange_
     RequestCounter requestIds_;

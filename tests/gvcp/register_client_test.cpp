@@ -176,6 +176,42 @@ TEST(RegisterClientNobody, AnUnansweredCommandIsNoAnswerAfterEveryTry) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, 60ms);
 }
 
+struct PaceCase {
+    const char* name;
+    std::chrono::milliseconds first, slowest, most;
+    std::chrono::milliseconds window;
+};
+
+class PacedTryWindows : public testing::TestWithParam<PaceCase> {};
+
+TEST_P(PacedTryWindows, GiveASlowCameraTwiceItsTimeWithinTheLongest) {
+    const PaceCase& row = GetParam();
+    EXPECT_EQ(PacedTryWindow(row.first, row.slowest, row.most), row.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PacedTryWindows,
+    testing::Values(PaceCase{"NeverSlow", 250ms, 0ms, 5000ms, 250ms},
+                    PaceCase{"SlowerThanTheWindow", 250ms, 800ms, 5000ms, 1600ms},
+                    PaceCase{"JustOverHalfTheWindow", 250ms, 130ms, 5000ms, 260ms},
+                    PaceCase{"UnderHalfTheWindow", 250ms, 100ms, 5000ms, 250ms},
+                    PaceCase{"AtMostTheLongest", 250ms, 4000ms, 5000ms, 5000ms},
+                    PaceCase{"NeverUnderTheFirst", 250ms, 4000ms, 100ms, 250ms}),
+    testsupport::CaseName{});
+
+// A camera that takes four first windows over every command and works through its commands one
+// at a time: every resend it is sent costs the next command as long again, so a client that kept
+// resending at its first pace would soon hear nothing in time.
+TEST_F(RegisterClientTest, ACameraThatAnswersEveryCommandLateOneAtATimeIsNotBuriedInResends) {
+    RegisterClient client(RegisterClientSettings{device_.Address(), device_.Port(), 50ms, kTries});
+    device_.DelayRegisterAcks(1'000, 200ms);
+    for (int read = 0; read < 6; ++read) {
+        const auto timeout = client.ReadRegister(bootstrap::kHeartbeatTimeout);
+        ASSERT_TRUE(timeout.Done()) << "read " << read;
+        EXPECT_EQ(timeout.value, 3000u);
+    }
+}
+
 struct RefusedSendCase {
     const char* name;
     int copiesLeaving;  // the system refuses every send after these
