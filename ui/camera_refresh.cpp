@@ -3,6 +3,7 @@
 #include "ui/camera_selection.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace ui {
@@ -41,6 +42,16 @@ RefreshOutcome Refresh(const gvcp::ChannelSettings& channel,
     outcome.discovery = operations::Discover(
         operations::ChannelFor(channel, wait, std::nullopt, stopRequested), host, std::nullopt);
     return outcome;
+}
+
+std::chrono::milliseconds RefreshWait(std::chrono::milliseconds wait,
+                                      std::chrono::steady_clock::time_point now,
+                                      std::optional<std::chrono::steady_clock::time_point> earlier) {
+    if (!earlier) {
+        return wait;
+    }
+    const auto stillAnswered = std::chrono::ceil<std::chrono::milliseconds>(*earlier + wait - now);
+    return wait + std::clamp(stillAnswered, std::chrono::milliseconds{0}, wait);
 }
 
 std::vector<std::string> RefreshWarnings(const RefreshOutcome& outcome) {

@@ -21,14 +21,17 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -563,9 +566,51 @@ TEST_P(CameraListOpening, OpensBesideTheMainDialogAndGoesWithIt) {
     EXPECT_EQ(AllCamerasWindow(), nullptr) << "it goes with the main dialog";
 }
 
+// The main dialog's Scan stops listening at its first answer; a camera that answers one
+// discovery at a time, late, is still answering it when the list opens and sends its own.
+TEST_F(CameraListTest, FirstRefreshAfterTheMainDialogsScanStillHearsALateCamera) {
+    const ScopedStringTable strings(VantrelStringTable());
+    const doubles::DeviceIdentity late = WindowCamera(2, 0x7F000002);
+    std::vector<doubles::PlannedAnswer> plan = Answering({kReachable});
+    plan.push_back(doubles::PlannedAnswer{doubles::AnswerKind::Good, 800ms}.Showing(late));
+    device_.SetPlan(plan);
+    VantrelDlgEnvironment environment;
+    environment.channel = Environment().channel;
+    environment.channel.replyWindow = 1000ms;
+    environment.queryHostAddresses = [] {
+        return ui::HostAddressAnswer{std::vector<platform::Ipv4Value>{0x7F000001u}};
+    };
+    environment.allCameras = Environment();
+    environment.openAllCameras = true;
+    std::vector<std::string> listed;
+    CVantrelDlg dialog(std::move(environment));
+    const ScopedModalHook hook([&](CDialog& shown) {
+        RunUntil([] { return AllCamerasWindow() != nullptr; });
+        QWidget* const window = AllCamerasWindow();
+        auto* const list = window->findChild<QTreeWidget*>();
+        const auto refreshed = [window] {
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->text().contains(QRegularExpression("^\\d+ cameras?\\b"))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        RunUntil(refreshed);
+        for (int row = 0; list != nullptr && row < list->topLevelItemCount(); ++row) {
+            listed.push_back(list->topLevelItem(row)->text(ui::kMacColumn).toStdString());
+        }
+        shown.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{MacOf(kReachable), MacOf(late)}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, CameraListOpening,
                          testing::Values(OpeningCase{"SystemMenu", false, true},
                                          OpeningCase{"CommandLine", true, false}),
                          testsupport::CaseName{});
 
 }  // namespace
+
