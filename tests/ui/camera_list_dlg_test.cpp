@@ -566,6 +566,27 @@ TEST_P(CameraListOpening, OpensBesideTheMainDialogAndGoesWithIt) {
     EXPECT_EQ(AllCamerasWindow(), nullptr) << "it goes with the main dialog";
 }
 
+// A camera that takes three register windows over every command, the discovery too, one
+// command at a time: Name finds it, stores the name, and the refresh after it still lists it.
+TEST_F(CameraListTest, NameStoresTheNameInACameraThatAnswersEveryCommandLate) {
+    Open({kReachable});
+    device_.SetPlan({doubles::PlannedAnswer{doubles::AnswerKind::Good, 300ms}.Showing(kReachable)});
+    device_.DelayRegisterAcks(1'000'000, 300ms);
+    Select(MacOf(kReachable));
+    const auto boxes = Boxes(IDOK);
+    const ScopedModalHook hook([](CDialog& dialog) {
+        static_cast<QLineEdit*>(QtDlgItem(dialog, IDC_VALUE_NAME))->setText("Cell 7");
+        QTest::mouseClick(QtDlgItem(dialog, IDOK), Qt::LeftButton);
+    });
+    Click(IDC_SET_NAME);
+    RunUntil([this] { return !window_->Working(); });
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back().text, MacOf(kReachable) + ": name \"Cell 7\" stored, read back.\n");
+    EXPECT_EQ(device_.Stored().userDefinedName, (doubles::UserName{'C', 'e', 'l', 'l', ' ', '7'}));
+    RunUntil([this] { return !window_->Refreshing(); });
+    EXPECT_GE(RowOf(MacOf(kReachable)), 0) << "the refresh after the work lists it still";
+}
+
 // The main dialog's Scan stops listening at its first answer; a camera that answers one
 // discovery at a time, late, is still answering it when the list opens and sends its own.
 TEST_F(CameraListTest, FirstRefreshAfterTheMainDialogsScanStillHearsALateCamera) {
