@@ -325,6 +325,15 @@ CommandResult<MacAddress> ReadDeviceMac(RegisterClient& client) {
     return {low.outcome, MacFromRegisters(high.value, low.value)};
 }
 
+std::optional<std::chrono::milliseconds> ReadDiscoveryAckDelay(RegisterClient& client) {
+    const auto capability = client.ReadRegister(kGvcpCapability);
+    if (!capability.Done() || (capability.value & kCapabilityDiscoveryAckDelay) == 0) {
+        return std::nullopt;
+    }
+    const auto delay = client.ReadRegister(kDiscoveryAckDelay);
+    return delay.Done() ? std::optional(std::chrono::milliseconds{delay.value}) : std::nullopt;
+}
+
 Held AfterWrite(Held was, const CommandOutcome& outcome, bool puttingBack) {
     switch (outcome.kind) {
         case CommandOutcome::Kind::Done: return puttingBack ? Held::Before : Held::Written;

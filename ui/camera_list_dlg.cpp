@@ -12,6 +12,7 @@
 #include "ui/set_address_action.h"
 #include "ui/stored_setting_actions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -114,7 +115,8 @@ void CCameraListDlg::StartRefresh() {
     SetDlgItemText(IDC_CAMERA_STATUS, "Looking for cameras...");
     const auto wait = ui::RefreshWait(
         environment_.refreshWait, std::chrono::steady_clock::now(),
-        environment_.earlierDiscovery ? environment_.earlierDiscovery() : std::nullopt);
+        environment_.earlierDiscovery ? environment_.earlierDiscovery() : std::nullopt,
+        discoveryAckDelay_);
     refreshThread_ = std::thread([this, channel = environment_.channel,
                                   query = environment_.queryInterfaces, wait] {
         ui::RefreshOutcome outcome = ui::Refresh(channel, query, wait, [this] { return closing_.load(); });
@@ -278,6 +280,8 @@ LRESULT CCameraListDlg::OnWorkEnded(WPARAM wParam, LPARAM /*lParam*/) {
         return 0;
     }
     ShowWorking(false);
+    discoveryAckDelay_ = std::max(discoveryAckDelay_,
+                                  report->discoveryAckDelay.value_or(std::chrono::milliseconds{0}));
     AfxMessageBox(report->text.empty() ? std::string("Done.") : report->text);
     if (report->changedCameras) {
         StartRefresh();

@@ -26,6 +26,9 @@ std::string Names(const std::vector<platform::Ipv4Interface>& interfaces,
     return names;
 }
 
+// What an answer sent at the end of a camera's discovery acknowledge delay needs to arrive.
+constexpr std::chrono::milliseconds kAnswerWay{250};
+
 }  // namespace
 
 RefreshOutcome Refresh(const gvcp::ChannelSettings& channel,
@@ -46,12 +49,14 @@ RefreshOutcome Refresh(const gvcp::ChannelSettings& channel,
 
 std::chrono::milliseconds RefreshWait(std::chrono::milliseconds wait,
                                       std::chrono::steady_clock::time_point now,
-                                      std::optional<std::chrono::steady_clock::time_point> earlier) {
-    if (!earlier) {
-        return wait;
-    }
-    const auto stillAnswered = std::chrono::ceil<std::chrono::milliseconds>(*earlier + wait - now);
-    return wait + std::clamp(stillAnswered, std::chrono::milliseconds{0}, wait);
+                                      std::optional<std::chrono::steady_clock::time_point> earlier,
+                                      std::chrono::milliseconds ackDelay) {
+    const auto stillAnswered =
+        earlier ? std::chrono::ceil<std::chrono::milliseconds>(*earlier + wait - now)
+                : std::chrono::milliseconds{0};
+    return std::max(wait + std::clamp(stillAnswered, std::chrono::milliseconds{0}, wait),
+                    ackDelay > std::chrono::milliseconds{0} ? ackDelay + kAnswerWay
+                                                            : std::chrono::milliseconds{0});
 }
 
 std::vector<std::string> RefreshWarnings(const RefreshOutcome& outcome) {

@@ -67,7 +67,7 @@ struct Box {
 
 class CameraListTest : public testing::Test {
 protected:
-    CameraListTest() : device_(Options()) {}
+    explicit CameraListTest(doubles::DeviceDoubleOptions options = Options()) : device_(std::move(options)) {}
 
     static doubles::DeviceDoubleOptions Options() {
         doubles::DeviceDoubleOptions options;
@@ -441,7 +441,7 @@ ui::ActionWork HoldingWork(std::atomic<bool>& stopSeen) {
             std::this_thread::yield();
         }
         stopSeen = true;
-        return ui::ActionReport{true, false, "first camera changed; stopped before the second\n"};
+        return ui::ActionReport{true, false, "first camera changed; stopped before the second\n", {}};
     };
 }
 
@@ -464,7 +464,7 @@ TEST_F(CameraListTest, WorkReportsItsProgressAndItsEnd) {
             while (!release) {
                 std::this_thread::yield();
             }
-            return ui::ActionReport{false, false, "done with four\n"};
+            return ui::ActionReport{false, false, "done with four\n", {}};
         });
     });
     RunUntil([this] { return window_->GetDlgItemText(IDC_WORK_TEXT) == "Camera: 2 of 4"; });
@@ -584,7 +584,41 @@ TEST_F(CameraListTest, NameStoresTheNameInACameraThatAnswersEveryCommandLate) {
     EXPECT_EQ(boxes_.back().text, MacOf(kReachable) + ": name \"Cell 7\" stored, read back.\n");
     EXPECT_EQ(device_.Stored().userDefinedName, (doubles::UserName{'C', 'e', 'l', 'l', ' ', '7'}));
     RunUntil([this] { return !window_->Refreshing(); });
-    EXPECT_GE(RowOf(MacOf(kReachable)), 0) << "the refresh after the work lists it still";
+    const int row = RowOf(MacOf(kReachable));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list_.GetItemText(row, ui::kMarksColumn), "") << "the refresh after the work hears it";
+}
+
+// A camera whose discovery acknowledge delay is longer than the refresh's window, and which
+// takes all of it: once an action has reached it and read the delay, the refresh after the
+// action waits it out and the camera stays listed.
+class CameraWithDiscoveryAckDelay : public CameraListTest {
+protected:
+    static doubles::DeviceDoubleOptions Delaying() {
+        doubles::DeviceDoubleOptions options = Options();
+        options.registerFeatures.discoveryAckDelayMs = 1500;
+        return options;
+    }
+    CameraWithDiscoveryAckDelay() : CameraListTest(Delaying()) {}
+};
+
+TEST_F(CameraWithDiscoveryAckDelay, StaysListedAfterAnActionReadItsDelay) {
+    Open({kReachable});
+    device_.SetPlan({doubles::PlannedAnswer{doubles::AnswerKind::Good, 1500ms}.Showing(kReachable)});
+    Select(MacOf(kReachable));
+    const auto boxes = Boxes(IDOK);
+    const ScopedModalHook hook([](CDialog& dialog) {
+        static_cast<QLineEdit*>(QtDlgItem(dialog, IDC_VALUE_NAME))->setText("Cell 7");
+        QTest::mouseClick(QtDlgItem(dialog, IDOK), Qt::LeftButton);
+    });
+    Click(IDC_SET_NAME);
+    RunUntil([this] { return !window_->Working(); });
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back().text, MacOf(kReachable) + ": name \"Cell 7\" stored, read back.\n");
+    RunUntil([this] { return !window_->Refreshing(); });
+    const int row = RowOf(MacOf(kReachable));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list_.GetItemText(row, ui::kMarksColumn), "") << "not vanished";
 }
 
 // The main dialog's Scan stops listening at its first answer; a camera that answers one
