@@ -24,8 +24,7 @@ std::optional<ExitStatus> RefuseIdentity(operations::Identity identity,
                                    "interrupted before anything was sent to " + CameraText(camera));
         case operations::Identity::Unread:
             return reporter.Refuse(
-                mac.outcome.kind == Command::SendFailed ? ExitStatus::SystemError
-                                                        : ExitStatus::NotDone,
+                mac.outcome.SystemRefused() ? ExitStatus::SystemError : ExitStatus::NotDone,
                 CameraText(camera) + ": " + CommandOutcomeText(mac.outcome) +
                     (mac.outcome.kind == Command::NoAnswer ? "" : " (its MAC registers)"));
         case operations::Identity::Other:

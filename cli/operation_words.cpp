@@ -102,7 +102,7 @@ ExitStatus ExitStatusOf(const gvcp::SettingOutcome& outcome) {
         case gvcp::SettingOutcome::Kind::Done: return ExitStatus::Done;
         case gvcp::SettingOutcome::Kind::Interrupted: return ExitStatus::Interrupted;
         case gvcp::SettingOutcome::Kind::Failed:
-            return outcome.command.kind == gvcp::CommandOutcome::Kind::SendFailed
+            return outcome.command.SystemRefused()
                        ? ExitStatus::SystemError
                        : ExitStatus::NotDone;
         default: return ExitStatus::NotDone;

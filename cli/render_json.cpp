@@ -24,6 +24,7 @@ const char* CommandOutcomeName(gvcp::CommandOutcome::Kind kind) {
         case Kind::Refused: return "refused";
         case Kind::NoAnswer: return "no_answer";
         case Kind::SendFailed: return "not_sent";
+        case Kind::ResendFailed: return "resend_failed";
         case Kind::MalformedAnswer: return "malformed_answer";
         case Kind::NotFramed: return "not_framed";
         case Kind::Stopped: return "stopped";
@@ -87,7 +88,7 @@ json CommandOutcomeJson(const gvcp::CommandOutcome& outcome) {
     if (outcome.kind == gvcp::CommandOutcome::Kind::Refused) {
         entry["status"] = StatusJson(outcome.status);
     }
-    if (outcome.kind == gvcp::CommandOutcome::Kind::SendFailed) {
+    if (outcome.SystemRefused()) {
         entry["error"] = outcome.system.Text();
     }
     return entry;

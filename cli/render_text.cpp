@@ -122,6 +122,8 @@ std::string CommandOutcomeText(const gvcp::CommandOutcome& outcome) {
         case Kind::Refused: return "refused with " + StatusText(outcome.status);
         case Kind::NoAnswer: return "no answer";
         case Kind::SendFailed: return "not sent: " + outcome.system.Text();
+        case Kind::ResendFailed:
+            return "sent, no acknowledge, and its resend was refused: " + outcome.system.Text();
         case Kind::MalformedAnswer: return "a malformed acknowledge";
         case Kind::NotFramed: return "not framed";
         case Kind::Stopped: return "not sent: stopped on request";

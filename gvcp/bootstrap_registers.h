@@ -27,6 +27,9 @@ inline constexpr RegisterAddress kPersistentDefaultGateway = 0x066C;
 inline constexpr RegisterAddress kLinkSpeed = 0x0670;
 inline constexpr RegisterAddress kGvcpCapability = 0x0934;
 inline constexpr RegisterAddress kHeartbeatTimeout = 0x0938;
+// The longest a camera waits, in ms, before it answers a discovery (at random up to it, so that
+// many cameras do not answer one broadcast at once); where the GVCP capability offers it.
+inline constexpr RegisterAddress kDiscoveryAckDelay = 0x0950;
 inline constexpr RegisterAddress kGvcpConfiguration = 0x0954;
 inline constexpr RegisterAddress kControlChannelPrivilege = 0x0A00;
 // The first stream channel: where its packets go, and their size.
@@ -43,6 +46,7 @@ inline constexpr std::size_t kUserDefinedNameSize = 16;
 // GVCP capability.
 inline constexpr std::uint32_t kCapabilityUserDefinedName = 0x80000000;
 inline constexpr std::uint32_t kCapabilitySerialNumber = 0x40000000;
+inline constexpr std::uint32_t kCapabilityDiscoveryAckDelay = 0x01000000;
 inline constexpr std::uint32_t kCapabilityPendingAck = 0x00000020;
 
 // GVCP configuration: the camera may answer a slow command with PENDING_ACK first.

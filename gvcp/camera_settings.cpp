@@ -145,11 +145,14 @@ void PutBack(RegisterClient& client, Guard& guard, const std::vector<Piece>& pie
             }
         }
     }
-    outcome.readBack = !guard.Stopped() && !silent;
+    const bool reading = !guard.Stopped() && !silent;
+    outcome.readBack = reading;
     for (std::size_t index = 0; index < pieces.size(); ++index) {
-        if (outcome.readBack) {
+        if (reading) {
             const auto read = ReadPiece(client, pieces[index]);
             held[index] = read.Done() ? FromReadBack(pieces[index], read.value) : Held::Unknown;
+            // What a read could not reach is as the writes left it, not read back.
+            outcome.readBack = outcome.readBack && read.Done();
         }
         outcome.left.push_back({pieces[index].address, held[index]});
     }
@@ -271,7 +274,7 @@ CameraInfo ReadCameraInfo(RegisterClient& client) {
     CameraInfo info;
     info.ipCapability = Read(client, kNetworkInterfaceCapability);
     if (info.ipCapability.outcome.kind == CommandOutcome::Kind::NoAnswer ||
-        info.ipCapability.outcome.kind == CommandOutcome::Kind::SendFailed) {
+        info.ipCapability.outcome.SystemRefused()) {
         return info;
     }
     info.reachable = true;
@@ -322,11 +325,21 @@ CommandResult<MacAddress> ReadDeviceMac(RegisterClient& client) {
     return {low.outcome, MacFromRegisters(high.value, low.value)};
 }
 
+std::optional<std::chrono::milliseconds> ReadDiscoveryAckDelay(RegisterClient& client) {
+    const auto capability = client.ReadRegister(kGvcpCapability);
+    if (!capability.Done() || (capability.value & kCapabilityDiscoveryAckDelay) == 0) {
+        return std::nullopt;
+    }
+    const auto delay = client.ReadRegister(kDiscoveryAckDelay);
+    return delay.Done() ? std::optional(std::chrono::milliseconds{delay.value}) : std::nullopt;
+}
+
 Held AfterWrite(Held was, const CommandOutcome& outcome, bool puttingBack) {
     switch (outcome.kind) {
         case CommandOutcome::Kind::Done: return puttingBack ? Held::Before : Held::Written;
         // The command may have arrived and taken effect with only its acknowledge lost.
         case CommandOutcome::Kind::NoAnswer:
+        case CommandOutcome::Kind::ResendFailed:
         case CommandOutcome::Kind::MalformedAnswer: return Held::Unknown;
         default: return was;  // refused, or never sent
     }

@@ -50,6 +50,10 @@ MacAddress MacFromRegisters(std::uint32_t high, std::uint32_t low);
 // The MAC the camera's registers name; readable without control.
 CommandResult<MacAddress> ReadDeviceMac(RegisterClient& client);
 
+// The longest the camera waits before it answers a discovery, where its GVCP capability offers
+// the register; none where it does not, or the register could not be read.
+std::optional<std::chrono::milliseconds> ReadDiscoveryAckDelay(RegisterClient& client);
+
 enum class IpMode { Persistent, Dhcp, LinkLocalOnly };
 
 struct IpConfigurationRequest {

@@ -15,8 +15,7 @@ constexpr std::chrono::milliseconds kShortestInterval{5};
 
 ControlSession::ControlSession(RegisterClient& client) : client_(client) {
     const auto timeout = client_.ReadRegister(bootstrap::kHeartbeatTimeout);
-    if (timeout.outcome.kind == CommandOutcome::Kind::NoAnswer ||
-        timeout.outcome.kind == CommandOutcome::Kind::SendFailed) {
+    if (timeout.outcome.kind == CommandOutcome::Kind::NoAnswer || timeout.outcome.SystemRefused()) {
         taken_ = {timeout.outcome.kind == CommandOutcome::Kind::NoAnswer ? Kind::Unreachable
                                                                          : Kind::Failed,
                   timeout.outcome};
@@ -35,7 +34,9 @@ ControlSession::ControlSession(RegisterClient& client) : client_(client) {
         heartbeat_ = std::thread([this] { Beat(); });
         return;
     }
-    if (take.kind == CommandOutcome::Kind::NoAnswer) {
+    // A take whose copy left may have given control without a word of it.
+    if (take.kind == CommandOutcome::Kind::NoAnswer ||
+        take.kind == CommandOutcome::Kind::ResendFailed) {
         taken_ = {Unanswered(), take};
         return;
     }

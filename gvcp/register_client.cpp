@@ -16,6 +16,8 @@ CommandOutcome Outcome(Kind kind) { return CommandOutcome{kind, Status::Success,
 
 // How often a wait looks whether a stop was asked for.
 constexpr std::chrono::milliseconds kStopLook{20};
+// A camera slower than this is as good as silent: no first window grows past it.
+constexpr std::chrono::milliseconds kLongestPacedWindow{5000};
 // A camera that announces more and more delays cannot hold one command for ever.
 constexpr int kMostPendingAcks = 8;
 constexpr std::size_t kPendingTimeOffset = 10;  // after two reserved bytes
@@ -38,6 +40,12 @@ std::chrono::milliseconds TryWindow(std::chrono::milliseconds first,
         window *= 2;
     }
     return std::max(first, std::min(window, longest));
+}
+
+std::chrono::milliseconds PacedTryWindow(std::chrono::milliseconds first,
+                                         std::chrono::milliseconds slowest,
+                                         std::chrono::milliseconds most) {
+    return std::max(first, std::min(2 * slowest, most));
 }
 
 std::optional<std::chrono::milliseconds> AnnouncedDelay(const RegisterRequest& request,
@@ -131,6 +139,9 @@ CommandOutcome RegisterClient::Exchange(const RegisterRequest& request, Datagram
     using Clock = std::chrono::steady_clock;
     std::array<std::uint8_t, kAckBufferSize> buffer{};
     int pending = 0;
+    const auto first = PacedTryWindow(settings_.tryWindow, slowestAnswer_, kLongestPacedWindow);
+    const auto longest = std::max(settings_.longestTryWindow, first);
+    const auto firstSent = Clock::now();
     for (int attempt = 0; attempt < settings_.tries; ++attempt) {
         if (Stopping()) {
             return Outcome(attempt == 0 ? Kind::Stopped : Kind::NoAnswer);
@@ -145,10 +156,11 @@ CommandOutcome RegisterClient::Exchange(const RegisterRequest& request, Datagram
                               ? send_(socket_, request.datagram)
                               : socket_.SendTo(request.datagram, settings_.camera, settings_.port);
         if (!sent) {
-            return CommandOutcome{Kind::SendFailed, Status::Success, sent};
+            // After a copy has left, the camera may have acted on it whatever the resend meets.
+            return CommandOutcome{attempt == 0 ? Kind::SendFailed : Kind::ResendFailed,
+                                  Status::Success, sent};
         }
-        auto deadline =
-            Clock::now() + TryWindow(settings_.tryWindow, settings_.longestTryWindow, attempt);
+        auto deadline = Clock::now() + TryWindow(first, longest, attempt);
         for (;;) {
             if (!socket_.WaitReadable(WaitLimit(deadline))) {
                 if (Stopping()) {
@@ -181,6 +193,11 @@ CommandOutcome RegisterClient::Exchange(const RegisterRequest& request, Datagram
                 continue;  // late duplicates of earlier commands and strangers' datagrams
             }
             ack.assign(datagram.begin(), datagram.end());
+            if (attempt > 0) {
+                slowestAnswer_ = std::max(slowestAnswer_,
+                                          std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              Clock::now() - firstSent));
+            }
             const Status status = ParseAckHeader(datagram)->status;
             return status == Status::Success ? Outcome(Kind::Done)
                                              : CommandOutcome{Kind::Refused, status, {}};

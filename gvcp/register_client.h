@@ -1,7 +1,8 @@
 // Register and memory access to one camera by unicast: each command is sent again with the same
 // request id when no acknowledge comes within its window, which grows after each resend so that
-// a slow camera, answering every copy in turn, is not left behind; a PENDING_ACK from the camera
-// stretches the wait by the time it announces. An acknowledge counts only when its id, its
+// a slow camera, answering every copy in turn, is not left behind; once a camera has answered
+// only after a resend, later commands wait twice that long before their first resend; a
+// PENDING_ACK from the camera stretches the wait by the time it announces. An acknowledge counts only when its id, its
 // answer code and its sender match. Safe to use from two threads (the control heartbeat and the
 // work): one exchange runs at a time.
 #pragma once
@@ -42,17 +43,20 @@ struct CommandOutcome {
     enum class Kind {
         Done,
         Refused,          // the camera answered with a status other than success
-        NoAnswer,         // no acknowledge after the last try
-        SendFailed,       // the system refused the send; see system
+        NoAnswer,         // sent, and no acknowledge after the last try: it may have taken effect
+        SendFailed,       // the system refused the first send: nothing left; see system
+        ResendFailed,     // a copy left, no acknowledge came, and the system refused a resend
+                          // (see system): it may have taken effect
         MalformedAnswer,  // a matching, successful acknowledge too short for what it must hold
         NotFramed,        // an unaligned address or a bad length: nothing was sent
         Stopped,          // a stop was asked for before the first send: nothing was sent
     };
     Kind kind = Kind::NoAnswer;
     Status status = Status::Success;  // the camera's, with Refused
-    platform::SystemStatus system;    // the system's refusal, with SendFailed
+    platform::SystemStatus system;    // the system's refusal, with SendFailed and ResendFailed
 
     bool Done() const { return kind == Kind::Done; }
+    bool SystemRefused() const { return kind == Kind::SendFailed || kind == Kind::ResendFailed; }
 };
 
 template <typename Value>
@@ -72,6 +76,14 @@ bool IsAnswerTo(const RegisterRequest& request, std::span<const std::uint8_t> da
 // at most `longest` (and never less than `first`).
 std::chrono::milliseconds TryWindow(std::chrono::milliseconds first,
                                     std::chrono::milliseconds longest, int attempt);
+
+// Pure: the first try's window for a camera whose slowest answer so far came `slowest` after
+// its command's first copy: `first`, or twice that answer's time where it is longer, at most
+// `most`. A camera that works through its commands one at a time answers every copy it is
+// sent, so copies sent sooner than it answers only queue up ahead of the next command.
+std::chrono::milliseconds PacedTryWindow(std::chrono::milliseconds first,
+                                         std::chrono::milliseconds slowest,
+                                         std::chrono::milliseconds most);
 
 // Pure: the time to completion a PENDING_ACK for `request` announces; none for any other datagram
 // or sender, or one too short to hold it.
@@ -115,6 +127,8 @@ private:
     RegisterClientSettings settings_;
     CommandSender send_;
     std::mutex exchange_;
+    // The longest a command's acknowledge took that came only after a resend; guarded by exchange_.
+    std::chrono::milliseconds slowestAnswer_{0};
     std::atomic<bool> windingDown_{false};
     std::chrono::steady_clock::time_point windDownDeadline_{};  // guarded by exchange_
     RequestCounter requestIds_;

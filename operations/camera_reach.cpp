@@ -194,6 +194,8 @@ Reached Reach(const ReachRequest& request, const ReachSettings& settings) {
         reached.stated = reached.identity.value;
         reached.camera.mac = reached.stated;
     }
+    // A later discovery, such as the window's refresh after its work, then waits long enough.
+    reached.discoveryAckDelay = gvcp::ReadDiscoveryAckDelay(*client);
     reached.client = std::move(client);
     return reached;
 }

@@ -82,6 +82,8 @@ struct Reached {
     gvcp::CommandResult<gvcp::MacAddress> identity;  // as the MAC registers read
     CameraAt camera;  // where it is reached, and its MAC as far as known
     std::optional<gvcp::MacAddress> stated;  // as its MAC registers state it
+    // The longest it waits before it answers a discovery, where it offers to say.
+    std::optional<std::chrono::milliseconds> discoveryAckDelay;
     std::unique_ptr<gvcp::RegisterClient> client;  // with None
 };
 

@@ -4,7 +4,9 @@
 
 #include "operations/progress.h"
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -13,6 +15,8 @@ struct ActionReport {
     bool failed = false;          // something asked for did not happen
     bool changedCameras = false;  // the list is refreshed once the report is shown
     std::string text;             // which cameras were changed and how, one line each
+    // The longest a camera worked on waits before it answers a discovery, where it said.
+    std::optional<std::chrono::milliseconds> discoveryAckDelay;
 };
 
 // Runs on a worker thread; reports each step through the steering's progress, and stops before

@@ -12,6 +12,8 @@
 #include "ui/set_address_action.h"
 #include "ui/stored_setting_actions.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 CCameraListDlg::CCameraListDlg(ui::CameraWindowEnvironment environment, CDialog* pParentWnd)
@@ -111,9 +113,12 @@ void CCameraListDlg::StartRefresh() {
     refreshing_ = true;
     EnableDlgItem(IDC_CAMERA_REFRESH, false);
     SetDlgItemText(IDC_CAMERA_STATUS, "Looking for cameras...");
+    const auto wait = ui::RefreshWait(
+        environment_.refreshWait, std::chrono::steady_clock::now(),
+        environment_.earlierDiscovery ? environment_.earlierDiscovery() : std::nullopt,
+        discoveryAckDelay_);
     refreshThread_ = std::thread([this, channel = environment_.channel,
-                                  query = environment_.queryInterfaces,
-                                  wait = environment_.refreshWait] {
+                                  query = environment_.queryInterfaces, wait] {
         ui::RefreshOutcome outcome = ui::Refresh(channel, query, wait, [this] { return closing_.load(); });
         {
             const std::lock_guard lock(refreshMutex_);
@@ -275,6 +280,8 @@ LRESULT CCameraListDlg::OnWorkEnded(WPARAM wParam, LPARAM /*lParam*/) {
         return 0;
     }
     ShowWorking(false);
+    discoveryAckDelay_ = std::max(discoveryAckDelay_,
+                                  report->discoveryAckDelay.value_or(std::chrono::milliseconds{0}));
     AfxMessageBox(report->text.empty() ? std::string("Done.") : report->text);
     if (report->changedCameras) {
         StartRefresh();

@@ -17,6 +17,7 @@
 #include "ui/refresh_difference.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -114,6 +115,8 @@ private:
 
     bool refreshing_ = false;
     bool refreshAgain_ = false;  // asked for while one ran: what it lists may be out of date
+    // The longest discovery acknowledge delay a camera worked on offers: a refresh waits it out.
+    std::chrono::milliseconds discoveryAckDelay_{0};
     std::atomic<bool> closing_{false};
     std::mutex refreshMutex_;
     std::optional<ui::RefreshOutcome> refreshed_;  // under refreshMutex_

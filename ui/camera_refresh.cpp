@@ -3,6 +3,7 @@
 #include "ui/camera_selection.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace ui {
@@ -25,6 +26,9 @@ std::string Names(const std::vector<platform::Ipv4Interface>& interfaces,
     return names;
 }
 
+// What an answer sent at the end of a camera's discovery acknowledge delay needs to arrive.
+constexpr std::chrono::milliseconds kAnswerWay{250};
+
 }  // namespace
 
 RefreshOutcome Refresh(const gvcp::ChannelSettings& channel,
@@ -41,6 +45,18 @@ RefreshOutcome Refresh(const gvcp::ChannelSettings& channel,
     outcome.discovery = operations::Discover(
         operations::ChannelFor(channel, wait, std::nullopt, stopRequested), host, std::nullopt);
     return outcome;
+}
+
+std::chrono::milliseconds RefreshWait(std::chrono::milliseconds wait,
+                                      std::chrono::steady_clock::time_point now,
+                                      std::optional<std::chrono::steady_clock::time_point> earlier,
+                                      std::chrono::milliseconds ackDelay) {
+    const auto stillAnswered =
+        earlier ? std::chrono::ceil<std::chrono::milliseconds>(*earlier + wait - now)
+                : std::chrono::milliseconds{0};
+    return std::max(wait + std::clamp(stillAnswered, std::chrono::milliseconds{0}, wait),
+                    ackDelay > std::chrono::milliseconds{0} ? ackDelay + kAnswerWay
+                                                            : std::chrono::milliseconds{0});
 }
 
 std::vector<std::string> RefreshWarnings(const RefreshOutcome& outcome) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,16 @@ struct RefreshOutcome {
 RefreshOutcome Refresh(const gvcp::ChannelSettings& channel,
                        const std::function<platform::Ipv4InterfaceQuery()>& queryInterfaces,
                        std::chrono::milliseconds wait, const std::function<bool()>& stopRequested);
+
+// Pure: how long a refresh sent at `now` listens: `wait`, and, after a discovery sent at
+// `earlier` that stopped listening at its first answer (the main dialog's Scan), until `wait`
+// past that discovery's own window: a camera that answers one discovery at a time is still
+// answering that one, and answers the refresh only after it. Never less than `ackDelay`, the
+// longest a camera known here waits before it answers a discovery, and a moment for the way.
+std::chrono::milliseconds RefreshWait(std::chrono::milliseconds wait,
+                                      std::chrono::steady_clock::time_point now,
+                                      std::optional<std::chrono::steady_clock::time_point> earlier,
+                                      std::chrono::milliseconds ackDelay);
 
 // Pure: what may leave the list incomplete, one warning each, as the status line says it.
 std::vector<std::string> RefreshWarnings(const RefreshOutcome& outcome);

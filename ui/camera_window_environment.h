@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -38,6 +39,9 @@ struct CameraWindowEnvironment {
     std::chrono::milliseconds windDown{2000};
     // How long a refresh listens for answers, and how often the automatic refresh runs.
     std::chrono::milliseconds refreshWait{1000};
+    // When a discovery that stopped listening at its first answer was last sent (the main
+    // dialog's Scan), if ever; a refresh soon after it listens longer.
+    std::function<std::optional<std::chrono::steady_clock::time_point>()> earlierDiscovery;
     std::chrono::milliseconds autoRefreshPeriod{5000};
 };
 

@@ -5,6 +5,8 @@
 #include "ui/camera_selection.h"
 #include "ui/stored_setting_work.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace ui {
@@ -54,7 +56,7 @@ ActionWork StoreIpModeWork(std::vector<operations::ScannedCamera> cameras, gvcp:
         if (!query.status) {
             return ActionReport{true, false,
                                 "Cannot list this computer's interfaces: " + query.status.Text() +
-                                    "\nNothing was stored.\n"};
+                                    "\nNothing was stored.\n", {}};
         }
         const gvcp::IpConfigurationRequest request{mode, 0, 0, 0};
         for (std::size_t index = 0; index < cameras.size(); ++index) {
@@ -73,6 +75,11 @@ ActionWork StoreIpModeWork(std::vector<operations::ScannedCamera> cameras, gvcp:
                 operations::ReachRequest{operations::Host{query.interfaces, std::nullopt},
                                          cameras[index].ack.mac, false, std::nullopt},
                 settings);
+            if (reached.discoveryAckDelay) {
+                report.discoveryAckDelay =
+                    std::max(report.discoveryAckDelay.value_or(std::chrono::milliseconds{0}),
+                             *reached.discoveryAckDelay);
+            }
             if (reached.refusal != operations::Reached::Refusal::None) {
                 report.failed = true;
                 // Stopped while looking: the next turn says which cameras were left.

@@ -50,13 +50,13 @@ ActionWork ResetWork(std::vector<operations::ScannedCamera> cameras, gvcp::Chann
         if (!query.status) {
             return ActionReport{true, false,
                                 "Cannot list this computer's interfaces: " + query.status.Text() +
-                                    "\nNo camera was reset.\n"};
+                                    "\nNo camera was reset.\n", {}};
         }
         const operations::Host host{query.interfaces, std::nullopt};
         if (!operations::CanBroadcast(host)) {
             return ActionReport{true, false,
                                 "Nothing can broadcast: every interface is down, has no carrier "
-                                "or is loopback.\nNo camera was reset.\n"};
+                                "or is loopback.\nNo camera was reset.\n", {}};
         }
         // Nothing is awaited, so the channel's reply window never runs.
         gvcp::CommandChannel sender(operations::ChannelFor(channel, std::chrono::milliseconds{0},

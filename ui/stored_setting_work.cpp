@@ -24,6 +24,7 @@ ActionReport Store(const CameraRegisters& camera, const operations::Steering& st
     settings.steering = steering;
     operations::Reached reached = operations::Reach(request, settings);
     ActionReport report;
+    report.discoveryAckDelay = reached.discoveryAckDelay;
     const std::string line = MacWords(camera.mac) + ": " + what + " ";
     if (reached.refusal != operations::Reached::Refusal::None) {
         report.failed = true;

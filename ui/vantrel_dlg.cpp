@@ -95,7 +95,9 @@ void CVantrelDlg::OnSysCommand(unsigned nID, LPARAM lParam) {
 
 LRESULT CVantrelDlg::OnOpenAllCameras(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     if (!allCameras_) {
-        allCameras_ = std::make_unique<CCameraListDlg>(allCamerasEnvironment_, this);
+        ui::CameraWindowEnvironment environment = allCamerasEnvironment_;
+        environment.earlierDiscovery = [this] { return scanSent_; };
+        allCameras_ = std::make_unique<CCameraListDlg>(std::move(environment), this);
     }
     // Open already, it comes to the front as it is.
     if (allCameras_->GetSafeHwnd() != nullptr) {
@@ -125,6 +127,7 @@ HICON CVantrelDlg::OnQueryDragIcon() { return icon_; }
 void CVantrelDlg::OnScan() {
     SetDlgItemText(IDC_REPORT, "");
     const bool unicastFlag = IsDlgButtonChecked(IDC_USE_UNICAST) != 0;
+    scanSent_ = std::chrono::steady_clock::now();
     const ui::DiscoveryOutcome outcome =
         ui::RunDiscovery(channel_, unicastFlag, unicastAddress_.GetAddress());
     if (!outcome.replied) {

@@ -11,8 +11,10 @@
 #include "ui/camera_list_dlg.h"
 #include "ui/camera_window_environment.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // What the dialog reaches outside itself. The product takes the defaults; tests aim the channel
 // at a device double on loopback and hand in the host's addresses.
@@ -57,6 +59,7 @@ private:
     CIPAddressCtrl netMask_;
     CIPAddressCtrl unicastAddress_;
     const ui::CameraWindowEnvironment allCamerasEnvironment_;
+    std::optional<std::chrono::steady_clock::time_point> scanSent_;  // the last Scan's discovery
     const bool openAllCameras_;
     std::unique_ptr<CCameraListDlg> allCameras_;  // from its first opening on
 };

@@ -151,8 +151,7 @@ ExitStatus RunCommand(const InfoRequest& request, const Environment& environment
     const operations::InfoReading reading = operations::ReadInfo(reached);
     const InfoResult result{reached.camera, reading.info};
     if (!result.info.reachable) {
-        return reporter.Refuse(result.info.ipCapability.outcome.kind ==
-                                       gvcp::CommandOutcome::Kind::SendFailed
+        return reporter.Refuse(result.info.ipCapability.outcome.SystemRefused()
                                    ? ExitStatus::SystemError
                                    : ExitStatus::NotDone,
                                CameraText(result.camera) + ": " +

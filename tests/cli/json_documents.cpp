@@ -394,6 +394,33 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingCase{"control_lost", gvcp::SettingOutcome::Kind::ControlLost}),
     testsupport::CaseName{});
 
+// A write whose copy left before the link went down: its register is "unknown", the command
+// says the resend was refused.
+TEST(SettingWhoseResendWasRefused, IsWritten) {
+    gvcp::SettingOutcome outcome;
+    outcome.kind = gvcp::SettingOutcome::Kind::Failed;
+    outcome.controlHeld = true;
+    outcome.step = gvcp::bootstrap::kPersistentIpAddress;
+    outcome.command = gvcp::CommandOutcome{gvcp::CommandOutcome::Kind::ResendFailed, gvcp::Status::Success,
+                                           platform::SystemStatus::Failure(ENETUNREACH)};
+    outcome.left = {{gvcp::bootstrap::kPersistentIpAddress, gvcp::Held::Unknown}};
+    outcome.release = outcome.command;
+    const CameraAt camera{0xC6336414, gvcp::MacAddress({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E})};
+    ConfigResult config{camera, {}, std::nullopt, outcome};
+    config.request.mode = gvcp::IpMode::Persistent;
+    config.request.ip = 0xC6336415;
+    config.request.mask = 0xFFFFFF00;
+    const json document = json::parse(ConfigJson(config));
+    EXPECT_EQ(document["command"]["outcome"], "resend_failed");
+    EXPECT_EQ(document["written"][0]["holds"], "unknown");
+    EXPECT_NE(document["message"].get<std::string>().find(
+                  "failed: sent, no acknowledge, and its resend was refused: "),
+              std::string::npos)
+        << document["message"];
+    Keep("config", "outcome_resend_failed", ConfigJson(config));
+    Keep("name", "outcome_resend_failed", NameJson(NameResult{camera, "line3-left", outcome}));
+}
+
 // A camera that answers some reads and not others.
 TEST(InfoReadings, AreWritten) {
     using Kind = gvcp::CommandOutcome::Kind;

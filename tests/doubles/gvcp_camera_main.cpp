@@ -18,6 +18,12 @@
 //   --heartbeat-timeout MS   the heartbeat timeout it starts with (3000)
 //   --lose-register-acks N   the first N register acknowledges are not sent
 //   --register-ack-delay MS  each register acknowledge waits MS before it is sent
+//   --late MS                every answer (discovery, static address, register) waits MS
+//                            before it is sent, one command at a time, as a camera whose
+//                            processor takes that long over each command
+//   --discovery-ack-delay MS its GVCP capability offers the discovery acknowledge delay
+//                            register, which reads MS, and it waits the whole MS before it
+//                            answers a discovery (a real camera waits up to it, at random)
 //   --held-by-another BITS   another application holds control (2) or exclusive control (3)
 //                            from the start and never lets go
 //   --serial TEXT            the serial number it reports (SN-0001), so that two cameras given
@@ -81,6 +87,7 @@ struct Options {
     doubles::RegisterFeatures features;
     int registerAcksToLose = 0;
     std::chrono::milliseconds registerAckDelay{0};
+    std::chrono::milliseconds late{0};
     std::optional<std::string> serialNumber;
     std::chrono::milliseconds slowWrites{0};
     std::optional<std::uint32_t> holdAfterWrite;
@@ -168,6 +175,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         } else if (option == "--register-ack-delay" && count &&
                    std::chrono::milliseconds{*count} <= kLongestAckDelay) {
             options.registerAckDelay = std::chrono::milliseconds{*count};
+        } else if (option == "--late" && count &&
+                   std::chrono::milliseconds{*count} <= kLongestAckDelay) {
+            options.late = std::chrono::milliseconds{*count};
+        } else if (option == "--discovery-ack-delay" && count &&
+                   std::chrono::milliseconds{*count} <= kLongestAckDelay) {
+            options.features.discoveryAckDelayMs = static_cast<std::uint32_t>(*count);
         } else if (option == "--slow-writes" && count &&
                    std::chrono::milliseconds{*count} <= kLongestAckDelay) {
             options.slowWrites = std::chrono::milliseconds{*count};
@@ -380,7 +393,14 @@ int Serve(platform::UdpSocket& socket, Interface& own, doubles::RegisterMap& reg
                 std::printf("discovery from %s\n",
                             EndpointText(doubles::Endpoint{received.sender, received.senderPort}).c_str());
                 std::fflush(stdout);
+                if (!answers.empty() && options.features.discoveryAckDelayMs) {
+                    std::this_thread::sleep_for(
+                        std::chrono::milliseconds{*options.features.discoveryAckDelayMs});
+                }
             }
+        }
+        if (!answers.empty()) {
+            std::this_thread::sleep_for(options.late);
         }
 
         for (const doubles::Bytes& answer : answers) {
@@ -402,7 +422,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantrel-fake-camera MAC MANUFACTURER MODEL [--state FILE] "
                              "[--without FEATURE] [--capability-reads-zero] [--silent-refusals] "
                              "[--heartbeat-timeout MS] [--lose-register-acks N] "
-                             "[--register-ack-delay MS] [--held-by-another 2|3] [--serial TEXT] "
+                             "[--register-ack-delay MS] [--late MS] [--discovery-ack-delay MS] "
+                             "[--held-by-another 2|3] [--serial TEXT] "
                              "[--slow-writes MS] [--pending-ack] [--register-mac MAC] "
                              "[--hold-after-write REG FILE] [--silent-after-writes N] "
                              "[--keeps-address] [--moves-to IP] [--silent-moves] "

@@ -272,8 +272,10 @@ std::optional<std::uint32_t> RegisterMap::ReadWord(std::uint32_t address) const 
             return (features_.userDefinedName ? kUserNameCapabilityBit : 0) |
                    (features_.serialNumber ? kSerialNumberCapabilityBit : 0) |
                    (features_.writeMemory ? kWriteMemCapabilityBit : 0) |
-                   (features_.pendingAck ? kPendingAckCapabilityBit : 0);
+                   (features_.pendingAck ? kPendingAckCapabilityBit : 0) |
+                   (features_.discoveryAckDelayMs ? kDiscoveryAckDelayCapabilityBit : 0);
         case kHeartbeatTimeoutRegister: return features_.heartbeatTimeoutMs;
+        case kDiscoveryAckDelayRegister: return features_.discoveryAckDelayMs;
         case kGvcpConfigurationRegister: return gvcpConfiguration_;
         case kPrivilegeRegister: return privilege_;
         case kStreamPortRegister: return streamPort_;

@@ -40,6 +40,8 @@ struct RegisterFeatures {
     bool pendingAck = false;           // may announce a slow answer with PENDING_ACK, once enabled
     std::optional<std::array<std::uint8_t, 6>> registerMac;  // the MAC registers name another device than it shows
     std::uint32_t heartbeatTimeoutMs = 3000;
+    // The discovery acknowledge delay it offers in its register, in ms; none: no such register.
+    std::optional<std::uint32_t> discoveryAckDelayMs;
     std::uint32_t linkSpeedMbps = 1000;
     // The privilege bits that another application, which never lets go, holds from each start
     // (0x2 control, 0x3 exclusive); 0: nobody.

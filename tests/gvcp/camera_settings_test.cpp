@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <span>
 
 namespace gvcp {
 namespace {
@@ -332,7 +334,11 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"NeverSent", Held::Before, CommandOutcome::Kind::Stopped, false, Held::Before},
         HeldCase{"PutBack", Held::Written, CommandOutcome::Kind::Done, true, Held::Before},
         HeldCase{"PutBackUnanswered", Held::Written, CommandOutcome::Kind::NoAnswer, true, Held::Unknown},
-        HeldCase{"PutBackRefused", Held::Written, CommandOutcome::Kind::Refused, true, Held::Written}),
+        HeldCase{"PutBackRefused", Held::Written, CommandOutcome::Kind::Refused, true, Held::Written},
+        HeldCase{"FirstCopyRefusedBySystem", Held::Before, CommandOutcome::Kind::SendFailed, false, Held::Before},
+        HeldCase{"ResendRefusedBySystem", Held::Before, CommandOutcome::Kind::ResendFailed, false, Held::Unknown},
+        HeldCase{"PutBackNotSent", Held::Unknown, CommandOutcome::Kind::SendFailed, true, Held::Unknown},
+        HeldCase{"PutBackResendRefused", Held::Written, CommandOutcome::Kind::ResendFailed, true, Held::Unknown}),
     testsupport::CaseName{});
 
 TEST(ReadBack, ComparesOnlyTheBitsThatCountAndTellsOldFromNewFromNeither) {
@@ -474,6 +480,58 @@ TEST_F(Changes, AFailedChangeIsPutBackAndReadBack) {
     EXPECT_EQ(outcome.left, left);
     EXPECT_EQ(device_.Stored().persistent, doubles::IpConfiguration{});
 }
+
+struct LinkDownCase {
+    const char* name;
+    int refusedSends;  // by the system once the stored address's first copy left
+    std::vector<PieceLeft> left;
+    bool readBack;
+    doubles::IpConfiguration stored;
+};
+
+class LinkDown : public Changes, public testing::WithParamInterface<LinkDownCase> {};
+
+// The interface goes down just after the stored address reached the camera, whose acknowledge
+// is lost: the write may have taken, so it is put back where the link allows and read back,
+// and otherwise said to be unknown, never "not written".
+TEST_P(LinkDown, AfterTheStoredAddressLeftItIsPutBackOrUnknown) {
+    const LinkDownCase& row = GetParam();
+    bool left = false;
+    int refusals = 0;
+    RegisterClient client(
+        RegisterClientSettings{device_.Address(), device_.Port(), 20ms, 3},
+        [&](platform::UdpSocket& socket, std::span<const std::uint8_t> command) {
+            if (left && refusals < row.refusedSends) {
+                ++refusals;
+                return platform::SystemStatus::Failure(ENETUNREACH);
+            }
+            const bool storedAddress =
+                !left && command.size() >= kWriteRegisterCommandSize &&
+                ReadCode(command, kCommandOffset) == MessageCode::WriteRegisterCommand &&
+                ReadU32(command, kRegisterAddressOffset) == bootstrap::kPersistentIpAddress;
+            if (storedAddress) {
+                left = true;
+                device_.LoseRegisterAcks(1);
+            }
+            return socket.SendTo(command, device_.Address(), device_.Port());
+        });
+    const SettingOutcome outcome = ApplyIpConfiguration(
+        client, {IpMode::Persistent, kPersistentIp, kMask, 0}, std::nullopt, Stops{});
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    EXPECT_EQ(outcome.step, bootstrap::kPersistentIpAddress);
+    EXPECT_EQ(outcome.command.kind, CommandOutcome::Kind::ResendFailed);
+    EXPECT_EQ(outcome.left, row.left);
+    EXPECT_EQ(outcome.readBack, row.readBack);
+    EXPECT_EQ(device_.Stored().persistent, row.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LinkDown,
+    testing::Values(
+        LinkDownCase{"BackAfterTheResend", 1, {{bootstrap::kPersistentIpAddress, Held::Before}}, true, {}},
+        LinkDownCase{"StaysDown", 1'000, {{bootstrap::kPersistentIpAddress, Held::Unknown}}, false,
+                     {kPersistentIp, 0, 0}}),
+    testsupport::CaseName{});
 
 TEST_F(Changes, AnotherCameraBehindTheAddressOnceControlIsTakenIsLeftUnwritten) {
     RegisterClient client = Client();

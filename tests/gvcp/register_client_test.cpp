@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -174,6 +175,78 @@ TEST(RegisterClientNobody, AnUnansweredCommandIsNoAnswerAfterEveryTry) {
     EXPECT_EQ(client.ReadRegister(bootstrap::kCurrentIpAddress).outcome.kind, Kind::NoAnswer);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 60ms);
 }
+
+struct PaceCase {
+    const char* name;
+    std::chrono::milliseconds first, slowest, most;
+    std::chrono::milliseconds window;
+};
+
+class PacedTryWindows : public testing::TestWithParam<PaceCase> {};
+
+TEST_P(PacedTryWindows, GiveASlowCameraTwiceItsTimeWithinTheLongest) {
+    const PaceCase& row = GetParam();
+    EXPECT_EQ(PacedTryWindow(row.first, row.slowest, row.most), row.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PacedTryWindows,
+    testing::Values(PaceCase{"NeverSlow", 250ms, 0ms, 5000ms, 250ms},
+                    PaceCase{"SlowerThanTheWindow", 250ms, 800ms, 5000ms, 1600ms},
+                    PaceCase{"JustOverHalfTheWindow", 250ms, 130ms, 5000ms, 260ms},
+                    PaceCase{"UnderHalfTheWindow", 250ms, 100ms, 5000ms, 250ms},
+                    PaceCase{"AtMostTheLongest", 250ms, 4000ms, 5000ms, 5000ms},
+                    PaceCase{"NeverUnderTheFirst", 250ms, 4000ms, 100ms, 250ms}),
+    testsupport::CaseName{});
+
+// A camera that takes four first windows over every command and works through its commands one
+// at a time: every resend it is sent costs the next command as long again, so a client that kept
+// resending at its first pace would soon hear nothing in time.
+TEST_F(RegisterClientTest, ACameraThatAnswersEveryCommandLateOneAtATimeIsNotBuriedInResends) {
+    RegisterClient client(RegisterClientSettings{device_.Address(), device_.Port(), 50ms, kTries});
+    device_.DelayRegisterAcks(1'000, 200ms);
+    for (int read = 0; read < 6; ++read) {
+        const auto timeout = client.ReadRegister(bootstrap::kHeartbeatTimeout);
+        ASSERT_TRUE(timeout.Done()) << "read " << read;
+        EXPECT_EQ(timeout.value, 3000u);
+    }
+}
+
+struct RefusedSendCase {
+    const char* name;
+    int copiesLeaving;  // the system refuses every send after these
+    Kind outcome;
+};
+
+class RefusedSends : public RegisterClientTest, public testing::WithParamInterface<RefusedSendCase> {};
+
+// The link goes down while the camera's acknowledge is lost: a write whose first copy left may
+// have taken effect, whatever the resend meets; one whose first copy never left has not.
+TEST_P(RefusedSends, TellACommandThatLeftFromOneThatNeverDid) {
+    const RefusedSendCase& row = GetParam();
+    int sends = 0;
+    int leaving = kTries;  // the link is up while control is taken
+    RegisterClient client(Settings(), [&](platform::UdpSocket& socket, std::span<const std::uint8_t> command) {
+        return ++sends <= leaving ? socket.SendTo(command, device_.Address(), device_.Port())
+                                  : platform::SystemStatus::Failure(ENETUNREACH);
+    });
+    ASSERT_TRUE(client.WriteRegister(bootstrap::kControlChannelPrivilege, 0x2).Done());
+    device_.LoseRegisterAcks(row.copiesLeaving);  // every copy that reaches the camera
+    sends = 0;
+    leaving = row.copiesLeaving;
+    const CommandOutcome written = client.WriteRegister(bootstrap::kPersistentIpAddress, kPersistentIp);
+    EXPECT_EQ(written.kind, row.outcome);
+    EXPECT_EQ(written.system, platform::SystemStatus::Failure(ENETUNREACH));
+    EXPECT_TRUE(written.SystemRefused());
+    EXPECT_EQ(device_.Received().size(), static_cast<std::size_t>(1 + row.copiesLeaving));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RefusedSends,
+    testing::Values(RefusedSendCase{"TheFirstCopy", 0, Kind::SendFailed},
+                    RefusedSendCase{"TheFirstResend", 1, Kind::ResendFailed},
+                    RefusedSendCase{"ALaterResend", 2, Kind::ResendFailed}),
+    testsupport::CaseName{});
 
 // The first acknowledge comes after the first try's window, so the command is sent again;
 // the acknowledge of that second try then arrives while the next command waits, and must not

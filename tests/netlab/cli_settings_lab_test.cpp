@@ -279,6 +279,30 @@ INSTANTIATE_TEST_SUITE_P(
                              "write 0x0954 0x00000002"}),
     [](const testing::TestParamInfo<SlowCase>& row) { return std::string(row.param.name); });
 
+class LateCameras : public CliSettingsInLab, public testing::WithParamInterface<SlowCase> {};
+
+// A camera that takes 800 ms over every command, the discovery too, one command at a time, and
+// another that also offers a discovery acknowledge delay: found by their MAC, named, and named
+// in a scan, however many copies of a command a resend has queued up ahead of the next.
+TEST_P(LateCameras, AreNamedByTheirMacAndTheScanShowsTheName) {
+    LabCamera near("near", "198.51.100.10/24", "02005E100001", "Kestrel Optics", "KX-NEAR",
+                   GetParam().camera);
+    ASSERT_TRUE(near.Ready()) << near.Process().Output();
+    const CliRun run = Cli({"name", kNearMac, "Cell 7"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "02:00:5E:10:00:01 at 198.51.100.10: name \"Cell 7\" stored, read back\n");
+    const json scan = ScanJson();
+    const json* camera = CameraWithMac(scan, kNearMac);
+    ASSERT_NE(camera, nullptr) << scan.dump(2);
+    EXPECT_EQ((*camera)["user_defined_name"], "Cell 7");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LateCameras,
+    testing::Values(SlowCase{"EveryAnswer800MsLate", {"--late", "800"}, ""},
+                    SlowCase{"WithADiscoveryAckDelay", {"--late", "300", "--discovery-ack-delay", "500"}, ""}),
+    [](const testing::TestParamInfo<SlowCase>& row) { return std::string(row.param.name); });
+
 struct WrongCase {
     const char* name;
     std::vector<std::string> camera;

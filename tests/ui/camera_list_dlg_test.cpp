@@ -23,14 +23,17 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -67,7 +70,7 @@ struct Box {
 
 class CameraListTest : public testing::Test {
 protected:
-    CameraListTest() : device_(Options()) {}
+    explicit CameraListTest(doubles::DeviceDoubleOptions options = Options()) : device_(std::move(options)) {}
 
     static doubles::DeviceDoubleOptions Options() {
         doubles::DeviceDoubleOptions options;
@@ -575,7 +578,7 @@ ui::ActionWork HoldingWork(std::atomic<bool>& stopSeen) {
             std::this_thread::yield();
         }
         stopSeen = true;
-        return ui::ActionReport{true, false, "first camera changed; stopped before the second\n"};
+        return ui::ActionReport{true, false, "first camera changed; stopped before the second\n", {}};
     };
 }
 
@@ -598,7 +601,7 @@ TEST_F(CameraListTest, WorkReportsItsProgressAndItsEnd) {
             while (!release) {
                 std::this_thread::yield();
             }
-            return ui::ActionReport{false, false, "done with four\n"};
+            return ui::ActionReport{false, false, "done with four\n", {}};
         });
     });
     RunUntil([this] { return window_->GetDlgItemText(IDC_WORK_TEXT) == "Camera: 2 of 4"; });
@@ -700,9 +703,106 @@ TEST_P(CameraListOpening, OpensBesideTheMainDialogAndGoesWithIt) {
     EXPECT_EQ(AllCamerasWindow(), nullptr) << "it goes with the main dialog";
 }
 
+// A camera that takes three register windows over every command, the discovery too, one
+// command at a time: Name finds it, stores the name, and the refresh after it still lists it.
+TEST_F(CameraListTest, NameStoresTheNameInACameraThatAnswersEveryCommandLate) {
+    Open({kReachable});
+    device_.SetPlan({doubles::PlannedAnswer{doubles::AnswerKind::Good, 300ms}.Showing(kReachable)});
+    device_.DelayRegisterAcks(1'000'000, 300ms);
+    Select(MacOf(kReachable));
+    const auto boxes = Boxes(IDOK);
+    const ScopedModalHook hook([](CDialog& dialog) {
+        static_cast<QLineEdit*>(QtDlgItem(dialog, IDC_VALUE_NAME))->setText("Cell 7");
+        QTest::mouseClick(QtDlgItem(dialog, IDOK), Qt::LeftButton);
+    });
+    Click(IDC_SET_NAME);
+    RunUntil([this] { return !window_->Working(); });
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back().text, MacOf(kReachable) + ": name \"Cell 7\" stored, read back.\n");
+    EXPECT_EQ(device_.Stored().userDefinedName, (doubles::UserName{'C', 'e', 'l', 'l', ' ', '7'}));
+    RunUntil([this] { return !window_->Refreshing(); });
+    const int row = RowOf(MacOf(kReachable));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list_.GetItemText(row, ui::kMarksColumn), "") << "the refresh after the work hears it";
+}
+
+// A camera whose discovery acknowledge delay is longer than the refresh's window, and which
+// takes all of it: once an action has reached it and read the delay, the refresh after the
+// action waits it out and the camera stays listed.
+class CameraWithDiscoveryAckDelay : public CameraListTest {
+protected:
+    static doubles::DeviceDoubleOptions Delaying() {
+        doubles::DeviceDoubleOptions options = Options();
+        options.registerFeatures.discoveryAckDelayMs = 1500;
+        return options;
+    }
+    CameraWithDiscoveryAckDelay() : CameraListTest(Delaying()) {}
+};
+
+TEST_F(CameraWithDiscoveryAckDelay, StaysListedAfterAnActionReadItsDelay) {
+    Open({kReachable});
+    device_.SetPlan({doubles::PlannedAnswer{doubles::AnswerKind::Good, 1500ms}.Showing(kReachable)});
+    Select(MacOf(kReachable));
+    const auto boxes = Boxes(IDOK);
+    const ScopedModalHook hook([](CDialog& dialog) {
+        static_cast<QLineEdit*>(QtDlgItem(dialog, IDC_VALUE_NAME))->setText("Cell 7");
+        QTest::mouseClick(QtDlgItem(dialog, IDOK), Qt::LeftButton);
+    });
+    Click(IDC_SET_NAME);
+    RunUntil([this] { return !window_->Working(); });
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back().text, MacOf(kReachable) + ": name \"Cell 7\" stored, read back.\n");
+    RunUntil([this] { return !window_->Refreshing(); });
+    const int row = RowOf(MacOf(kReachable));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list_.GetItemText(row, ui::kMarksColumn), "") << "not vanished";
+}
+
+// The main dialog's Scan stops listening at its first answer; a camera that answers one
+// discovery at a time, late, is still answering it when the list opens and sends its own.
+TEST_F(CameraListTest, FirstRefreshAfterTheMainDialogsScanStillHearsALateCamera) {
+    const ScopedStringTable strings(VantrelStringTable());
+    const doubles::DeviceIdentity late = WindowCamera(2, 0x7F000002);
+    std::vector<doubles::PlannedAnswer> plan = Answering({kReachable});
+    plan.push_back(doubles::PlannedAnswer{doubles::AnswerKind::Good, 800ms}.Showing(late));
+    device_.SetPlan(plan);
+    VantrelDlgEnvironment environment;
+    environment.channel = Environment().channel;
+    environment.channel.replyWindow = 1000ms;
+    environment.queryHostAddresses = [] {
+        return ui::HostAddressAnswer{std::vector<platform::Ipv4Value>{0x7F000001u}};
+    };
+    environment.allCameras = Environment();
+    environment.openAllCameras = true;
+    std::vector<std::string> listed;
+    CVantrelDlg dialog(std::move(environment));
+    const ScopedModalHook hook([&](CDialog& shown) {
+        RunUntil([] { return AllCamerasWindow() != nullptr; });
+        QWidget* const window = AllCamerasWindow();
+        auto* const list = window->findChild<QTreeWidget*>();
+        const auto refreshed = [window] {
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->text().contains(QRegularExpression("^\\d+ cameras?\\b"))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        RunUntil(refreshed);
+        for (int row = 0; list != nullptr && row < list->topLevelItemCount(); ++row) {
+            listed.push_back(list->topLevelItem(row)->text(ui::kMacColumn).toStdString());
+        }
+        shown.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{MacOf(kReachable), MacOf(late)}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, CameraListOpening,
                          testing::Values(OpeningCase{"SystemMenu", false, true},
                                          OpeningCase{"CommandLine", true, false}),
                          testsupport::CaseName{});
 
 }  // namespace
+

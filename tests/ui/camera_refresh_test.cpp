@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace {
@@ -70,5 +72,43 @@ TEST(RefreshStatusLine, InterfacesUnreadSayWhy) {
     outcome.interfacesStatus = platform::SystemStatus::Failure(EACCES);
     EXPECT_EQ(ui::RefreshStatus(outcome, 0, 0, 0).rfind("Cannot list this computer's interfaces: ", 0), 0u);
 }
+
+}  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct WaitCase {
+    const char* name;
+    std::optional<std::chrono::milliseconds> earlierAgo;  // none: no earlier discovery
+    std::chrono::milliseconds ackDelay;
+    std::chrono::milliseconds wait;
+};
+
+class RefreshWaits : public testing::TestWithParam<WaitCase> {};
+
+// The refresh's own window is 1000 ms.
+TEST_P(RefreshWaits, LastAWindowPastAnEarlierDiscoveryAndPastTheLongestAckDelay) {
+    const auto now = std::chrono::steady_clock::time_point{} + 1h;
+    const auto earlier = GetParam().earlierAgo
+                             ? std::optional(now - *GetParam().earlierAgo)
+                             : std::nullopt;
+    EXPECT_EQ(ui::RefreshWait(1000ms, now, earlier, GetParam().ackDelay), GetParam().wait);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RefreshWaits,
+    testing::Values(WaitCase{"NoEarlierDiscovery", std::nullopt, 0ms, 1000ms},
+                    WaitCase{"JustSent", 0ms, 0ms, 2000ms},
+                    WaitCase{"PartOfItsWindowLeft", 300ms, 0ms, 1700ms},
+                    WaitCase{"ItsWindowOver", 1000ms, 0ms, 1000ms},
+                    WaitCase{"LongAgo", 60'000ms, 0ms, 1000ms},
+                    WaitCase{"ClockAheadOfNow", -500ms, 0ms, 2000ms},
+                    WaitCase{"AckDelayWithinTheWindow", std::nullopt, 500ms, 1000ms},
+                    WaitCase{"AckDelayPastTheWindow", std::nullopt, 3000ms, 3250ms},
+                    WaitCase{"AckDelayAfterAScan", 0ms, 3000ms, 3250ms},
+                    WaitCase{"ScanOutlastsTheAckDelay", 0ms, 1500ms, 2000ms}),
+    testsupport::CaseName{});
 
 }  // namespace
