@@ -13,8 +13,13 @@ using nlohmann::json;
 using Kind = operations::CheckedSet::Kind;
 
 std::string Where(const operations::SeenDevice& device) {
-    return device.interfaceName.empty() ? "#" + std::to_string(device.interfaceIndex)
-                                        : device.interfaceName;
+    if (!device.interfaceName.empty()) {
+        return device.interfaceName;
+    }
+    // Appended, not "#" + to_string(...): the Release build's GCC warns of an overlapping copy.
+    std::string index = "#";
+    index += std::to_string(device.interfaceIndex);
+    return index;
 }
 
 std::string Located(const std::string& path, std::size_t line, const std::string& message) {
