@@ -503,11 +503,11 @@ TEST_F(Commands, CtrlCStopsABatchBeforeTheNextCameraSaysWhatWasDoneAndExits130) 
 }
 
 // Ctrl+C while the camera's acknowledge is on its way: the wait still takes it, since the camera
-// moved; only the next camera is left unsent.
+// may have moved, so it is not "without answer"; only the next camera is left unsent.
 TEST_F(Commands, CtrlCDuringTheWaitForAnAcknowledgeStillReportsTheCameraThatMoved) {
     parallelSets_ = 1;
     device_.SetPlan({PlannedAnswer(AnswerKind::Good, 200ms)});
-    stopRequested_ = [this] { return !device_.Received().empty(); };
+    stopRequested_ = [this] { return !AddressCommands().empty(); };
     file_ = "mac,ip,mask\n"
             "00:1A:2B:3C:4D:5E,192.168.0.78,255.255.255.0\n"
             "02:00:5E:10:00:09,192.168.0.79,255.255.255.0\n";
@@ -515,10 +515,13 @@ TEST_F(Commands, CtrlCDuringTheWaitForAnAcknowledgeStillReportsTheCameraThatMove
     const Outcome outcome = Run({"set", "--from", "cameras.csv", "--wait", "5000"});
     EXPECT_EQ(outcome.status, ExitStatus::Interrupted);
     EXPECT_EQ(outcome.out,
-              "line 2: 00:1A:2B:3C:4D:5E: done, now 192.168.0.78 mask 255.255.255.0 gateway 0.0.0.0\n"
+              "line 2: 00:1A:2B:3C:4D:5E: acknowledged, not checked: the discovery after sending "
+              "did not run to its end; whether it is at 192.168.0.78 mask 255.255.255.0 is not "
+              "known\n"
               "line 3: 02:00:5E:10:00:09: not sent: stopped by Ctrl+C before it was sent\n"
-              "stopped by Ctrl+C: 1 done, 0 refused, 0 without answer, 1 not sent, of 2 cameras\n");
-    EXPECT_EQ(device_.Received().size(), 1u);
+              "stopped by Ctrl+C: 0 done, 0 refused, 0 without answer, 1 not sent, 1 not checked, "
+              "of 2 cameras\n");
+    EXPECT_EQ(AddressCommands().size(), 1u);
 }
 
 TEST_F(Commands, SetFromAFileReadsColumnsByNameAndSemicolons) {
