@@ -24,18 +24,15 @@ protected:
         if (!namespace_.Entered()) {
             GTEST_SKIP() << namespace_.Failure();
         }
-        const std::vector<std::vector<std::string>> commands{
-            {"link", "add", "vt0", "type", "veth", "peer", "name", "vt1"},
-            {"addr", "add", "198.51.100.1/24", "broadcast", "+", "dev", "vt0"},
-            {"link", "set", "vt0", "up"},
-            {"link", "set", "vt1", "up"},
-            {"link", "add", "vt2", "type", "veth", "peer", "name", "vt3"},
-            {"addr", "add", "192.0.2.1/24", "broadcast", "+", "dev", "vt2"},
-        };
-        for (const auto& command : commands) {
-            if (!namespace_.Ip(command)) {
-                GTEST_SKIP() << namespace_.Failure();
-            }
+        if (!namespace_.IpAll({
+                {"link", "add", "vt0", "type", "veth", "peer", "name", "vt1"},
+                {"addr", "add", "198.51.100.1/24", "broadcast", "+", "dev", "vt0"},
+                {"link", "set", "vt0", "up"},
+                {"link", "set", "vt1", "up"},
+                {"link", "add", "vt2", "type", "veth", "peer", "name", "vt3"},
+                {"addr", "add", "192.0.2.1/24", "broadcast", "+", "dev", "vt2"},
+            })) {
+            GTEST_SKIP() << namespace_.Failure();
         }
         up_ = if_nametoindex("vt0");
         down_ = if_nametoindex("vt2");

@@ -59,4 +59,13 @@ bool OwnNetworkNamespace::Ip(std::vector<std::string> arguments) {
     return true;
 }
 
+bool OwnNetworkNamespace::IpAll(const std::vector<std::vector<std::string>>& commands) {
+    for (const auto& command : commands) {
+        if (!Ip(command)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace testsupport

@@ -23,6 +23,8 @@ public:
 
     // Runs `ip` with these arguments inside the namespace; false when it fails.
     bool Ip(std::vector<std::string> arguments);
+    // Runs each `ip` command in turn; false at the first that fails.
+    bool IpAll(const std::vector<std::vector<std::string>>& commands);
 
 private:
     int previous_ = -1;  // the thread's namespace before
